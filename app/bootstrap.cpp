@@ -1,0 +1,39 @@
+// The one place that knows every facility and every game folder.
+#include "app/bootstrap.h"
+
+#include <cstdlib>
+
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
+
+namespace bayguard {
+
+void registerAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+}
+
+std::filesystem::path contentDir() {
+    if (const char* env = std::getenv("BAYGUARD_CONTENT"); env && *env) return env;
+    return BAYGUARD_CONTENT_DIR;
+}
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bayguard";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "bayguard";
+    return std::filesystem::current_path() / "bayguard-data";
+}
+
+std::unique_ptr<engine::Engine> makeEngine(engine::EngineConfig config) {
+    registerAllTypes();
+    if (config.contentDir.empty()) config.contentDir = contentDir();
+    auto list = engine::SceneList::load(config.contentDir);
+    auto e = std::make_unique<engine::Engine>(std::move(config));
+    e->addSystem(std::make_unique<engine::Input>());
+    e->addSystem(std::make_unique<engine::SceneManager>(*e, std::move(list)));
+    return e;
+}
+
+}  // namespace bayguard

@@ -1,0 +1,160 @@
+// One headless run from start-up scene to exit status.
+#include "app/runner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/bootstrap.h"
+#include "engine/core/data_error.h"
+#include "engine/input/input.h"
+#include "engine/input/replay.h"
+#include "engine/scene/inspect.h"
+#include "engine/scene/scene_list.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/store.h"
+
+namespace bayguard {
+
+namespace {
+
+void say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+// The start-up scene: --scene-file, --scene NAME|INDEX, or build index 0.
+void loadStartScene(engine::SceneManager& scenes, const RunOptions& o) {
+    if (o.sceneFile) {
+        scenes.loadFileNow(*o.sceneFile);
+        return;
+    }
+    int index = 0;
+    if (o.scene) {
+        const std::string& s = *o.scene;
+        bool numeric = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+        if (numeric) index = std::stoi(s);
+        else if (auto i = scenes.list().indexOf(s)) index = *i;
+        else throw engine::DataError("--scene", "", "no scene named \"" + s + "\" in the scene list");
+        if (!scenes.list().at(index))
+            throw engine::DataError("--scene", "", "no scene with build index " + s);
+    }
+    scenes.loadNow(index);
+}
+
+}  // namespace
+
+int runHeadless(const RunOptions& o) {
+    if (o.screenshot || o.at || o.width || o.height || o.fullscreen) {
+        say("bayguard: --screenshot, --at, --width, --height and --fullscreen need the renderer, which this build "
+            "does not have yet");
+        return 2;
+    }
+    std::optional<std::regex> until;
+    if (o.until) {
+        try {
+            until.emplace(*o.until, std::regex::ECMAScript);
+        } catch (const std::regex_error& e) {
+            say(fmt::format("bayguard: --until: not a valid pattern: {}", e.what()));
+            return 2;
+        }
+    }
+    std::vector<engine::InputEvent> replay;
+    if (o.replay) {
+        try {
+            replay = engine::readReplayFile(*o.replay, *o.replay);
+        } catch (const engine::DataError& e) {
+            say(e.what());
+            return 2;
+        }
+    }
+
+    engine::EngineConfig config;
+    config.seed = o.seed.value_or(1);
+    config.headless = true;
+    config.platform = o.platform;
+    config.dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataDir();
+    std::unique_ptr<engine::Engine> game;
+    try {
+        game = makeEngine(config);
+    } catch (const engine::DataError& e) {
+        say(e.what());
+        return 2;
+    }
+    engine::Engine& eng = *game;
+
+    auto opened = engine::Store::open(config.dataDir / "settings.db", [&eng](std::string_view l) { eng.log().write(l); });
+    if (!opened.store) {
+        say("bayguard: " + opened.error);
+        return 2;
+    }
+    eng.setStore(std::move(opened.store));
+
+    auto* input = eng.system<engine::Input>();
+    auto* scenes = engine::SceneManager::of(eng);
+    input->setRecording(o.record.has_value());
+    if (!input->pointerHandler) {
+        input->pointerHandler = [&eng](const engine::InputEvent& e) {
+            eng.log().print("replay: {} ignored: this build has no UI", e.name.empty() ? "tap" : e.name);
+        };
+    }
+    int status = -1;
+    scenes->onError = [&](const engine::DataError& e) {
+        say(e.what());
+        status = 2;
+    };
+
+    bool matched = false;
+    int listener = -1;
+    if (until) listener = eng.log().addListener([&](std::string_view line) {
+        if (!matched && std::regex_search(line.begin(), line.end(), *until)) matched = true;
+    });
+
+    try {
+        loadStartScene(*scenes, o);
+    } catch (const engine::DataError& e) {
+        say(e.what());
+        return 2;
+    }
+
+    engine::ReplayPlayer player(std::move(replay));
+    const double dt = 1.0 / o.fps;
+    std::uint64_t frame = 0;
+    while (status < 0) {
+        ++frame;
+        double realTime = static_cast<double>(frame) * dt;
+        std::vector<std::string> inspects;
+        for (auto& e : player.due(frame, realTime)) {
+            if (e.kind == engine::InputEvent::Kind::Inspect) inspects.push_back(e.name);
+            else input->push(e);
+        }
+        eng.frame(dt);
+        for (auto& spec : inspects) eng.log().write(engine::inspectLine(eng, spec));
+        if (status >= 0) break;
+        if (until && matched) {
+            status = 0;
+            break;
+        }
+        if (eng.quitRequested()) {
+            status = 0;
+            break;
+        }
+        bool limit = (o.frames && frame >= *o.frames) || (o.seconds && realTime + 1e-9 >= *o.seconds);
+        if (limit) status = until ? 1 : 0;
+    }
+    if (listener >= 0) eng.log().removeListener(listener);
+    if (status == 1) say(fmt::format("bayguard: --until \"{}\" was not seen", *o.until));
+
+    if (o.record) {
+        std::ofstream out(*o.record);
+        out << engine::replayJson(input->applied()).dump(2) << '\n';
+        if (!out) {
+            say("bayguard: cannot write the replay file " + *o.record);
+            if (status == 0) status = 2;
+        }
+    }
+    eng.store().flush();
+    return status;
+}
+
+}  // namespace bayguard

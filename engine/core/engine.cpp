@@ -1,0 +1,411 @@
+// The frame loop and the lifecycle of objects and components.
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/store/store.h"
+
+namespace engine {
+
+namespace {
+thread_local Engine* g_current = nullptr;
+constexpr std::uint8_t kHookBits[3] = {1, 2, 4};  // matches Component::kUpdate, kPhysics, kLate
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), random_(config_.seed), scheduler_(time_, log_), store_(Store::memory()) {
+    log_.setClock(&time_.frame, &time_.time);
+    log_.setEcho(config_.logToStderr);
+    if (!config_.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(config_.dataDir, ec);
+        log_.openFile(config_.dataDir / "bayguard.log");
+    }
+    previousCurrent_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    makeCurrent();
+    unloadScene();
+    systems_.clear();
+    g_current = previousCurrent_ == this ? nullptr : previousCurrent_;
+}
+
+Engine* Engine::current() { return g_current; }
+void Engine::makeCurrent() { g_current = this; }
+
+void Engine::setTimeScale(double scale) { time_.timeScale = std::max(0.0, scale); }
+
+void Engine::setStore(std::unique_ptr<Store> store) {
+    if (store) store_ = std::move(store);
+}
+
+void Engine::reportHookError(Component& c, const char* what, const std::exception& e) {
+    log_.print("error in {} of {} on {}: {}", what, c.typeName(), c.gameObject().path(), e.what());
+}
+
+// ---- scenes -------------------------------------------------------------------------
+
+void Engine::switchScene(std::unique_ptr<Scene> scene) {
+    makeCurrent();
+    unloadScene();
+    scene_ = std::move(scene);
+    if (!scene_) return;
+    scene_->loaded_ = true;
+    for (std::size_t i = 0; i < scene_->roots_.size(); ++i) {
+        GameObject& r = *scene_->roots_[i];
+        if (r.activeSelf_) activate(r);
+    }
+    for (auto& [t, s] : systems_) s->sceneLoaded(*scene_);
+}
+
+void Engine::unloadScene() {
+    if (!scene_) return;
+    for (auto& [t, s] : systems_) s->sceneUnloading(*scene_);
+    auto& roots = scene_->roots_;
+    for (std::size_t i = roots.size(); i-- > 0;) destroyNow(*roots[i]);
+    scene_->loaded_ = false;
+    scene_.reset();
+    pendingStarts_.clear();
+    delayedDestroys_.clear();
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+    for (auto& list : hooks_) list.clear();
+}
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    if (!scene_) switchScene(std::make_unique<Scene>(*this, "Untitled"));
+    return parent ? parent->scene().createObject(std::move(name), parent) : scene_->createObject(std::move(name));
+}
+
+GameObject* Engine::find(std::string_view nameOrPath) const {
+    if (!scene_ || nameOrPath.empty()) return nullptr;
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        GameObject* g = scene_->find(nameOrPath);
+        return g && g->activeInHierarchy() ? g : nullptr;
+    }
+    GameObject* found = nullptr;
+    scene_->forEachObject([&](GameObject& o) {
+        if (!found && o.name == nameOrPath && o.activeInHierarchy() && !o.destroyed()) found = &o;
+    });
+    return found;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    if (scene_)
+        scene_->forEachObject([&](GameObject& o) {
+            if (!found && o.tag == tag && o.activeInHierarchy() && !o.destroyed()) found = &o;
+        });
+    return found;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    if (scene_)
+        scene_->forEachObject([&](GameObject& o) {
+            if (o.tag == tag && o.activeInHierarchy() && !o.destroyed()) out.push_back(&o);
+        });
+    return out;
+}
+
+// ---- lifecycle ----------------------------------------------------------------------
+
+void Engine::activate(GameObject& o) {
+    if (o.activeInHierarchy_ || !o.activeSelf_ || o.destroyPending_) return;
+    o.activeInHierarchy_ = true;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroying_) continue;
+        if (!c.created_) {
+            c.created_ = true;
+            guarded(c, "onCreate", [&] { c.onCreate(); });
+        }
+        if (!o.activeInHierarchy_) return;  // a hook switched the object off again
+        if (c.enabled_ && !c.live_) enableComponent(c);
+        if (!o.activeInHierarchy_) return;
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+        GameObject& ch = *o.children_[i];
+        if (ch.activeSelf_) activate(ch);
+        if (!o.activeInHierarchy_) return;
+    }
+}
+
+void Engine::deactivate(GameObject& o) {
+    if (!o.activeInHierarchy_) return;
+    for (std::size_t i = o.children_.size(); i-- > 0;) deactivate(*o.children_[i]);
+    o.activeInHierarchy_ = false;
+    for (std::size_t i = o.components_.size(); i-- > 0;) {
+        Component& c = *o.components_[i];
+        if (c.live_) disableComponent(c);
+        scheduler_.stopAll(c);
+    }
+}
+
+void Engine::enableComponent(Component& c) {
+    c.live_ = true;
+    addToHooks(c);
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        pendingStarts_.emplace_back(&c);
+    }
+    guarded(c, "onEnable", [&] { c.onEnable(); });
+}
+
+void Engine::disableComponent(Component& c) {
+    c.live_ = false;
+    removeFromHooks(c);
+    guarded(c, "onDisable", [&] { c.onDisable(); });
+}
+
+void Engine::addToHooks(Component& c) {
+    for (int i = 0; i < 3; ++i) {
+        if ((c.unused_ & kHookBits[i]) || c.slot_[i] >= 0) continue;
+        c.slot_[i] = static_cast<std::int32_t>(hooks_[i].size());
+        hooks_[i].push_back(&c);
+    }
+}
+
+void Engine::removeFromHooks(Component& c) {
+    for (int i = 0; i < 3; ++i) {
+        if (c.slot_[i] < 0) continue;
+        hooks_[i][static_cast<std::size_t>(c.slot_[i])] = nullptr;
+        c.slot_[i] = -1;
+        hooksDirty_[i] = true;
+    }
+}
+
+// ---- destruction --------------------------------------------------------------------
+
+void Engine::destroy(GameObject& object, double delay) {
+    if (delay > 0) {
+        delayedDestroys_.push_back({&object, nullptr, time_.time + delay});
+        return;
+    }
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destroyObjects_.emplace_back(&object);
+}
+
+void Engine::destroy(Component& component, double delay) {
+    if (delay > 0) {
+        delayedDestroys_.push_back({nullptr, &component, time_.time + delay});
+        return;
+    }
+    destroyComponents_.emplace_back(&component);
+}
+
+void Engine::destroyImmediate(GameObject& object) { destroyNow(object); }
+
+void Engine::destroyNow(GameObject& o) {
+    // Deactivation first (children first, in reverse), then destruction the same way.
+    if (o.activeInHierarchy_) deactivate(o);
+    o.destroyPending_ = true;
+    std::vector<GameObject*> order;
+    auto collect = [&](auto& self, GameObject& g) -> void {
+        for (std::size_t i = g.children_.size(); i-- > 0;) self(self, *g.children_[i]);
+        order.push_back(&g);
+    };
+    collect(collect, o);
+    for (GameObject* g : order) {
+        for (std::size_t i = g->components_.size(); i-- > 0;) {
+            Component& c = *g->components_[i];
+            c.destroying_ = true;
+            scheduler_.stopAll(c);
+            scheduler_.cancel(c, "");
+            if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+        }
+    }
+    auto& siblings = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &o; });
+    if (it != siblings.end()) siblings.erase(it);  // frees the object and its subtree
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    if (c.destroying_) return;
+    if (c.live_) disableComponent(c);
+    c.destroying_ = true;
+    scheduler_.stopAll(c);
+    scheduler_.cancel(c, "");
+    if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+    auto& list = c.object_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::runDestroys() {
+    for (auto& d : delayedDestroys_) {
+        if (time_.time + kTimeSlack < d.due) continue;
+        if (GameObject* g = d.object.get()) destroy(*g);
+        if (Component* c = d.component.get()) destroy(*c);
+        d.due = -1;
+    }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.due < 0 || (!d.object && !d.component); });
+    // Destroying may queue more (an onDestroy that destroys another object).
+    for (int round = 0; round < 8 && !(destroyComponents_.empty() && destroyObjects_.empty()); ++round) {
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& r : components)
+            if (Component* c = r.get()) destroyComponentNow(*c);
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& r : objects)
+            if (GameObject* g = r.get()) destroyNow(*g);
+    }
+}
+
+// ---- the frame ----------------------------------------------------------------------
+
+void Engine::runStarts() {
+    for (int round = 0; round < 16 && !pendingStarts_.empty(); ++round) {
+        auto starts = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        for (auto& r : starts) {
+            Component* c = r.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->live_) continue;
+            c->started_ = true;
+            guarded(*c, "onStart", [&] { c->onStart(); });
+        }
+    }
+}
+
+void Engine::runHook(int list) {
+    auto& hooks = hooks_[list];
+    const std::size_t n = hooks.size();
+    const std::uint8_t bit = kHookBits[list];
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = hooks[i];
+        if (!c || !c->started_) continue;
+        switch (list) {
+            case 0: guarded(*c, "onUpdate", [&] { c->onUpdate(); }); break;
+            case 1: guarded(*c, "onPhysicsStep", [&] { c->onPhysicsStep(); }); break;
+            default: guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(); }); break;
+        }
+        if ((c->unused_ & bit) && hooks[i] == c) {
+            hooks[i] = nullptr;
+            c->slot_[list] = -1;
+            hooksDirty_[list] = true;
+        }
+    }
+    if (!hooksDirty_[list]) return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < hooks.size(); ++r) {
+        if (!hooks[r]) continue;
+        hooks[r]->slot_[list] = static_cast<std::int32_t>(w);
+        hooks[w++] = hooks[r];
+    }
+    hooks.resize(w);
+    hooksDirty_[list] = false;
+}
+
+void Engine::runPhysics() {
+    const double step = time_.physicsStep;
+    if (step <= 0) return;
+    int guard = 0;
+    while (time_.physicsTime + step <= time_.time + kTimeSlack && guard++ < 64) {
+        time_.inPhysicsStep = true;
+        time_.deltaTime = step;
+        runHook(1);
+        for (auto& [t, s] : systems_) s->physicsStep(step);
+        time_.physicsTime += step;
+        time_.inPhysicsStep = false;
+        time_.deltaTime = time_.frameDelta;
+    }
+}
+
+void Engine::frame(double realSeconds) {
+    makeCurrent();
+    ++time_.frame;
+    time_.unscaledDelta = realSeconds;
+    time_.unscaledTime += realSeconds;
+    time_.frameDelta = std::min(realSeconds, Time::kMaxFrame) * time_.timeScale;
+    time_.deltaTime = time_.frameDelta;
+    time_.time += time_.frameDelta;
+
+    for (auto& [t, s] : systems_) s->frameBegin();
+    runStarts();
+    runPhysics();
+    runHook(0);
+    for (auto& [t, s] : systems_) s->update();
+    scheduler_.run();
+    runHook(2);
+    for (auto& [t, s] : systems_) s->lateUpdate();
+    for (auto& [t, s] : systems_) s->render();
+    runDestroys();
+    for (auto& [t, s] : systems_) s->frameEnd();
+}
+
+// ---- spawning -----------------------------------------------------------------------
+
+namespace {
+
+struct CopyPair {
+    const GameObject* from;
+    GameObject* to;
+};
+
+}  // namespace
+
+GameObject& Engine::spawn(const GameObject& original, GameObject* parent) {
+    return spawn(original, original.transform.position(), original.transform.rotation(), parent);
+}
+
+GameObject& Engine::spawn(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+    Scene& scene = parent ? parent->scene() : (scene_ ? *scene_ : original.scene());
+    std::vector<CopyPair> pairs;
+    auto build = [&](auto& self, const GameObject& src, GameObject* dstParent) -> std::unique_ptr<GameObject> {
+        auto dst = std::make_unique<GameObject>(scene, src.name);
+        dst->tag = src.tag;
+        dst->layer = src.layer;
+        dst->activeSelf_ = src.activeSelf_;
+        dst->parent_ = dstParent;
+        dst->transform.localPosition_ = src.transform.localPosition_;
+        dst->transform.localRotation_ = src.transform.localRotation_;
+        dst->transform.localScale_ = src.transform.localScale_;
+        pairs.push_back({&src, dst.get()});
+        for (auto& c : src.components_) {
+            if (c->destroying_) continue;
+            if (!c->type_ || !c->type_->make) {
+                log_.print("spawn: {} on {} cannot be copied (type not registered)", c->typeName(), src.path());
+                continue;
+            }
+            auto copy = c->type_->make();
+            copy->type_ = c->type_;
+            copy->enabled_ = c->enabled_;
+            copy->object_ = dst.get();
+            dst->components_.push_back(std::move(copy));
+        }
+        for (auto& ch : src.children_)
+            if (!ch->destroyPending_) dst->children_.push_back(self(self, *ch, dst.get()));
+        return dst;
+    };
+    std::unique_ptr<GameObject> root = build(build, original, parent);
+    ObjectRemap remap = [&pairs](GameObject* g) -> GameObject* {
+        for (auto& p : pairs)
+            if (p.from == g) return p.to;
+        return g;
+    };
+    for (auto& p : pairs) {
+        std::size_t j = 0;
+        for (auto& c : p.from->components_) {
+            if (c->destroying_ || !c->type_ || !c->type_->make) continue;
+            Component& to = *p.to->components_[j++];
+            for (const TypeInfo* t = c->type_; t; t = t->base)
+                for (auto& [name, f] : t->fields) f->copy(*c, to, remap);
+        }
+    }
+    GameObject& ref = *root;
+    (parent ? parent->children_ : scene.roots_).push_back(std::move(root));
+    ref.transform.setPosition(position);
+    ref.transform.setRotation(rotation);
+    bool parentActive = !parent || parent->activeInHierarchy_;
+    if (scene.loaded_ && parentActive && ref.activeSelf_) activate(ref);
+    return ref;
+}
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+// The engine: one world of scenes, clocks, systems and the frame loop. Components reach
+// every facility through their engine, so two engines can run side by side in a test.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/system.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Store;
+
+struct EngineConfig {
+    std::uint64_t seed = 1;
+    bool logToStderr = true;
+    bool headless = true;
+    std::string platform = "linux";       // "android" behaves as on a phone
+    std::filesystem::path contentDir;     // where asset names and the scene list resolve
+    std::filesystem::path dataDir;        // stored settings, log, analytics; empty: none
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine whose frame or scene load is running, else the newest one: what
+    // single-instance lookups of the game search.
+    [[nodiscard]] static Engine* current();
+    void makeCurrent();
+
+    [[nodiscard]] const EngineConfig& config() const { return config_; }
+    [[nodiscard]] Log& log() { return log_; }
+    [[nodiscard]] Random& random() { return random_; }
+    [[nodiscard]] const Time& time() const { return time_; }
+    [[nodiscard]] const Layers& layers() const { return layers_; }
+    [[nodiscard]] Layers& layers() { return layers_; }
+    [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
+
+    void setTimeScale(double scale);
+    [[nodiscard]] double timeScale() const { return time_.timeScale; }
+    void setPhysicsStep(double seconds) { time_.physicsStep = seconds; }
+    int targetFrameRate = -1;  // a wish for the windowed runner; headless ignores it
+
+    // The stored settings; an in-memory store until the runner gives one.
+    [[nodiscard]] Store& store() { return *store_; }
+    void setStore(std::unique_ptr<Store> store);
+
+    // Systems: facilities that take part in the frame.
+    template <class S>
+    S& addSystem(std::unique_ptr<S> s) {
+        S& ref = *s;
+        systems_.push_back({typeid(S), std::move(s)});
+        return ref;
+    }
+    template <class S>
+    [[nodiscard]] S* system() const {
+        for (auto& [t, s] : systems_)
+            if (t == typeid(S)) return static_cast<S*>(s.get());
+        return nullptr;
+    }
+
+    // Scenes. The loaded scene takes part in frames; switching destroys the old one.
+    [[nodiscard]] Scene* scene() const { return scene_.get(); }
+    void switchScene(std::unique_ptr<Scene> scene);
+    void unloadScene();
+    // Objects made by code go into the loaded scene (one is made if there is none).
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+
+    // Finds in the loaded scene, active objects only unless stated.
+    [[nodiscard]] GameObject* find(std::string_view nameOrPath) const;
+    [[nodiscard]] GameObject* findWithTag(std::string_view tag) const;
+    [[nodiscard]] std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    [[nodiscard]] T* findObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        if (scene_) {
+            for (auto& r : scene_->roots())
+                if ((found = r->getComponentInChildren<T>(includeInactive))) break;
+        }
+        return found;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        if (scene_)
+            for (auto& r : scene_->roots()) r->collectInChildren(out, includeInactive);
+        return out;
+    }
+
+    // A copy of `original` (and its children) under `parent`, with its components' fields
+    // copied and references into the copied hierarchy pointed at the copies.
+    GameObject& spawn(const GameObject& original, GameObject* parent = nullptr);
+    GameObject& spawn(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+
+    // Destruction at the end of this frame, or after `delay` seconds of game time.
+    void destroy(GameObject& object, double delay = 0);
+    void destroy(Component& component, double delay = 0);
+    // At once; for tools and tests, never from inside a hook.
+    void destroyImmediate(GameObject& object);
+
+    // One frame of `realSeconds` real time, in the order of design.md.
+    void frame(double realSeconds);
+    void requestQuit() { quitRequested_ = true; }
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+
+    // Calls `hook` on the component, logging (not propagating) what it throws.
+    template <class F>
+    void guarded(Component& c, const char* what, F&& hook) {
+        try {
+            hook();
+        } catch (const std::exception& e) {
+            reportHookError(c, what, e);
+        }
+    }
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void activate(GameObject& object);
+    void deactivate(GameObject& object);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    [[nodiscard]] std::size_t hookListSize(int list) const { return hooks_[list].size(); }
+
+private:
+    void runStarts();
+    void runPhysics();
+    void runHook(int list);
+    void runDestroys();
+    void destroyNow(GameObject& object);
+    void destroyComponentNow(Component& c);
+    void addToHooks(Component& c);
+    void removeFromHooks(Component& c);
+    void reportHookError(Component& c, const char* what, const std::exception& e);
+
+    EngineConfig config_;
+    Time time_;
+    Log log_;
+    Random random_;
+    Layers layers_;
+    Scheduler scheduler_;
+    std::unique_ptr<Store> store_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<Component*> hooks_[3];  // update, physics step, late update; null = removed
+    bool hooksDirty_[3] = {false, false, false};
+    std::vector<Ref<Component>> pendingStarts_;
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    bool quitRequested_ = false;
+    Engine* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine
