@@ -1,0 +1,50 @@
+// The asset library of one engine: textures, sprites, materials and meshes by name,
+// loaded once from the content folder (PNG images under content/, e.g. "tex/robot_blue"
+// -> content/tex/robot_blue.png) or made from the built-in generators, and shared.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/mesh.h"
+#include "engine/assets/texture.h"
+#include "engine/core/engine.h"
+#include "engine/core/system.h"
+
+namespace engine {
+
+class Assets : public System {
+public:
+    explicit Assets(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+    // The engine's library, added on first use.
+    static Assets& of(Engine& engine);
+
+    // Each returns null (and sets `error` when given) for a name that leads nowhere.
+    std::shared_ptr<Texture> texture(std::string_view name, std::string* error = nullptr);
+    std::shared_ptr<Sprite> sprite(std::string_view name, std::string* error = nullptr);
+    std::shared_ptr<Material> material(std::string_view name, std::string* error = nullptr);
+    std::shared_ptr<const Mesh> mesh(std::string_view name, std::string* error = nullptr);
+
+    // Generated textures that need no file: "gen/white", "gen/checker", "gen/gradient".
+    void addTexture(std::string name, std::shared_ptr<Texture> texture);
+    void addMaterial(std::string name, std::shared_ptr<Material> material);
+
+    [[nodiscard]] const std::filesystem::path& contentDir() const { return contentDir_; }
+
+private:
+    std::filesystem::path contentDir_;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes_;
+};
+
+// Decodes a PNG (or any image stb_image reads) into a texture; null with `error` set.
+std::shared_ptr<Texture> loadImageFile(const std::filesystem::path& file, std::string* error);
+
+}  // namespace engine
