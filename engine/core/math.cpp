@@ -128,8 +128,10 @@ Vec3 Quat::eulerAngles() const {
 }
 
 float angle(Quat a, Quat b) {
-    float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
+    // atan2 of the relative rotation's parts stays precise near zero, where acos does not.
+    Quat r = a.inverse() * b;
+    float v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(v, std::fabs(r.w)) * kRad2Deg;
 }
 
 Quat slerp(Quat a, Quat b, float t) {

@@ -1,0 +1,98 @@
+// Geometry conventions: Euler order, handedness, parents, look-at; and the random source.
+#include <gtest/gtest.h>
+
+#include "engine/core/random.h"
+#include "recorder.h"
+
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Geometry, PositiveYawTurnsForwardToTheRight) {
+    expectNear(Quat::euler({0, 90, 0}) * Vec3::forward(), Vec3::right());
+    expectNear(Quat::euler({90, 0, 0}) * Vec3::forward(), {0, -1, 0});  // pitch down
+}
+
+TEST(Geometry, EulerAnglesRoundTripInZXYOrder) {
+    struct Case {
+        Vec3 euler;
+    };
+    for (Case c : {Case{{10, 20, 30}}, Case{{0, 270, 0}}, Case{{45, 0, 300}}, Case{{350, 90, 5}}}) {
+        Quat q = Quat::euler(c.euler);
+        Quat back = Quat::euler(q.eulerAngles());
+        EXPECT_LT(engine::angle(q, back), 0.05f) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+        // z first, then x, then y.
+        Quat composed = Quat::axisAngle(Vec3::up(), c.euler.y) * Quat::axisAngle(Vec3::right(), c.euler.x) *
+                        Quat::axisAngle(Vec3::forward(), c.euler.z);
+        EXPECT_LT(engine::angle(q, composed), 0.01f);
+    }
+}
+
+TEST(Geometry, ChildWorldPoseFollowsItsParent) {
+    engine::Engine e(test::quietConfig());
+    auto& parent = e.createObject("P");
+    auto& child = e.createObject("C", &parent);
+    parent.transform.setPosition({10, 0, 0});
+    parent.transform.setEulerAngles({0, 90, 0});
+    parent.transform.setLocalScale({2, 2, 2});
+    child.transform.setLocalPosition({0, 0, 1});
+    expectNear(child.transform.position(), {12, 0, 0});
+    expectNear(child.transform.forward(), Vec3::right());
+    child.transform.setPosition({10, 5, 0});
+    expectNear(child.transform.localPosition(), {0, 2.5f, 0});
+    auto before = child.transform.version();
+    parent.transform.translate({1, 0, 0}, true);
+    EXPECT_NE(child.transform.version(), before) << "a parent's move is a move of the child";
+    child.setParent(nullptr);
+    expectNear(child.transform.position(), {11, 5, 0});
+}
+
+TEST(Geometry, LookAtPointsForwardAtTheTarget) {
+    engine::Engine e(test::quietConfig());
+    auto& g = e.createObject("G");
+    g.transform.setPosition({1, 1, 1});
+    g.transform.lookAt({1, 1, -9});
+    expectNear(g.transform.forward(), {0, 0, -1});
+    expectNear(g.transform.up(), {0, 1, 0});
+}
+
+TEST(Geometry, PathsResolveAbsoluteAndRelative) {
+    engine::Engine e(test::quietConfig());
+    auto& a = e.createObject("A");
+    auto& b = e.createObject("B", &a);
+    auto& c = e.createObject("C", &a);
+    EXPECT_EQ(b.path(), "/A/B");
+    EXPECT_EQ(b.resolvePath("../C"), &c);
+    EXPECT_EQ(a.resolvePath("./B"), &b);
+    EXPECT_EQ(c.resolvePath("/A/B"), &b);
+    EXPECT_EQ(c.resolvePath("../Nope"), nullptr);
+}
+
+TEST(RandomSource, RangesKeepTheirEndsAndSeedsRepeat) {
+    engine::Random r(42), again(42);
+    bool sawLow = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = r.range(3, 7);
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 7);
+        sawLow = sawLow || v == 3;
+        float f = r.range(-1.0f, 2.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 2.0f);
+        engine::Vec2 p = r.insideUnitCircle();
+        ASSERT_LE(p.length(), 1.0f + 1e-6f);
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_EQ(r.range(5, 5), 5) << "an empty range gives its start";
+    engine::Random r2(42);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(r2.next(), again.next());
+}
+
+}  // namespace
