@@ -65,9 +65,11 @@ store)
   [ "$("$bin" store get coins --data-dir "$d")" = "200" ] || fail "get"
   "$bin" store get nothing --data-dir "$d" 2>/dev/null; [ $? -eq 1 ] || fail "get of an absent key"
   # A running game holds the store: the store commands refuse it and change nothing.
-  "$bin" --headless --scene GamePlay --frames 100000000 --data-dir "$d" 2>/dev/null &
+  "$bin" --headless --scene GamePlay --frames 100000000 --data-dir "$d" 2>"$work/game.log" &
   game=$!
-  for _ in $(seq 50); do "$bin" store list --data-dir "$d" >/dev/null 2>&1 || break; sleep 0.1; done
+  # The game holds the store before it loads its first scene.
+  for _ in $(seq 600); do grep -q 'scene: GamePlay' "$work/game.log" && break; sleep 0.1; done
+  grep -q 'scene: GamePlay' "$work/game.log" || fail "the game did not start: $(cat "$work/game.log")"
   "$bin" store set coins 5 --data-dir "$d" 2>"$work/err"; code=$?
   kill -9 "$game" 2>/dev/null; wait "$game" 2>/dev/null
   [ "$code" -eq 2 ] || fail "store held by a game: exit $code"
