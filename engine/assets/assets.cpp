@@ -2,6 +2,9 @@
 #include "engine/assets/assets.h"
 
 #include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -64,6 +67,102 @@ std::shared_ptr<Texture> loadImageFile(const std::filesystem::path& file, std::s
     return t;
 }
 
+namespace {
+
+// The few lines a described asset file may hold, read without a scene's context.
+bool readColor(const nlohmann::json& v, Color& out) {
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+        float parts[4] = {1, 1, 1, 1};
+        for (std::size_t i = 1; i + 1 < s.size(); i += 2) {
+            try {
+                parts[i / 2] = static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
+            } catch (const std::exception&) {
+                return false;
+            }
+        }
+        out = {parts[0], parts[1], parts[2], parts[3]};
+        return true;
+    }
+    if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+        float parts[4] = {1, 1, 1, 1};
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number()) return false;
+            parts[i] = v[i].get<float>();
+        }
+        out = {parts[0], parts[1], parts[2], parts[3]};
+        return true;
+    }
+    return false;
+}
+
+std::optional<nlohmann::json> readObject(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file);
+    try {
+        auto doc = nlohmann::json::parse(in);
+        if (doc.is_object()) return doc;
+        if (error) *error = file.string() + ": /: expected an object";
+    } catch (const nlohmann::json::exception& e) {
+        if (error) *error = file.string() + ": /: not valid JSON: " + e.what();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// {"color": C, "size": [w, h], "stripe": C2, "stripes": N}: a solid texture, or bands of
+// two colours across its width (the flat, readable look of the game's skins).
+std::shared_ptr<Texture> Assets::describedTexture(const std::filesystem::path& file, std::string* error) {
+    auto doc = readObject(file, error);
+    if (!doc) return nullptr;
+    Color base = Color::white(), stripe = Color::white();
+    if (doc->contains("color") && !readColor((*doc)["color"], base)) {
+        if (error) *error = file.string() + ": /color: expected [r, g, b] or \"#rrggbb\"";
+        return nullptr;
+    }
+    int w = 16, h = 16, stripes = 0;
+    try {
+        if (doc->contains("size")) {
+            w = (*doc)["size"].at(0).get<int>();
+            h = (*doc)["size"].at(1).get<int>();
+        }
+        stripes = doc->value("stripes", 0);
+    } catch (const nlohmann::json::exception&) {
+        if (error) *error = file.string() + ": /size: expected [w, h] and a whole number of stripes";
+        return nullptr;
+    }
+    auto t = Texture::solid(base, std::clamp(w, 1, 1024), std::clamp(h, 1, 1024));
+    if (stripes > 0 && doc->contains("stripe") && readColor((*doc)["stripe"], stripe)) {
+        auto other = Texture::solid(stripe, 1, 1);
+        for (int y = 0; y < t->height; ++y)
+            for (int x = 0; x < t->width; ++x)
+                if ((x * stripes * 2 / t->width) % 2 == 1)
+                    std::copy_n(other->rgba.begin(), 4, t->rgba.begin() + (y * t->width + x) * 4);
+    }
+    return t;
+}
+
+// {"color": C, "texture": "tex/name"}.
+std::shared_ptr<Material> Assets::describedMaterial(const std::filesystem::path& file, std::string* error) {
+    auto doc = readObject(file, error);
+    if (!doc) return nullptr;
+    auto m = std::make_shared<Material>();
+    if (doc->contains("color") && !readColor((*doc)["color"], m->color)) {
+        if (error) *error = file.string() + ": /color: expected [r, g, b] or \"#rrggbb\"";
+        return nullptr;
+    }
+    if (doc->contains("texture")) {
+        if (!(*doc)["texture"].is_string()) {
+            if (error) *error = file.string() + ": /texture: expected a texture name";
+            return nullptr;
+        }
+        m->mainTexture = texture((*doc)["texture"].get<std::string>(), error);
+        if (!m->mainTexture) return nullptr;
+    }
+    return m;
+}
+
 Assets& Assets::of(Engine& engine) {
     if (Assets* a = engine.system<Assets>()) return *a;
     return engine.addSystem(std::make_unique<Assets>(engine.config().contentDir));
@@ -82,17 +181,19 @@ void Assets::addMaterial(std::string name, std::shared_ptr<Material> material) {
 std::shared_ptr<Texture> Assets::texture(std::string_view name, std::string* error) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
     std::shared_ptr<Texture> t;
-    if (name == "gen/white") t = Texture::solid(Color::white());
-    else {
-        auto file = contentDir_ / (std::string(name) + ".png");
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) {
-            if (error) *error = "no texture \"" + std::string(name) + "\" (looked for " + file.string() + ")";
-            return nullptr;
-        }
-        t = loadImageFile(file, error);
-        if (!t) return nullptr;
+    std::error_code ec;
+    auto png = contentDir_ / (std::string(name) + ".png");
+    auto described = contentDir_ / (std::string(name) + ".json");
+    if (name == "gen/white") {
+        t = Texture::solid(Color::white());
+    } else if (std::filesystem::exists(png, ec)) {
+        t = loadImageFile(png, error);
+    } else if (std::filesystem::exists(described, ec)) {
+        t = describedTexture(described, error);
+    } else if (error) {
+        *error = "no texture \"" + std::string(name) + "\" (looked for " + png.string() + " and .json)";
     }
+    if (!t) return nullptr;
     t->name = std::string(name);
     textures_.emplace(std::string(name), t);
     return t;
@@ -112,12 +213,18 @@ std::shared_ptr<Sprite> Assets::sprite(std::string_view name, std::string* error
 
 std::shared_ptr<Material> Assets::material(std::string_view name, std::string* error) {
     if (auto it = materials_.find(name); it != materials_.end()) return it->second;
-    // A material named after a texture shows that texture ("tex/robot_blue").
-    auto t = texture(name, error);
-    if (!t) return nullptr;
-    auto m = std::make_shared<Material>();
+    std::shared_ptr<Material> m;
+    std::error_code ec;
+    auto described = contentDir_ / (std::string(name) + ".json");
+    if (std::filesystem::exists(described, ec)) {
+        m = describedMaterial(described, error);
+    } else if (auto t = texture(name, error)) {
+        // A material named after a texture shows that texture ("tex/robot_blue").
+        m = std::make_shared<Material>();
+        m->mainTexture = t;
+    }
+    if (!m) return nullptr;
     m->name = std::string(name);
-    m->mainTexture = t;
     materials_.emplace(std::string(name), m);
     return m;
 }

@@ -1,6 +1,8 @@
 // The asset library of one engine: textures, sprites, materials and meshes by name,
-// loaded once from the content folder (PNG images under content/, e.g. "tex/robot_blue"
-// -> content/tex/robot_blue.png) or made from the built-in generators, and shared.
+// loaded once from the content folder and shared. A texture "tex/robot_blue" is
+// content/tex/robot_blue.png, or content/tex/robot_blue.json describing a generated
+// one; a material "mat/robot" is content/mat/robot.json ({"color", "texture"}) or
+// the texture of that name.
 #pragma once
 
 #include <filesystem>
@@ -37,6 +39,9 @@ public:
     [[nodiscard]] const std::filesystem::path& contentDir() const { return contentDir_; }
 
 private:
+    std::shared_ptr<Texture> describedTexture(const std::filesystem::path& file, std::string* error);
+    std::shared_ptr<Material> describedMaterial(const std::filesystem::path& file, std::string* error);
+
     std::filesystem::path contentDir_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
