@@ -1,11 +1,17 @@
 // Kept beside the command line so --help always shows the mapping in force.
 #include "app/input_help.h"
 
+#include "engine/input/desktop_mapping.h"
+
 namespace bayguard {
 
 std::string inputHelpText() {
-    return "Keyboard (desktop):\n"
+    return engine::inputMappingHelp() +
+           "\n"
+           "Game shortcuts (desktop):\n"
            "  K                 win the level at once (a developer shortcut)\n"
+           "  Q / E / T         switch to the aircraft / the jet ski / transform jet ski and robot\n"
+           "  G / R             right a fallen bike / restart the scene (bike camera)\n"
            "  Escape            back (on --platform android the Back key)\n"
            "\n"
            "Exit status: 0 done, 1 an --until pattern was not seen, 2 bad arguments or bad data.\n";

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_error.h"
+#include "engine/input/desktop_mapping.h"
 #include "engine/scene/scene_loader.h"
 
 namespace engine {
@@ -44,7 +45,55 @@ struct EventReader {
     }
 };
 
-const char* kKinds[] = {"key", "axis", "button", "click", "slider", "tap", "inspect"};
+const char* kKinds[] = {"key", "axis", "button", "click", "slider", "tap", "inspect", "touch", "pad"};
+
+Vec2 pixelOf(const EventReader& r, const char* key) {
+    const json& p = r.need(key);
+    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+        r.fail(key, "expected [x, y] in pixels");
+    return {p[0].get<float>(), p[1].get<float>()};
+}
+
+const char* phaseName(InputEvent::Phase p) {
+    switch (p) {
+        case InputEvent::Phase::Down: return "down";
+        case InputEvent::Phase::Move: return "move";
+        case InputEvent::Phase::Up: return "up";
+    }
+    return "down";
+}
+
+void readTouch(const EventReader& r, InputEvent& ev) {
+    ev.kind = InputEvent::Kind::Touch;
+    ev.pixel = pixelOf(r, "touch");
+    std::string phase = r.string("phase");
+    if (phase == "down") ev.phase = InputEvent::Phase::Down;
+    else if (phase == "move") ev.phase = InputEvent::Phase::Move;
+    else if (phase == "up") ev.phase = InputEvent::Phase::Up;
+    else r.fail("phase", "expected \"down\", \"move\" or \"up\", got \"" + phase + "\"");
+    if (r.e.contains("id")) {
+        const json& id = r.e["id"];
+        if (!id.is_number_integer() || id.get<long long>() < 0 || id.get<long long>() > 99)
+            r.fail("id", "expected a finger number from 0 to 99");
+        ev.pointer = static_cast<int>(id.get<long long>());
+    }
+}
+
+void readPad(const EventReader& r, InputEvent& ev, std::vector<std::string>& allowed) {
+    ev.kind = InputEvent::Kind::Pad;
+    ev.name = r.string("pad");
+    if (isPadAxisName(ev.name)) {
+        ev.value = r.number("value");
+        allowed.push_back("value");
+    } else if (isPadButtonName(ev.name)) {
+        ev.down = r.boolean("held");
+        allowed.push_back("held");
+    } else {
+        r.fail("pad", "unknown controller input \"" + ev.name +
+                          "\" (sticks LeftX, LeftY, RightX, RightY, triggers LeftTrigger, RightTrigger, buttons A, B, "
+                          "X, Y, Start, Back)");
+    }
+}
 
 }  // namespace
 
@@ -68,7 +117,8 @@ std::vector<InputEvent> parseReplay(const json& doc, std::string_view file) {
         }
         int kinds = 0;
         for (const char* k : kKinds) kinds += doc[i].contains(k) ? 1 : 0;
-        if (kinds != 1) r.fail("", "an event has exactly one of key, axis, button, click, slider, tap, inspect");
+        if (kinds != 1)
+            r.fail("", "an event has exactly one of key, axis, button, click, slider, tap, touch, pad, inspect");
         std::vector<std::string> allowed = {"t", "frame"};
         if (doc[i].contains("key")) {
             ev.kind = InputEvent::Kind::Key;
@@ -98,11 +148,14 @@ std::vector<InputEvent> parseReplay(const json& doc, std::string_view file) {
             allowed.insert(allowed.end(), {"slider", "value"});
         } else if (doc[i].contains("tap")) {
             ev.kind = InputEvent::Kind::Tap;
-            const json& p = doc[i]["tap"];
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-                r.fail("tap", "expected [x, y] in pixels");
-            ev.pixel = {p[0].get<float>(), p[1].get<float>()};
+            ev.pixel = pixelOf(r, "tap");
             allowed.push_back("tap");
+        } else if (doc[i].contains("touch")) {
+            readTouch(r, ev);
+            allowed.insert(allowed.end(), {"touch", "phase", "id"});
+        } else if (doc[i].contains("pad")) {
+            readPad(r, ev, allowed);
+            allowed.push_back("pad");
         } else {
             ev.kind = InputEvent::Kind::Inspect;
             ev.name = r.string("inspect");
@@ -134,6 +187,16 @@ json replayJson(const std::vector<InputEvent>& events) {
             case InputEvent::Kind::Slider: o["slider"] = e.name, o["value"] = e.value; break;
             case InputEvent::Kind::Tap: o["tap"] = json::array({e.pixel.x, e.pixel.y}); break;
             case InputEvent::Kind::Inspect: o["inspect"] = e.name; break;
+            case InputEvent::Kind::Touch:
+                o["touch"] = json::array({e.pixel.x, e.pixel.y});
+                o["phase"] = phaseName(e.phase);
+                o["id"] = e.pointer;
+                break;
+            case InputEvent::Kind::Pad:
+                o["pad"] = e.name;
+                if (isPadButtonName(e.name)) o["held"] = e.down;
+                else o["value"] = e.value;
+                break;
         }
         a.push_back(std::move(o));
     }
