@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "engine/input/input.h"
+#include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/ui_system.h"
 
 namespace bayguard {
 
@@ -12,6 +14,8 @@ void registerAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::registerRenderTypes();
+    engine::registerUiTypes();
 }
 
 std::filesystem::path contentDir() {
@@ -31,7 +35,8 @@ std::unique_ptr<engine::Engine> makeEngine(engine::EngineConfig config) {
     if (config.contentDir.empty()) config.contentDir = contentDir();
     auto list = engine::SceneList::load(config.contentDir);
     auto e = std::make_unique<engine::Engine>(std::move(config));
-    e->addSystem(std::make_unique<engine::Input>());
+    e->addSystem(std::make_unique<engine::Input>(*e));
+    e->addSystem(std::make_unique<engine::UiSystem>(*e));
     e->addSystem(std::make_unique<engine::SceneManager>(*e, std::move(list)));
     return e;
 }

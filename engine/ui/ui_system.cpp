@@ -1,0 +1,219 @@
+// Layout queries, touch routing, replay events and the draw list.
+#include "engine/ui/ui_system.h"
+
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_walk.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kTapPointer = 1000;  // replay taps and clicks, apart from real fingers
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    if (Input* in = engine.system<Input>()) in->pointerHandler = [this](const InputEvent& e) { handle(e); };
+}
+
+UiSystem& UiSystem::of(Engine& engine) {
+    if (UiSystem* u = engine.system<UiSystem>()) return *u;
+    return engine.addSystem(std::make_unique<UiSystem>(engine));
+}
+
+// ---- layout -------------------------------------------------------------------------
+
+std::optional<Rect> UiSystem::canvasRect(const GameObject& object) const {
+    Canvas* canvas = rootCanvas(object);
+    if (!canvas) return std::nullopt;
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &object; o != &canvas->gameObject(); o = o->parent()) chain.push_back(o);
+    Rect r = canvasArea(*canvas, screen_);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (auto* rt = (*it)->getComponent<RectTransform>()) r = rt->layout(r);
+    return r;
+}
+
+std::optional<Rect> UiSystem::screenRect(const GameObject& object) const {
+    auto r = canvasRect(object);
+    if (!r) return std::nullopt;
+    return r->scaled(scaleOf(object));
+}
+
+float UiSystem::scaleOf(const GameObject& object) const {
+    Canvas* c = rootCanvas(object);
+    return c ? c->scaleFor(screen_) : 1.0f;
+}
+
+std::optional<Vec2> UiSystem::posForScreenPoint(const GameObject& widget, Vec2 pixel) const {
+    auto* rt = widget.getComponent<RectTransform>();
+    GameObject* parent = widget.parent();
+    if (!rt || !parent) return std::nullopt;
+    auto outer = canvasRect(*parent);
+    if (!outer) return std::nullopt;
+    return rt->posForPoint(*outer, pixel * (1.0f / scaleOf(widget)));
+}
+
+bool UiSystem::interactable(const Widget& w) {
+    return w.interactableSelf() && groupState(w.gameObject()).interactable;
+}
+
+// ---- touches ------------------------------------------------------------------------
+
+UiSystem::Hit UiSystem::hitTest(Vec2 pixel) const {
+    Hit hit;
+    Scene* scene = engine_.scene();
+    if (!scene) return hit;
+    walkUi(*scene, screen_, [&](const UiNode& n) {
+        if (!n.group.blocksRaycasts || !n.rect.contains(pixel * (1.0f / n.scale))) return;
+        for (Widget* w : n.object->getComponents<Widget>())
+            if (w->isActiveAndEnabled() && w->isRaycastTarget()) hit.target = w;
+    });
+    for (GameObject* o = hit.target ? &hit.target->gameObject() : nullptr; o && !hit.handler; o = o->parent()) {
+        for (Widget* w : o->getComponents<Widget>())
+            if (w->isActiveAndEnabled() && w->handlesPointer()) {
+                hit.handler = w;
+                break;
+            }
+        if (o->getComponent<Canvas>()) break;
+    }
+    return hit;
+}
+
+PointerEvent UiSystem::eventFor(const Widget& w, int pointer, Vec2 pixel) const {
+    PointerEvent e;
+    e.pointer = pointer;
+    e.screen = pixel;
+    e.canvas = pixel * (1.0f / scaleOf(w.gameObject()));
+    e.rect = canvasRect(w.gameObject()).value_or(Rect{});
+    return e;
+}
+
+void UiSystem::pointerDown(int pointer, Vec2 pixel) {
+    if (captures_.count(pointer)) pointerUp(pointer, pixel);  // a lost release
+    if (blocked_) return;
+    Hit hit = hitTest(pixel);
+    if (!hit.handler || !interactable(*hit.handler)) return;
+    captures_[pointer] = hit.handler;
+    hit.handler->pointerDown(eventFor(*hit.handler, pointer, pixel));
+}
+
+void UiSystem::pointerMove(int pointer, Vec2 pixel) {
+    auto it = captures_.find(pointer);
+    if (it == captures_.end()) return;
+    Widget* w = it->second.get();
+    if (!w || !w->isActiveAndEnabled()) {
+        captures_.erase(it);
+        return;
+    }
+    w->pointerDrag(eventFor(*w, pointer, pixel));
+}
+
+void UiSystem::pointerUp(int pointer, Vec2 pixel) {
+    auto it = captures_.find(pointer);
+    if (it == captures_.end()) return;
+    Ref<Widget> held = it->second;
+    captures_.erase(it);
+    Widget* w = held.get();
+    if (!w || !w->isActiveAndEnabled()) return;
+    bool over = !blocked_ && hitTest(pixel).handler == w;
+    w->pointerUp(eventFor(*w, pointer, pixel), over);
+}
+
+void UiSystem::tap(Vec2 pixel) {
+    pointerDown(kTapPointer, pixel);
+    pointerUp(kTapPointer, pixel);
+}
+
+std::string UiSystem::unreachable(const Widget& w) const {
+    const GameObject& g = w.gameObject();
+    if (!g.activeInHierarchy() || !w.enabled()) return "hidden";
+    if (blocked_) return "blocked: a full-screen ad is showing";
+    if (!rootCanvas(g)) return "not on a canvas";
+    if (!groupState(g).blocksRaycasts) return "blocked: a canvas group above it lets touches through";
+    if (!interactable(w)) return "not interactable";
+    Rect r = *screenRect(g);
+    Vec2 c = r.center();
+    if (c.x < 0 || c.y < 0 || c.x > screen_.x || c.y > screen_.y) return "off the screen";
+    Hit hit = hitTest(c);
+    if (hit.handler != &w) {
+        Widget* top = hit.handler ? hit.handler : hit.target;
+        return top ? "blocked by " + top->gameObject().path() : "not hit at its centre";
+    }
+    return {};
+}
+
+bool UiSystem::click(std::string_view path) {
+    Scene* scene = engine_.scene();
+    GameObject* g = scene ? scene->find(path) : nullptr;
+    Button* b = g ? g->getComponent<Button>() : nullptr;
+    std::string why = !g ? "no object there" : !b ? "no button on it" : unreachable(*b);
+    if (!why.empty()) {
+        engine_.log().print("ui: click {} ignored: {}", path, why);
+        return false;
+    }
+    PointerEvent e = eventFor(*b, kTapPointer, screenRect(*g)->center());
+    b->pointerDown(e);
+    b->pointerUp(e, true);
+    return true;
+}
+
+bool UiSystem::setSlider(std::string_view path, float value) {
+    Scene* scene = engine_.scene();
+    GameObject* g = scene ? scene->find(path) : nullptr;
+    Slider* s = g ? g->getComponent<Slider>() : nullptr;
+    std::string why = !g ? "no object there" : !s ? "no slider on it" : unreachable(*s);
+    if (!why.empty()) {
+        engine_.log().print("ui: slider {} ignored: {}", path, why);
+        return false;
+    }
+    s->setValueAndNotify(value);
+    return true;
+}
+
+void UiSystem::handle(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Click: click(e.name); break;
+        case InputEvent::Kind::Slider: setSlider(e.name, e.value); break;
+        case InputEvent::Kind::Tap: tap(e.pixel); break;
+        case InputEvent::Kind::Touch:
+            if (e.phase == InputEvent::Phase::Down) pointerDown(e.pointer, e.pixel);
+            else if (e.phase == InputEvent::Phase::Move) pointerMove(e.pointer, e.pixel);
+            else pointerUp(e.pointer, e.pixel);
+            break;
+        default: break;
+    }
+}
+
+// ---- drawing ------------------------------------------------------------------------
+
+void UiSystem::visitDrawList(const std::function<void(const UiDrawItem&)>& visit) const {
+    Scene* scene = engine_.scene();
+    if (!scene) return;
+    walkUi(*scene, screen_, [&](const UiNode& n) {
+        if (n.group.alpha <= 0) return;
+        Button* button = n.object->getComponent<Button>();
+        for (Widget* w : n.object->getComponents<Widget>()) {
+            if (!w->isActiveAndEnabled()) continue;
+            UiDrawItem item;
+            item.object = n.object;
+            item.widget = w;
+            item.image = dynamic_cast<const Image*>(w);
+            item.text = dynamic_cast<const Text*>(w);
+            item.rect = n.rect.scaled(n.scale);
+            item.alpha = n.group.alpha;
+            item.scale = n.scale;
+            if (item.image && button && button->isActiveAndEnabled()) item.tint = button->tint();
+            visit(item);
+        }
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+// The UI of one engine: the screen size the canvases scale to, rectangles of widgets,
+// touches routed to the topmost widget that takes them (later siblings above earlier
+// ones, children above parents, canvases by sorting order), the replay's click, slider
+// and tap events, and the draw list for the renderer.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/input/input_event.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/widget.h"
+
+namespace engine {
+
+class UiSystem : public System {
+public:
+    // Installs itself as the pointer handler of the engine's Input, when there is one.
+    explicit UiSystem(Engine& engine);
+    // The engine's UI, added on first use.
+    static UiSystem& of(Engine& engine);
+
+    // The renderer sets the window's size; headless runs keep 1280 x 720.
+    void setScreenSize(Vec2 pixels) { screen_ = pixels; }
+    [[nodiscard]] Vec2 screenSize() const { return screen_; }
+
+    // An object's rectangle in its canvas's units, or on the screen in pixels; nullopt
+    // for an object that is not under a canvas.
+    [[nodiscard]] std::optional<Rect> canvasRect(const GameObject& object) const;
+    [[nodiscard]] std::optional<Rect> screenRect(const GameObject& object) const;
+    // Pixels per canvas unit of the canvas the object is under (1 when none).
+    [[nodiscard]] float scaleOf(const GameObject& object) const;
+    // The rect `pos` that puts the widget's pivot on a screen pixel.
+    [[nodiscard]] std::optional<Vec2> posForScreenPoint(const GameObject& widget, Vec2 pixel) const;
+
+    // A widget's own switch and every canvas group above it.
+    [[nodiscard]] static bool interactable(const Widget& widget);
+
+    struct Hit {
+        Widget* target = nullptr;   // the topmost raycast target under the point
+        Widget* handler = nullptr;  // the widget at or above it that takes touches
+    };
+    [[nodiscard]] Hit hitTest(Vec2 pixel) const;
+
+    // Touches by finger (the mouse is pointer 0).
+    void pointerDown(int pointer, Vec2 pixel);
+    void pointerMove(int pointer, Vec2 pixel);
+    void pointerUp(int pointer, Vec2 pixel);
+    void tap(Vec2 pixel);
+    // A replay's click on the button at `path`; false (with a log line) when ignored.
+    bool click(std::string_view path);
+    // A replay's slider event; false (with a log line) when ignored.
+    bool setSlider(std::string_view path, float value);
+    void handle(const InputEvent& event);
+
+    // While blocked (a full-screen ad is showing) touches reach no widget.
+    void setPointerBlocked(bool blocked) { blocked_ = blocked; }
+    [[nodiscard]] bool pointerBlocked() const { return blocked_; }
+
+    // Visible widgets back to front.
+    void visitDrawList(const std::function<void(const UiDrawItem&)>& visit) const;
+
+    void sceneUnloading(Scene&) override { captures_.clear(); }
+
+private:
+    // Why a replay cannot reach the widget, or "" when it can.
+    [[nodiscard]] std::string unreachable(const Widget& w) const;
+    [[nodiscard]] PointerEvent eventFor(const Widget& w, int pointer, Vec2 pixel) const;
+
+    Engine& engine_;
+    Vec2 screen_{1280, 720};
+    std::map<int, Ref<Widget>> captures_;
+    bool blocked_ = false;
+};
+
+// Registers the UI's component types and the "rect" object key.
+void registerUiTypes();
+
+}  // namespace engine
