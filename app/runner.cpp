@@ -12,6 +12,8 @@
 #include "engine/core/data_error.h"
 #include "engine/input/input.h"
 #include "engine/input/replay.h"
+#include "engine/render/gl/offscreen_renderer.h"
+#include "engine/render/render_world.h"
 #include "engine/scene/inspect.h"
 #include "engine/scene/scene_list.h"
 #include "engine/scene/scene_manager.h"
@@ -44,10 +46,17 @@ void loadStartScene(engine::SceneManager& scenes, const RunOptions& o) {
 
 }  // namespace
 
+std::optional<std::string> checkPictureOptions(const RunOptions& o, bool headless) {
+    if (o.fullscreen && headless)
+        return "--fullscreen: the headless runner has no window (run without --headless, with a display)";
+    if (o.screenshot && !o.at) return "--screenshot FILE needs --at SECONDS: when to take the picture";
+    if (o.at && !o.screenshot) return "--at SECONDS needs --screenshot FILE: where to write the picture";
+    return std::nullopt;
+}
+
 int runHeadless(const RunOptions& o) {
-    if (o.screenshot || o.at || o.width || o.height || o.fullscreen) {
-        say("bayguard: --screenshot, --at, --width, --height and --fullscreen need the renderer, which this build "
-            "does not have yet");
+    if (auto bad = checkPictureOptions(o, true)) {
+        say("bayguard: " + *bad);
         return 2;
     }
     std::optional<std::regex> until;
@@ -117,6 +126,19 @@ int runHeadless(const RunOptions& o) {
         return 2;
     }
 
+    const int width = o.width.value_or(1280), height = o.height.value_or(720);
+    engine::RenderWorld::of(eng).setScreenSize(width, height);
+    std::unique_ptr<engine::OffscreenRenderer> offscreen;
+    if (o.screenshot) {
+        std::string error;
+        offscreen = engine::OffscreenRenderer::create(width, height, error);
+        if (!offscreen) {
+            say("bayguard: --screenshot: " + error);
+            return 2;
+        }
+    }
+    bool shotTaken = false;
+
     engine::ReplayPlayer player(std::move(replay));
     const double dt = 1.0 / o.fps;
     std::uint64_t frame = 0;
@@ -131,6 +153,21 @@ int runHeadless(const RunOptions& o) {
         eng.frame(dt);
         for (auto& spec : inspects) eng.log().write(engine::inspectLine(eng, spec));
         if (status >= 0) break;
+        if (offscreen && !shotTaken && realTime + 1e-9 >= *o.at) {
+            offscreen->render(eng);
+            if (auto error = engine::writePng(*o.screenshot, offscreen->pixels())) {
+                say("bayguard: --screenshot: " + *error);
+                status = 2;
+                break;
+            }
+            eng.log().print("screenshot: {} ({} x {})", *o.screenshot, width, height);
+            shotTaken = true;
+            // A run that asks for nothing but the picture ends with it.
+            if (!o.seconds && !o.frames && !until) {
+                status = 0;
+                break;
+            }
+        }
         if (until && matched) {
             status = 0;
             break;
@@ -143,6 +180,11 @@ int runHeadless(const RunOptions& o) {
         if (limit) status = until ? 1 : 0;
     }
     if (listener >= 0) eng.log().removeListener(listener);
+    if (offscreen && !shotTaken && status != 2) {
+        say(fmt::format("bayguard: --screenshot: the run ended at {:.3f} s, before --at {} s; no picture was written",
+                        static_cast<double>(frame) * dt, *o.at));
+        status = 2;
+    }
     if (status == 1) say(fmt::format("bayguard: --until \"{}\" was not seen", *o.until));
 
     if (o.record) {

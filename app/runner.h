@@ -2,10 +2,17 @@
 // frame count or a log line; returns the process exit status.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "app/options.h"
 
 namespace bayguard {
 
 [[nodiscard]] int runHeadless(const RunOptions& options);
+
+// What is wrong with the screenshot, size and fullscreen options for this runner, if
+// anything: one message naming the option.
+[[nodiscard]] std::optional<std::string> checkPictureOptions(const RunOptions& options, bool headless);
 
 }  // namespace bayguard

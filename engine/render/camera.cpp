@@ -1,0 +1,67 @@
+// Camera maths: a left-handed perspective view along the camera's +z.
+#include "engine/render/camera.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/render_world.h"
+
+namespace engine {
+
+Camera* Camera::main(Engine& engine) {
+    for (GameObject* o : engine.findAllWithTag("MainCamera"))
+        for (Camera* c : o->getComponents<Camera>())
+            if (c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+int Camera::pixelWidth() const { return RenderWorld::of(engine()).screenWidth(); }
+int Camera::pixelHeight() const { return RenderWorld::of(engine()).screenHeight(); }
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+
+Mat4 Camera::viewMatrix() const { return Mat4::view(transform().position(), transform().rotation()); }
+Mat4 Camera::projectionMatrix() const { return Mat4::perspective(fieldOfView, aspect(), nearClip, farClip); }
+
+Vec3 Camera::worldToViewportPoint(Vec3 world) const {
+    Vec3 v = viewMatrix().transformPoint(world);
+    float t = 1.0f / std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    // Points in the eye's own plane have no projection; keep them finite.
+    float depth = std::fabs(v.z) < 1e-6f ? 1e-6f : v.z;
+    float nx = v.x * t / aspect() / depth, ny = v.y * t / depth;
+    return {(nx + 1) * 0.5f, (ny + 1) * 0.5f, v.z};
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const {
+    Vec3 v = worldToViewportPoint(world);
+    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+Vec3 Camera::viewportToWorldPoint(Vec3 vp) const {
+    float t = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    Vec3 local{(vp.x * 2 - 1) * t * aspect() * vp.z, (vp.y * 2 - 1) * t * vp.z, vp.z};
+    return transform().position() + transform().rotation() * local;
+}
+
+Vec3 Camera::screenToWorldPoint(Vec3 s) const {
+    return viewportToWorldPoint(
+        {s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight()), s.z});
+}
+
+Ray Camera::viewportPointToRay(Vec2 vp) const {
+    Vec3 onNear = viewportToWorldPoint({vp.x, vp.y, nearClip});
+    Vec3 onFar = viewportToWorldPoint({vp.x, vp.y, nearClip + 1});
+    return {onNear, (onFar - onNear).normalized()};
+}
+
+Ray Camera::screenPointToRay(Vec2 p) const {
+    return viewportPointToRay({p.x / static_cast<float>(pixelWidth()), p.y / static_cast<float>(pixelHeight())});
+}
+
+void Camera::onEnable() { RenderWorld::of(engine()).add(*this); }
+
+void Camera::onDisable() {
+    if (auto* w = engine().system<RenderWorld>()) w->remove(*this);
+}
+
+}  // namespace engine

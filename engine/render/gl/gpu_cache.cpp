@@ -1,0 +1,143 @@
+// Uploads of meshes and textures. Textures are sampled with nearest filtering for the
+// small generated images that carry the flat-coloured look, and repeat so tiling works.
+#include "engine/render/gl/gpu_cache.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace engine::gl {
+
+GpuMesh::GpuMesh() {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    auto attrib = [](GLuint i, GLint n, std::size_t offset) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+    };
+    attrib(0, 3, offsetof(Vertex, position));
+    attrib(1, 3, offsetof(Vertex, normal));
+    attrib(2, 2, offsetof(Vertex, uv));
+    attrib(3, 4, offsetof(Vertex, color));
+    glBindVertexArray(0);
+}
+
+GpuMesh::~GpuMesh() {
+    glDeleteBuffers(1, &ibo_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void GpuMesh::upload(std::span<const Vertex> v, std::span<const std::uint32_t> idx, bool dynamic) {
+    GLenum usage = dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size_bytes()), v.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size_bytes()), idx.data(), usage);
+    glBindVertexArray(0);
+    count_ = static_cast<GLsizei>(idx.size());
+}
+
+void GpuMesh::draw(int& drawCalls) const {
+    if (count_ == 0) return;
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls;
+}
+
+void appendVertices(const Mesh& mesh, const float* m, const float* nm, Color color, std::vector<Vertex>& vertices,
+                    std::vector<std::uint32_t>& indices) {
+    auto base = static_cast<std::uint32_t>(vertices.size());
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        Vec3 p = mesh.positions[i];
+        Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3::up();
+        Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
+        Vertex v{};
+        if (m) {
+            Vec3 w{m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                   m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+            Vec3 wn = Vec3{nm[0] * n.x + nm[3] * n.y + nm[6] * n.z, nm[1] * n.x + nm[4] * n.y + nm[7] * n.z,
+                           nm[2] * n.x + nm[5] * n.y + nm[8] * n.z}
+                          .normalized();
+            p = w;
+            n = wn;
+        }
+        v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+        v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
+        v.uv[0] = uv.x, v.uv[1] = uv.y;
+        v.color[0] = color.r, v.color[1] = color.g, v.color[2] = color.b, v.color[3] = color.a;
+        vertices.push_back(v);
+    }
+    for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+}
+
+GpuCache::GpuCache() {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GpuCache::~GpuCache() {
+    for (auto& [k, e] : textures_) glDeleteTextures(1, &e.id);
+    glDeleteTextures(1, &white_);
+}
+
+const GpuMesh& GpuCache::mesh(const std::shared_ptr<const Mesh>& mesh) {
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end() && it->second.source.lock() == mesh) return *it->second.gpu;
+    MeshEntry e{mesh, std::make_unique<GpuMesh>()};
+    std::vector<Vertex> v;
+    std::vector<std::uint32_t> idx;
+    appendVertices(*mesh, nullptr, nullptr, Color::white(), v, idx);
+    e.gpu->upload(v, idx);
+    auto& slot = meshes_[mesh.get()];
+    slot = std::move(e);
+    return *slot.gpu;
+}
+
+void GpuCache::bindTexture(const std::shared_ptr<Texture>& t) {
+    if (!t || t->width <= 0 || t->height <= 0 ||
+        t->rgba.size() < static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4) {
+        glBindTexture(GL_TEXTURE_2D, white_);
+        return;
+    }
+    auto& e = textures_[t.get()];
+    if (e.source.lock() != t) {
+        if (e.id) glDeleteTextures(1, &e.id);
+        e = TextureEntry{t, 0, 0};
+    }
+    if (!e.id) {
+        glGenTextures(1, &e.id);
+        glBindTexture(GL_TEXTURE_2D, e.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    glBindTexture(GL_TEXTURE_2D, e.id);
+    if (e.version != t->version) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+        e.version = t->version;
+    }
+}
+
+void GpuCache::prune() {
+    std::erase_if(meshes_, [](auto& kv) { return kv.second.source.expired(); });
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,352 @@
+// One frame: shadow map from the sun, the sky, merged and loose meshes, water, particles,
+// then the flat layer. Draw calls are counted into the render world's figures.
+#include "engine/render/gl/renderer.h"
+
+#include <chrono>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/font_atlas.h"
+#include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/gpu_cache.h"
+#include "engine/render/gl/painter_2d.h"
+#include "engine/render/gl/shader_program.h"
+#include "engine/render/gl/shaders.h"
+#include "engine/render/gl/static_batches.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/render_world.h"
+
+namespace engine {
+
+using gl::ShaderProgram;
+
+namespace {
+
+constexpr int kShadowSize = 1024;
+constexpr float kShadowHalfExtent = 45;  // world units around the focus the sun's map covers
+constexpr float kFogDensity = 0.0032f;
+constexpr float kSunScale = 0.62f;
+
+Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+// A 10 x 10 plane cut into cells small enough for waves to bend it.
+std::shared_ptr<const Mesh> waterGrid() {
+    static std::shared_ptr<const Mesh> grid = [] {
+        Mesh m;
+        const int n = 96;
+        for (int z = 0; z <= n; ++z)
+            for (int x = 0; x <= n; ++x) {
+                float fx = static_cast<float>(x) / n, fz = static_cast<float>(z) / n;
+                m.positions.push_back({fx * 10 - 5, 0, fz * 10 - 5});
+                m.normals.push_back(Vec3::up());
+                m.uvs.push_back({fx, fz});
+            }
+        for (std::uint32_t z = 0; z < static_cast<std::uint32_t>(n); ++z)
+            for (std::uint32_t x = 0; x < static_cast<std::uint32_t>(n); ++x) {
+                std::uint32_t a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+                m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+            }
+        m.name = "water-grid";
+        m.computeBounds();
+        return std::make_shared<const Mesh>(std::move(m));
+    }();
+    return grid;
+}
+
+struct Sun {
+    Vec3 direction;  // the way the light travels
+    Quat rotation;
+    Vec3 color;
+    Vec3 ambient;
+    bool shadows;
+};
+
+Sun sunOf(const RenderWorld& world) {
+    for (Light* l : world.lights()) {
+        Quat q = l->transform().rotation();
+        // Ambient plus the sun at intensity 1 sum to about white, so a lit face of a flat
+        // colour shows that colour rather than washing out.
+        return {(q * Vec3::forward()).normalized(), q, rgb(l->color) * (l->intensity * kSunScale), rgb(l->ambient),
+                l->shadows};
+    }
+    // No light in the scene: a soft sun from the upper right, so shapes still read.
+    Quat q = Quat::euler({50, -30, 0});
+    return {(q * Vec3::forward()).normalized(), q, Vec3{1, 0.97f, 0.9f} * kSunScale, {0.42f, 0.46f, 0.55f}, false};
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    gl::GpuCache cache;
+    gl::FontAtlas font;
+    ShaderProgram surface{"surface", gl::shaders::kSurfaceVertex, gl::shaders::kSurfaceFragment};
+    ShaderProgram depth{"depth", gl::shaders::kDepthVertex, gl::shaders::kDepthFragment};
+    ShaderProgram sky{"sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment};
+    ShaderProgram particles{"particles", gl::shaders::kParticleVertex, gl::shaders::kParticleFragment};
+    gl::Painter2D painter{cache, font};
+    gl::StaticBatches batches;
+    gl::GpuMesh particleMesh;
+    GLuint emptyVao = 0;
+    GLuint shadowFbo = 0, shadowMap = 0;
+    int drawCalls = 0;
+    int frameCount = 0;
+
+    Impl();
+    ~Impl();
+    [[nodiscard]] bool isWater(const MeshRenderer& r) const;
+    void drawShadows(const RenderWorld& world, const Mat4& lightViewProj);
+    void drawSky(const Camera& cam, const Sun& sun);
+    void drawSurfaces(Engine& engine, const RenderWorld& world, const Camera& cam, const Mat4& viewProj,
+                      const Mat4& lightViewProj, const Sun& sun);
+    void drawLoose(Engine& engine, MeshRenderer& r);
+    void drawParticles(const RenderWorld& world, const Camera& cam, const Mat4& viewProj);
+    void drawOverlay(const RenderWorld& world, const FrameFigures& f, int width, int height);
+};
+
+Renderer::Impl::Impl() {
+    glGenVertexArrays(1, &emptyVao);
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Renderer::Impl::~Impl() {
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowMap);
+    glDeleteVertexArrays(1, &emptyVao);
+}
+
+bool Renderer::Impl::isWater(const MeshRenderer& r) const {
+    return r.gameObject().layer == Layers::kWater || r.getComponent<WaterSurface>() != nullptr;
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+void Renderer::draw(Engine& engine, int width, int height) {
+    auto started = std::chrono::steady_clock::now();
+    Impl& d = *impl_;
+    d.drawCalls = 0;
+    RenderWorld& world = RenderWorld::of(engine);
+    world.setScreenSize(width, height);
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+
+    d.batches.update(world.renderers(), [&](const MeshRenderer& r) { return !d.isWater(r); });
+    Camera* cam = world.viewCamera();
+    Sun sun = sunOf(world);
+
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    if (!cam) {
+        // Nothing to look through: a dark screen, the flat layer still on top.
+        glClearColor(0.05f, 0.05f, 0.07f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        Mat4 viewProj = cam->projectionMatrix() * cam->viewMatrix();
+        Vec3 focus = cam->transform().position() + cam->transform().forward() * (kShadowHalfExtent * 0.6f);
+        Mat4 lightViewProj = Mat4::orthographic(kShadowHalfExtent, kShadowHalfExtent, 1, 400) *
+                             Mat4::view(focus - sun.direction * 200, sun.rotation);
+        if (sun.shadows) d.drawShadows(world, lightViewProj);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, width, height);
+        Color clear = cam->clearColor;
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (cam->clearFlags == ClearFlags::Sky) d.drawSky(*cam, sun);
+        d.drawSurfaces(engine, world, *cam, viewProj, lightViewProj, sun);
+        d.drawParticles(world, *cam, viewProj);
+    }
+    if (overlay_) d.drawOverlay(world, figures_, width, height);
+
+    if (++d.frameCount % 300 == 0) d.cache.prune();
+    world.lastFrame.drawCalls = d.drawCalls;
+    world.lastFrame.staticBatches = static_cast<int>(d.batches.groups().size());
+    world.lastFrame.dynamicRenderers = static_cast<int>(d.batches.loose().size());
+    world.lastFrame.renderSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void Renderer::Impl::drawShadows(const RenderWorld&, const Mat4& lightViewProj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Back faces into the map keep lit faces from shadowing themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth.use();
+    depth.set("uLightViewProj", lightViewProj);
+    depth.set("uModel", Mat4::identity());
+    for (auto& [key, g] : batches.groups())
+        if (key.castShadows && g.mesh) g.mesh->draw(drawCalls);
+    for (MeshRenderer* r : batches.loose()) {
+        if (!r->castShadows || !r->mesh || isWater(*r)) continue;
+        depth.set("uModel", worldMatrix(r->transform()));
+        cache.mesh(r->mesh).draw(drawCalls);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::Impl::drawSky(const Camera& cam, const Sun& sun) {
+    float t = std::tan(cam.fieldOfView * kDeg2Rad * 0.5f);
+    Quat q = cam.transform().rotation();
+    // Inverse of (projection * view) for directions: build it from the camera basis, which
+    // is exact and cheaper than a general 4x4 inverse.
+    Mat4 m;
+    Vec3 rx = q * Vec3::right() * (t * cam.aspect()), ry = q * Vec3::up() * t, rz = q * Vec3::forward();
+    Vec3 eye = cam.transform().position();
+    // Maps (ndc.x, ndc.y, 1, 1) to eye + rx*x + ry*y + rz, with w = 1.
+    m.m = {rx.x, rx.y, rx.z, 0, ry.x, ry.y, ry.z, 0, 0, 0, 0, 0, rz.x + eye.x, rz.y + eye.y, rz.z + eye.z, 1};
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    sky.use();
+    sky.set("uInverseViewProj", m);
+    sky.set("uEye", eye);
+    sky.set("uTop", rgb(cam.skyTop));
+    sky.set("uHorizon", rgb(cam.skyHorizon));
+    sky.set("uSunDir", -sun.direction);
+    sky.set("uSunColor", sun.color);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::drawSurfaces(Engine& engine, const RenderWorld& world, const Camera& cam, const Mat4& viewProj,
+                                  const Mat4& lightViewProj, const Sun& sun) {
+    (void)world;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    surface.use();
+    surface.set("uViewProj", viewProj);
+    surface.set("uLightViewProj", lightViewProj);
+    surface.set("uLightDir", sun.direction);
+    surface.set("uLightColor", sun.color);
+    surface.set("uAmbient", sun.ambient);
+    surface.set("uShadows", sun.shadows ? 1 : 0);
+    surface.set("uEye", cam.transform().position());
+    surface.set("uFogColor", cam.clearFlags == ClearFlags::Sky ? rgb(cam.skyHorizon) : rgb(cam.clearColor));
+    surface.set("uFogDensity", kFogDensity);
+    surface.set("uShadowTexel", 1.0f / kShadowSize, 1.0f / kShadowSize);
+    surface.set("uTime", static_cast<float>(std::fmod(engine.time().time, 3600.0)));
+    surface.set("uTexture", 0);
+    surface.set("uShadowMap", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+
+    float identity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    surface.set("uModel", Mat4::identity());
+    glUniformMatrix3fv(surface.uniform("uNormalMatrix"), 1, GL_FALSE, identity3);
+    surface.set("uColor", Color::white());
+    surface.set("uWater", 0);
+    for (auto& [key, g] : batches.groups()) {
+        if (!g.mesh) continue;
+        cache.bindTexture(g.texture);
+        g.mesh->draw(drawCalls);
+    }
+    for (MeshRenderer* r : batches.loose()) drawLoose(engine, *r);
+}
+
+void Renderer::Impl::drawLoose(Engine&, MeshRenderer& r) {
+    if (!r.mesh) return;
+    bool water = isWater(r);
+    Mat4 model = worldMatrix(r.transform());
+    float nm[9];
+    gl::normalMatrix(model, nm);
+    surface.set("uModel", model);
+    glUniformMatrix3fv(surface.uniform("uNormalMatrix"), 1, GL_FALSE, nm);
+    surface.set("uColor", r.material ? r.material->color : Color{0.8f, 0.8f, 0.8f, 1});
+    surface.set("uWater", water ? 1 : 0);
+    if (water) {
+        const auto* ws = r.getComponent<WaterSurface>();
+        WaterSurface defaults;
+        const WaterSurface& w = ws ? *ws : defaults;
+        surface.set("uWave", Vec3{w.waveHeight, w.waveLength, w.waveSpeed});
+    }
+    glVertexAttrib4f(3, 1, 1, 1, 1);
+    cache.bindTexture(r.material ? r.material->mainTexture : nullptr);
+    const bool plane = water && r.mesh->name == "plane";
+    cache.mesh(plane ? waterGrid() : r.mesh).draw(drawCalls);
+}
+
+void Renderer::Impl::drawParticles(const RenderWorld& world, const Camera& cam, const Mat4& viewProj) {
+    std::vector<gl::Vertex> v;
+    std::vector<std::uint32_t> idx;
+    Quat q = cam.transform().rotation();
+    Vec3 right = q * Vec3::right(), up = q * Vec3::up();
+    for (const ParticleEffect* e : world.particleEffects())
+        for (const Particle& p : e->particles()) {
+            Color c = e->colorOf(p);
+            float h = e->sizeOf(p) * 0.5f;
+            auto base = static_cast<std::uint32_t>(v.size());
+            const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (Vec2 k : corners) {
+                Vec3 pos = p.position + right * (k.x * h) + up * (k.y * h);
+                v.push_back({{pos.x, pos.y, pos.z}, {0, 0, 1}, {(k.x + 1) * 0.5f, (k.y + 1) * 0.5f}, {c.r, c.g, c.b, c.a}});
+            }
+            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    RenderWorld& w = const_cast<RenderWorld&>(world);
+    w.lastFrame.particles = static_cast<int>(v.size() / 4);
+    if (idx.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    particles.use();
+    particles.set("uViewProj", viewProj);
+    particleMesh.upload(v, idx, true);
+    particleMesh.draw(drawCalls);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::drawOverlay(const RenderWorld& world, const FrameFigures& f, int width, int height) {
+    painter.begin(width, height, drawCalls);
+    const float size = 16, line = 20;
+    std::string lines[] = {
+        fmt::format("{:.0f} fps   {:.2f} ms a frame", f.framesPerSecond, f.frameMs),
+        fmt::format("logic {:.2f} ms   physics {:.2f} ms   rendering {:.2f} ms", f.logicMs, f.physicsMs, f.renderMs),
+        fmt::format("draw calls {}   merged groups {}   loose {}   particles {}", world.lastFrame.drawCalls,
+                    world.lastFrame.staticBatches, world.lastFrame.dynamicRenderers, world.lastFrame.particles),
+    };
+    float top = static_cast<float>(height) - 8;
+    float w = 0;
+    for (auto& l : lines) w = std::max(w, painter.font().width(l, size, false));
+    painter.rect({4, top - line * 3 - 6}, {w + 20, top + 2}, {0, 0, 0, 0.55f});
+    for (std::size_t i = 0; i < std::size(lines); ++i)
+        painter.text({12, top - line * static_cast<float>(i + 1) + 4}, lines[i], size, {1, 1, 0.6f, 1});
+    painter.end();
+}
+
+Image Renderer::readPixels(int width, int height) const {
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    return img;
+}
+
+}  // namespace engine

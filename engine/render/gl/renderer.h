@@ -1,0 +1,46 @@
+// Draws one engine's picture with OpenGL 3.3 core into the bound framebuffer: the sky,
+// lit and shadowed meshes (still ones merged), waving water, particle billboards, the
+// UI and the debug overlay. Needs a current GL context; the window and the offscreen
+// target both use it.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/render/png_file.h"
+
+namespace engine {
+
+// Figures the debug overlay shows, measured by the runner.
+struct FrameFigures {
+    double framesPerSecond = 0;
+    double frameMs = 0;
+    double logicMs = 0;
+    double physicsMs = 0;
+    double renderMs = 0;
+};
+
+class Renderer {
+public:
+    // Throws std::runtime_error when a shader does not build on this driver.
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void draw(Engine& engine, int width, int height);
+    // The pixels of the bound framebuffer, bottom row first.
+    [[nodiscard]] Image readPixels(int width, int height) const;
+
+    void setDebugOverlay(bool on) { overlay_ = on; }
+    [[nodiscard]] bool debugOverlay() const { return overlay_; }
+    void setFrameFigures(const FrameFigures& f) { figures_ = f; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool overlay_ = false;
+    FrameFigures figures_;
+};
+
+}  // namespace engine

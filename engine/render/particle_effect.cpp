@@ -1,0 +1,105 @@
+// Particle emission and motion. Each effect has its own random sequence, so effects
+// never shift the game's random numbers and a run stays the same run.
+#include "engine/render/particle_effect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/render_world.h"
+
+namespace engine {
+
+float ParticleEffect::random01() {
+    // xorshift32: plenty for where sparks fly.
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticleEffect::onEnable() {
+    if (rng_ == 0) {
+        // Seeded from the object's path so a run's sparks do not depend on other engines.
+        std::uint32_t h = 2166136261u;
+        for (char ch : gameObject().path()) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+        rng_ = h ? h : 0x9e3779b9u;
+    }
+    RenderWorld::of(engine()).add(*this);
+}
+
+void ParticleEffect::onStart() {
+    if (playOnStart) play();
+}
+
+void ParticleEffect::onDisable() {
+    if (auto* w = engine().system<RenderWorld>()) w->remove(*this);
+    playing_ = emitting_ = false;
+    particles_.clear();
+}
+
+void ParticleEffect::onUpdate() { simulate(static_cast<float>(engine().time().deltaTime)); }
+
+void ParticleEffect::play() {
+    if (playing_ && emitting_) return;
+    playing_ = emitting_ = true;
+    elapsed_ = 0;
+    emitDebt_ = 0;
+    if (burst > 0) emit(burst);
+}
+
+void ParticleEffect::stop() {
+    playing_ = emitting_ = false;
+    emitDebt_ = 0;
+}
+
+void ParticleEffect::emit(int count) {
+    const Transform& t = transform();
+    Vec3 origin = t.position();
+    Quat rot = t.rotation();
+    float cone = std::clamp(spread, 0.0f, 180.0f) * kDeg2Rad;
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+        // A direction in the cone about +z, spread evenly over its solid angle.
+        float cosA = 1 - random01() * (1 - std::cos(cone));
+        float sinA = std::sqrt(std::max(0.0f, 1 - cosA * cosA));
+        float phi = random01() * 2 * kPi;
+        Vec3 dir = rot * Vec3{sinA * std::cos(phi), sinA * std::sin(phi), cosA};
+        particles_.push_back({origin, dir * startSpeed, 0, std::max(0.0f, startLifetime)});
+    }
+}
+
+void ParticleEffect::simulate(float dt) {
+    if (dt <= 0) return;
+    Vec3 g{0, -9.81f * gravityModifier, 0};
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity += g * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+
+    if (emitting_) {
+        float span = dt;
+        if (!looping && elapsed_ + dt > duration) span = std::max(0.0f, duration - elapsed_);
+        elapsed_ += dt;
+        emitDebt_ += rate * span;
+        int n = static_cast<int>(emitDebt_);
+        emitDebt_ -= static_cast<float>(n);
+        emit(n);
+        if (!looping && elapsed_ >= duration) emitting_ = false;
+    }
+    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+Color ParticleEffect::colorOf(const Particle& p) const {
+    float life = p.lifetime > 0 ? clamp01(p.age / p.lifetime) : 1;
+    return {color.r, color.g, color.b, color.a * (1 - life)};
+}
+
+float ParticleEffect::sizeOf(const Particle& p) const {
+    float life = p.lifetime > 0 ? clamp01(p.age / p.lifetime) : 1;
+    return startSize * (0.6f + 0.8f * life);
+}
+
+}  // namespace engine
