@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "engine/anim/animation.h"
+#include "engine/anim/register_anim.h"
 #include "engine/input/input.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
@@ -16,6 +18,7 @@ void registerAllTypes() {
     done = true;
     engine::registerRenderTypes();
     engine::registerUiTypes();
+    engine::registerAnimTypes();
 }
 
 std::filesystem::path contentDir() {
@@ -37,6 +40,7 @@ std::unique_ptr<engine::Engine> makeEngine(engine::EngineConfig config) {
     auto e = std::make_unique<engine::Engine>(std::move(config));
     e->addSystem(std::make_unique<engine::Input>(*e));
     e->addSystem(std::make_unique<engine::UiSystem>(*e));
+    e->addSystem(std::make_unique<engine::Animation>(*e));
     e->addSystem(std::make_unique<engine::SceneManager>(*e, std::move(list)));
     return e;
 }

@@ -1,0 +1,126 @@
+// Stepping an animation state machine: transitions, cross-fades, root motion and poses.
+#include "engine/anim/anim_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+AnimPlayer::AnimPlayer(std::shared_ptr<const AnimGraph> graph) : graph_(std::move(graph)) { reset(); }
+
+void AnimPlayer::reset() {
+    params_.clear();
+    for (const AnimParameter& p : graph_->parameters) params_.push_back(p.defaultValue);
+    current_ = {graph_->entry, 0};
+    fading_ = false;
+    fadeElapsed_ = fadeDuration_ = 0;
+}
+
+void AnimPlayer::play(int state) {
+    current_ = {state, 0};
+    fading_ = false;
+}
+
+void AnimPlayer::crossFade(int state, double seconds) {
+    if (seconds <= 0) {
+        play(state);
+        return;
+    }
+    // A fade that was running gives way: the source stays, the new state is the target.
+    next_ = {state, 0};
+    fading_ = true;
+    fadeElapsed_ = 0;
+    fadeDuration_ = seconds;
+}
+
+bool AnimPlayer::holds(const AnimTransition& t) const {
+    if (t.exitTime && normalized(current_) + 1e-9 < *t.exitTime) return false;
+    for (const AnimCondition& c : t.when) {
+        float v = param(c.param);
+        bool ok = false;
+        switch (c.op) {
+            case AnimConditionOp::Greater: ok = v > c.threshold; break;
+            case AnimConditionOp::Less: ok = v < c.threshold; break;
+            case AnimConditionOp::IsTrue: ok = v != 0; break;
+            case AnimConditionOp::IsFalse: ok = v == 0; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void AnimPlayer::tryTransitions() {
+    for (const AnimTransition& t : graph_->transitions)
+        if (t.from == AnimTransition::kAnyState && t.to != current_.state && holds(t)) return start(t);
+    for (const AnimTransition& t : graph_->transitions)
+        if (t.from == current_.state && holds(t)) return start(t);
+}
+
+void AnimPlayer::start(const AnimTransition& t) { crossFade(t.to, t.duration); }
+
+RootMotionDelta AnimPlayer::motionOf(const Playing& p, double seconds) const {
+    const AnimState& s = stateOf(p);
+    const RootMotionDef& r = s.rootMotion;
+    RootMotionDelta d;
+    if (!r.moves()) return d;
+    Vec3 v = r.velocity;
+    for (auto& [param, per] : r.velocityBy) v += per * params_[static_cast<std::size_t>(param)];
+    float turn = r.turnRate;
+    for (auto& [param, per] : r.turnRateBy) turn += per * params_[static_cast<std::size_t>(param)];
+    auto played = static_cast<float>(seconds * s.speed);
+    d.localDelta = v * played;
+    d.turnDegrees = turn * played;
+    return d;
+}
+
+RootMotionDelta AnimPlayer::advance(double seconds) {
+    if (!fading_) tryTransitions();
+    RootMotionDelta motion = motionOf(current_, seconds);
+    current_.time += seconds * stateOf(current_).speed;
+    if (!fading_) return motion;
+
+    RootMotionDelta into = motionOf(next_, seconds);
+    next_.time += seconds * stateOf(next_).speed;
+    fadeElapsed_ += seconds;
+    auto w = static_cast<float>(std::min(1.0, fadeElapsed_ / fadeDuration_));
+    motion.localDelta = lerp(motion.localDelta, into.localDelta, w);
+    motion.turnDegrees = lerpf(motion.turnDegrees, into.turnDegrees, w);
+    if (fadeElapsed_ + 1e-9 >= fadeDuration_) {
+        current_ = next_;
+        fading_ = false;
+    }
+    return motion;
+}
+
+void AnimPlayer::sampleState(const Playing& p, std::vector<Quat>& out) const {
+    const AnimState& s = stateOf(p);
+    double u = normalized(p);
+    auto at = static_cast<float>(s.loop ? u - std::floor(u) : std::clamp(u, 0.0, 1.0));
+    std::fill(out.begin(), out.end(), Quat::identity());
+    for (const JointTrack& track : s.tracks) {
+        const auto& keys = track.keys;
+        auto after = std::upper_bound(keys.begin(), keys.end(), at, [](float t, const PoseKey& k) { return t < k.time; });
+        Quat q;
+        if (after == keys.begin()) q = keys.front().rotation;
+        else if (after == keys.end()) q = keys.back().rotation;
+        else {
+            const PoseKey& a = *(after - 1);
+            const PoseKey& b = *after;
+            q = slerp(a.rotation, b.rotation, (at - a.time) / (b.time - a.time));
+        }
+        out[static_cast<std::size_t>(track.joint)] = q;
+    }
+}
+
+void AnimPlayer::samplePose(std::vector<Quat>& out) const {
+    out.resize(graph_->joints.size());
+    if (out.empty()) return;
+    sampleState(current_, out);
+    if (!fading_) return;
+    std::vector<Quat> into(out.size());
+    sampleState(next_, into);
+    auto w = static_cast<float>(std::min(1.0, fadeElapsed_ / fadeDuration_));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = slerp(out[i], into[i], w);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// The running state machine of one Animator on layer 0: parameter values, the current
+// state and its time, the cross-fade in progress, and the pose and root motion they give.
+// Plain data and arithmetic, no scene objects, so it steps the same in every runner.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/anim/anim_graph.h"
+
+namespace engine {
+
+// What one step of playback moves its object by, in the object's own frame.
+struct RootMotionDelta {
+    Vec3 localDelta{};
+    float turnDegrees = 0;  // about up; + turns right
+};
+
+class AnimPlayer {
+public:
+    explicit AnimPlayer(std::shared_ptr<const AnimGraph> graph);
+
+    [[nodiscard]] const AnimGraph& graph() const { return *graph_; }
+    [[nodiscard]] const std::shared_ptr<const AnimGraph>& graphPtr() const { return graph_; }
+
+    // Back to the entry state at time 0 with every parameter at its default.
+    void reset();
+
+    [[nodiscard]] float param(int index) const { return params_[static_cast<std::size_t>(index)]; }
+    void setParam(int index, float value) { params_[static_cast<std::size_t>(index)] = value; }
+
+    // Starts `state` from its beginning at once, dropping any cross-fade.
+    void play(int state);
+    // Blends into `state` (from its beginning) over `seconds`; 0 or less is play().
+    void crossFade(int state, double seconds);
+
+    // One step of `seconds` of animator time: transitions whose conditions hold start
+    // first (unless a cross-fade is running), then states and the fade advance.
+    RootMotionDelta advance(double seconds);
+
+    // The current state stays the source of a cross-fade until the fade completes.
+    [[nodiscard]] int currentState() const { return current_.state; }
+    [[nodiscard]] double normalizedTime() const { return normalized(current_); }
+    [[nodiscard]] bool inTransition() const { return fading_; }
+    [[nodiscard]] std::optional<int> nextState() const {
+        return fading_ ? std::optional<int>(next_.state) : std::nullopt;
+    }
+    [[nodiscard]] double nextNormalizedTime() const { return fading_ ? normalized(next_) : 0.0; }
+
+    // Local rotations of the graph's joints, blended across a running fade.
+    void samplePose(std::vector<Quat>& out) const;
+
+private:
+    struct Playing {
+        int state = 0;
+        double time = 0;  // seconds of playback in the state
+    };
+    [[nodiscard]] const AnimState& stateOf(const Playing& p) const {
+        return graph_->states[static_cast<std::size_t>(p.state)];
+    }
+    [[nodiscard]] double normalized(const Playing& p) const { return p.time / stateOf(p).length; }
+    [[nodiscard]] bool holds(const AnimTransition& t) const;
+    void tryTransitions();
+    void start(const AnimTransition& t);
+    [[nodiscard]] RootMotionDelta motionOf(const Playing& p, double seconds) const;
+    void sampleState(const Playing& p, std::vector<Quat>& out) const;
+
+    std::shared_ptr<const AnimGraph> graph_;
+    std::vector<float> params_;
+    Playing current_;
+    Playing next_;
+    bool fading_ = false;
+    double fadeElapsed_ = 0;
+    double fadeDuration_ = 0;
+};
+
+}  // namespace engine

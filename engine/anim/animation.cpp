@@ -1,0 +1,81 @@
+// Stepping the live Animators and applying their root motion; the graph asset cache.
+#include "engine/anim/animation.h"
+
+#include <algorithm>
+
+#include "engine/anim/anim_graph_loader.h"
+#include "engine/anim/animator.h"
+#include "engine/core/data_error.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene_list.h"
+
+namespace engine {
+
+namespace {
+
+std::shared_ptr<const AnimGraph> readGraphAsset(const std::filesystem::path& contentDir, std::string_view name) {
+    std::string n(name);
+    if (n.empty() || n.front() == '/' || n.find("..") != std::string::npos || n.find('\\') != std::string::npos)
+        throw MissingAnimGraph(n, "", "an animation graph is named by its path under the content folder, like \"anim/robot\"");
+    std::filesystem::path file = contentDir / (n + ".json");
+    std::string shown = shownPath(file);
+    std::error_code ec;
+    if (contentDir.empty() || !std::filesystem::is_regular_file(file, ec))
+        throw MissingAnimGraph(shown, "", "no animation graph \"" + n + "\": " + shown + " does not exist");
+    return loadAnimGraphFile(file, n, shown);
+}
+
+}  // namespace
+
+Animation* Animation::of(Engine& engine) { return engine.system<Animation>(); }
+
+std::shared_ptr<const AnimGraph> Animation::graph(std::string_view name) {
+    if (auto it = graphs_.find(name); it != graphs_.end()) return it->second;
+    auto g = readGraphAsset(engine_.config().contentDir, name);
+    graphs_.emplace(std::string(name), g);
+    return g;
+}
+
+std::shared_ptr<const AnimGraph> loadAnimGraphAsset(Engine& engine, std::string_view name) {
+    if (Animation* a = Animation::of(engine)) return a->graph(name);
+    return readGraphAsset(engine.config().contentDir, name);
+}
+
+void Animation::add(Animator& animator) {
+    for (auto& r : live_)
+        if (r.get() == &animator) return;
+    live_.emplace_back(&animator);
+}
+
+void Animation::remove(Animator& animator) {
+    for (auto& r : live_)
+        if (r.get() == &animator) r.reset();
+}
+
+std::size_t Animation::liveCount() const {
+    return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](auto& r) { return r.get(); }));
+}
+
+void Animation::update() {
+    const double dt = engine_.time().frameDelta;
+    // By index: root motion may switch objects on or off, which adds or removes entries.
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Animator* a = live_[i].get();
+        if (!a || !a->isActiveAndEnabled()) continue;
+        RootMotionDelta d = a->step(dt);
+        if (!a->applyRootMotion || (d.localDelta == Vec3{} && d.turnDegrees == 0)) continue;
+        Transform& t = a->transform();
+        applyRootMotion(*a, {t.rotation() * d.localDelta, d.turnDegrees, dt});
+    }
+    std::erase_if(live_, [](const Ref<Animator>& r) { return !r.get(); });
+}
+
+void Animation::applyRootMotion(Animator& animator, const RootMotionStep& step) {
+    GameObject& g = animator.gameObject();
+    if (rootMotionHandler_ && rootMotionHandler_(g, step)) return;
+    Transform& t = g.transform;
+    Quat turned = step.turnDegrees != 0 ? Quat::axisAngle(Vec3::up(), step.turnDegrees) * t.rotation() : t.rotation();
+    t.setPositionAndRotation(t.position() + step.worldDelta, turned.normalized());
+}
+
+}  // namespace engine

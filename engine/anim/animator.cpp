@@ -1,0 +1,183 @@
+// The Animator component: names resolved against its graph, and the state machine kept
+// in step with the object's lifecycle.
+#include "engine/anim/animator.h"
+
+#include "engine/anim/animation.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+AnimPlayer* Animator::player() {
+    if (!graph) return nullptr;
+    if (!player_ || player_->graphPtr() != graph) {
+        player_.emplace(graph);
+        findJointObjects();
+        refreshPose();
+    }
+    return &*player_;
+}
+
+// Queries may meet a graph that code assigned directly; the machine is made then, and
+// the pose follows at the next step.
+const AnimPlayer* Animator::player() const {
+    if (!graph) return nullptr;
+    if (!player_ || player_->graphPtr() != graph) player_.emplace(graph);
+    return &*player_;
+}
+
+void Animator::warnOnce(const std::string& what) const {
+    if (!warned_.insert(what).second) return;
+    engine().log().print("anim: {}: {}", gameObject().path(), what);
+}
+
+std::optional<int> Animator::paramOf(std::string_view name, AnimParamKind kind) const {
+    const AnimPlayer* p = player();
+    if (!p) {
+        warnOnce("no graph to set or read \"" + std::string(name) + "\" on");
+        return std::nullopt;
+    }
+    auto i = p->graph().paramIndex(name);
+    if (!i) {
+        warnOnce("no parameter \"" + std::string(name) + "\" in " + p->graph().shownName());
+        return std::nullopt;
+    }
+    if (p->graph().parameters[static_cast<std::size_t>(*i)].kind != kind) {
+        warnOnce("parameter \"" + std::string(name) + "\" of " + p->graph().shownName() + " is a " +
+                 (kind == AnimParamKind::Float ? "bool" : "float") + ", not a " +
+                 (kind == AnimParamKind::Float ? "float" : "bool"));
+        return std::nullopt;
+    }
+    return i;
+}
+
+std::optional<int> Animator::stateOf(std::string_view name) const {
+    const AnimPlayer* p = player();
+    if (!p) {
+        warnOnce("no graph to play \"" + std::string(name) + "\" in");
+        return std::nullopt;
+    }
+    auto s = p->graph().stateIndex(name);
+    if (!s) warnOnce("no state \"" + std::string(name) + "\" in " + p->graph().shownName());
+    return s;
+}
+
+void Animator::setFloat(std::string_view name, float value) {
+    if (auto i = paramOf(name, AnimParamKind::Float)) player()->setParam(*i, value);
+}
+
+float Animator::getFloat(std::string_view name) const {
+    auto i = paramOf(name, AnimParamKind::Float);
+    return i ? player()->param(*i) : 0.0f;
+}
+
+void Animator::setBool(std::string_view name, bool value) {
+    if (auto i = paramOf(name, AnimParamKind::Bool)) player()->setParam(*i, value ? 1.0f : 0.0f);
+}
+
+bool Animator::getBool(std::string_view name) const {
+    auto i = paramOf(name, AnimParamKind::Bool);
+    return i && player()->param(*i) != 0;
+}
+
+void Animator::play(std::string_view state) {
+    if (auto s = stateOf(state)) {
+        player()->play(*s);
+        refreshPose();
+    }
+}
+
+void Animator::crossFade(std::string_view state, double seconds) {
+    if (auto s = stateOf(state)) {
+        player()->crossFade(*s, seconds);
+        refreshPose();
+    }
+}
+
+std::string Animator::currentStateName() const {
+    const AnimPlayer* p = player();
+    return p ? p->graph().states[static_cast<std::size_t>(p->currentState())].name : std::string();
+}
+
+bool Animator::isName(std::string_view state) const {
+    const AnimPlayer* p = player();
+    return p && p->graph().states[static_cast<std::size_t>(p->currentState())].name == state;
+}
+
+double Animator::normalizedTime() const {
+    const AnimPlayer* p = player();
+    return p ? p->normalizedTime() : 0.0;
+}
+
+bool Animator::isInTransition() const {
+    const AnimPlayer* p = player();
+    return p && p->inTransition();
+}
+
+std::string Animator::nextStateName() const {
+    const AnimPlayer* p = player();
+    auto next = p ? p->nextState() : std::nullopt;
+    return next ? p->graph().states[static_cast<std::size_t>(*next)].name : std::string();
+}
+
+std::optional<Quat> Animator::jointRotation(std::string_view joint) const {
+    const AnimPlayer* p = player();
+    auto j = p ? p->graph().jointIndex(joint) : std::nullopt;
+    if (!j || static_cast<std::size_t>(*j) >= pose_.size()) return std::nullopt;
+    return pose_[static_cast<std::size_t>(*j)];
+}
+
+void Animator::setGraph(std::shared_ptr<const AnimGraph> g) {
+    graph = std::move(g);
+    player_.reset();
+    warned_.clear();
+    if (!player()) refreshPose();
+}
+
+RootMotionDelta Animator::step(double seconds) {
+    AnimPlayer* p = player();
+    if (!p) return lastMotion_ = {};
+    lastMotion_ = p->advance(seconds * speed);
+    refreshPose();
+    return lastMotion_;
+}
+
+void Animator::refreshPose() {
+    if (!player_) {
+        pose_.clear();
+        return;
+    }
+    player_->samplePose(pose_);
+    if (!bindJoints) return;
+    for (std::size_t i = 0; i < jointObjects_.size() && i < pose_.size(); ++i)
+        if (GameObject* g = jointObjects_[i].get()) g->transform.setLocalRotation(pose_[i]);
+}
+
+void Animator::findJointObjects() {
+    jointObjects_.clear();
+    if (!bindJoints || !graph) return;
+    for (const std::string& j : graph->joints) jointObjects_.emplace_back(gameObject().findDescendant(j));
+}
+
+void Animator::onCreate() {
+    if (!graph) warnOnce("no graph: the Animator plays nothing");
+    findJointObjects();
+    if (player()) refreshPose();
+}
+
+void Animator::onEnable() {
+    if (Animation* a = Animation::of(engine())) a->add(*this);
+    else warnOnce("this engine has no animation system: the Animator will not play");
+}
+
+void Animator::onDisable() {
+    if (Animation* a = Animation::of(engine())) a->remove(*this);
+    // An object switched off starts over when it comes back, as a fresh model would;
+    // an Animator merely disabled keeps its state and freezes its pose.
+    if (!gameObject().activeInHierarchy() && player_) {
+        player_->reset();
+        refreshPose();
+    }
+}
+
+}  // namespace engine
