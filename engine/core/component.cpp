@@ -18,7 +18,7 @@ std::string Component::typeName() const { return type_ ? type_->name : std::stri
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!object_ || !object_->activeInHierarchy() || !object_->scene().loaded() || destroying_) return;
+    if (!object_ || !object_->activeInHierarchy_ || destroying_) return;
     if (on && !live_) engine().enableComponent(*this);
     if (!on && live_) engine().disableComponent(*this);
 }

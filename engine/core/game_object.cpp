@@ -18,6 +18,13 @@ GameObject::~GameObject() {
 
 Engine& GameObject::engine() const { return scene_->engine(); }
 
+bool GameObject::activeInHierarchy() const {
+    if (!scene_->loaded()) return false;
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

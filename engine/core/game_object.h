@@ -33,7 +33,10 @@ public:
     [[nodiscard]] Scene& scene() const { return *scene_; }
     [[nodiscard]] Engine& engine() const;
     [[nodiscard]] bool activeSelf() const { return activeSelf_; }
-    [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Its own flag and every parent's are on, in a loaded scene. While a scene is being
+    // switched on this already holds for objects whose components are not yet created,
+    // so lookups made from creation hooks find the whole scene.
+    [[nodiscard]] bool activeInHierarchy() const;
     // Activation takes effect at once: components are created, activated and queued to
     // start; deactivation deactivates them and stops their timed routines.
     void setActive(bool active);
@@ -82,7 +85,7 @@ public:
     }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = getComponent<T>()) return t;
         for (auto& ch : children_)
             if (T* t = ch->getComponentInChildren<T>(includeInactive)) return t;
@@ -90,7 +93,7 @@ public:
     }
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
+        if (!includeInactive && !activeInHierarchy()) return;
         for (auto* t : getComponents<T>()) out.push_back(t);
         for (auto& ch : children_) ch->collectInChildren(out, includeInactive);
     }
@@ -110,6 +113,7 @@ public:
 
 private:
     friend class Engine;
+    friend class Component;
     friend class Scene;
     friend class Transform;
     friend class Lifecycle;

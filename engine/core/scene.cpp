@@ -14,7 +14,7 @@ GameObject& Scene::createObject(std::string objectName, GameObject* parent) {
     if (parent) {
         obj->parent_ = parent;
         parent->children_.push_back(std::move(obj));
-        if (loaded_ && parent->activeInHierarchy()) engine_->activate(ref);
+        if (loaded_ && parent->activeInHierarchy_) engine_->activate(ref);
     } else {
         roots_.push_back(std::move(obj));
         if (loaded_) engine_->activate(ref);

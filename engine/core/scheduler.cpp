@@ -130,7 +130,8 @@ bool Scheduler::invoking(const Component& owner, std::string_view method) const 
 
 void Scheduler::run() {
     busy_ = true;
-    const std::size_t callCount = calls_.size();
+    // Named calls stand still while the game is paused, even those already due.
+    const std::size_t callCount = time_.timeScale > 0 ? calls_.size() : 0;
     for (std::size_t i = 0; i < callCount; ++i) {
         // calls_ may grow while a handler runs, so the entry is re-read after each call.
         for (int guard = 0; guard < 64; ++guard) {

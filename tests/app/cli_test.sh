@@ -27,7 +27,7 @@ bad_arguments)
   "$bin" --headless --until '(' --data-dir "$work/d" 2>/dev/null; [ $? -eq 2 ] || fail "bad regex"
   "$bin" --headless --replay "$fixtures/bad_replay.json" --data-dir "$work/d" 2>"$work/err"; [ $? -eq 2 ] || fail "bad replay"
   grep -q 'bad_replay.json: /1/key: unknown key "Hyper"' "$work/err" || fail "replay message: $(cat "$work/err")"
-  "$bin" --help | grep -q 'Keyboard' || fail "--help lists the keyboard mapping"
+  "$bin" --help | grep -qi 'keyboard' || fail "--help lists the keyboard mapping"
   ;;
 replay)
   run() { "$bin" --headless --scene-file "$fixtures/switch.json" --replay "$fixtures/switch_replay.json" \

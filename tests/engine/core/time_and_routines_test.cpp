@@ -91,13 +91,14 @@ TEST_F(TimeTest, TimeScaleZeroFreezesWaitsAndCallsButNotFrameWaits) {
     w.startRoutine(w.waitSeconds(0.5));
     w.startRoutine(w.everyFrame(3));
     e.setTimeScale(0);
+    r.invokeRepeating("Count", 0, 1);  // due at once, but not while paused
     test::runFrames(e, 120);
     EXPECT_EQ(r.calls, 0);
     EXPECT_EQ(std::count(w.seen.begin(), w.seen.end(), "begin"), 1);
     EXPECT_EQ(w.seen.size(), 4u) << "frame waits go on at time scale 0";
     e.setTimeScale(1);
     test::runFrames(e, 31);
-    EXPECT_EQ(r.calls, 1);
+    EXPECT_EQ(r.calls, 2) << "the delayed call and the first repeat";
     EXPECT_EQ(w.seen.back().rfind("after", 0), 0u);
 }
 
