@@ -83,9 +83,10 @@ void ParticleEffect::simulate(float dt) {
         float span = dt;
         if (!looping && elapsed_ + dt > duration) span = std::max(0.0f, duration - elapsed_);
         elapsed_ += dt;
-        emitDebt_ += rate * span;
-        int n = static_cast<int>(emitDebt_);
-        emitDebt_ -= static_cast<float>(n);
+        emitDebt_ += static_cast<double>(rate) * span;
+        // A hair of slack, so 50 frames of 0.4 owed make 20 particles and not 19.
+        int n = static_cast<int>(emitDebt_ + 1e-6);
+        emitDebt_ = std::max(0.0, emitDebt_ - n);
         emit(n);
         if (!looping && elapsed_ >= duration) emitting_ = false;
     }

@@ -69,7 +69,7 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     float elapsed_ = 0;
-    float emitDebt_ = 0;  // fractional particles owed by the rate
+    double emitDebt_ = 0;  // fractional particles owed by the rate
     std::uint32_t rng_ = 0;
 };
 

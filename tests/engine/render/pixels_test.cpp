@@ -1,0 +1,179 @@
+// Small scenes drawn offscreen (EGL, Mesa's software rasteriser) and checked pixel by
+// pixel. A machine that cannot render offscreen fails these tests: it never skips them.
+#include <gtest/gtest.h>
+
+#include "engine/assets/texture.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/offscreen_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_world.h"
+#include "render_fixture.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+constexpr int kWidth = 320, kHeight = 180;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb rgbAt(const engine::Image& img, int x, int y) {
+    std::uint32_t p = img.pixel(x, y);
+    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255)};
+}
+
+bool isReddish(Rgb c) { return c.r > 120 && c.g < 60 && c.b < 60; }
+bool isGreenish(Rgb c) { return c.g > 120 && c.r < 60 && c.b < 60; }
+
+std::string describe(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+class Pixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        offscreen_ = engine::OffscreenRenderer::create(kWidth, kHeight, error);
+        ASSERT_NE(offscreen_, nullptr) << "offscreen rendering must work on this machine: " << error;
+    }
+    // The scene, with the render world told the size of the picture before any drawing,
+    // as the runners do.
+    static std::unique_ptr<engine::Engine> scene(const std::string& objects) {
+        auto e = render_test::engineWith(objects);
+        engine::RenderWorld::of(*e).setScreenSize(kWidth, kHeight);
+        return e;
+    }
+    engine::Image draw(engine::Engine& e, int frames = 1) {
+        engine::Image img;
+        for (int i = 0; i < frames; ++i) {
+            e.frame(1.0 / 60);
+            offscreen_->render(e);
+        }
+        return offscreen_->pixels();
+    }
+    // The pixel under a world point, as the camera maths puts it.
+    static std::pair<int, int> pixelOf(engine::Engine& e, Vec3 world) {
+        Vec3 s = engine::Camera::main(e)->worldToScreenPoint(world);
+        return {static_cast<int>(s.x), static_cast<int>(s.y)};
+    }
+    std::unique_ptr<engine::OffscreenRenderer> offscreen_;
+};
+
+// A red box in front of a camera that looks along +z, with sky above it.
+constexpr const char* kBoxScene = R"([
+  { "name": "Camera", "tag": "MainCamera", "position": [0, 1, -8],
+    "components": [ { "type": "Camera", "fieldOfView": 60 } ] },
+  { "name": "Sun", "rotation": [50, 20, 0], "components": [ { "type": "Light" } ] },
+  { "name": "Box", "position": [0, 1, 0], "scale": [2, 2, 2],
+    "components": [ { "type": "MeshRenderer", "mesh": "box",
+                      "material": { "color": [1, 1, 1], "texture": { "color": [1, 0, 0] } } } ] }
+])";
+
+TEST_F(Pixels, ARedBoxWhereTheCameraSeesItAndSkyAbove) {
+    auto e = scene(kBoxScene);
+    engine::Image img = draw(*e);
+    ASSERT_EQ(img.width, kWidth);
+    ASSERT_EQ(img.height, kHeight);
+    auto [x, y] = pixelOf(*e, {0, 1, -1});  // the middle of the face towards the camera
+    EXPECT_TRUE(isReddish(rgbAt(img, x, y))) << describe(rgbAt(img, x, y));
+    // Top of the picture: sky blue, brighter towards the horizon.
+    Rgb top = rgbAt(img, kWidth / 2, kHeight - 2);
+    EXPECT_GT(top.b, 180) << describe(top);
+    EXPECT_GT(top.b, top.r + 40) << describe(top);
+    Rgb lower = rgbAt(img, 4, kHeight / 2 + 4);
+    EXPECT_GT(lower.r + lower.g, top.r + top.g) << "the horizon is paler than the zenith";
+    EXPECT_FALSE(isReddish(rgbAt(img, 4, y))) << "the box stops where its sides are";
+}
+
+TEST_F(Pixels, ASolidClearColourFillsWhatNothingCovers) {
+    auto e = scene(R"([
+      { "name": "Camera", "tag": "MainCamera",
+        "components": [ { "type": "Camera", "clearFlags": "SolidColor", "clearColor": [0.2, 0.4, 0.6] } ] }
+    ])");
+    Rgb c = rgbAt(draw(*e), 10, 10);
+    EXPECT_NEAR(c.r, 51, 1);
+    EXPECT_NEAR(c.g, 102, 1);
+    EXPECT_NEAR(c.b, 153, 1);
+}
+
+TEST_F(Pixels, WorldToScreenLandsOnThePixelOfThatPoint) {
+    auto e = scene(R"([
+      { "name": "Camera", "tag": "MainCamera", "position": [2, 6, -9], "rotation": [28, -12, 0],
+        "components": [ { "type": "Camera", "fieldOfView": 50, "clearFlags": "SolidColor", "clearColor": [0, 0, 0] } ] },
+      { "name": "Marker", "position": [-3, 1.5, 6], "scale": [0.4, 0.4, 0.4],
+        "components": [ { "type": "MeshRenderer", "mesh": "sphere", "material": { "color": [0, 1, 0] } } ] }
+    ])");
+    engine::Image img = draw(*e);
+    auto [x, y] = pixelOf(*e, {-3, 1.5f, 6});
+    ASSERT_GT(x, 10);
+    ASSERT_LT(x, kWidth - 10);
+    EXPECT_TRUE(isGreenish(rgbAt(img, x, y))) << "at " << x << "," << y << ": " << describe(rgbAt(img, x, y));
+    for (auto [dx, dy] : {std::pair{12, 0}, {-12, 0}, {0, 12}, {0, -12}})
+        EXPECT_EQ(rgbAt(img, x + dx, y + dy).g, 0) << "the marker is small: nothing green at " << dx << "," << dy;
+}
+
+TEST_F(Pixels, ASkinTextureSwapChangesTheDrawnColour) {
+    auto e = scene(kBoxScene);
+    auto [x, y] = pixelOf(*e, {0, 1, -1});
+    ASSERT_TRUE(isReddish(rgbAt(draw(*e, 5), x, y)));  // long enough for the box to be merged
+    auto* box = e->find("/Box")->getComponent<engine::MeshRenderer>();
+    box->material->setMainTexture(engine::Texture::solid({0, 1, 0, 1}));
+    Rgb after = rgbAt(draw(*e), x, y);
+    EXPECT_TRUE(isGreenish(after)) << describe(after);
+    box->material->setColor({0, 0, 0, 1});
+    Rgb black = rgbAt(draw(*e), x, y);
+    EXPECT_LT(black.r + black.g + black.b, 30) << describe(black);
+}
+
+TEST_F(Pixels, ADisabledRendererDrawsNothing) {
+    auto e = scene(kBoxScene);
+    auto [x, y] = pixelOf(*e, {0, 1, -1});
+    ASSERT_TRUE(isReddish(rgbAt(draw(*e, 5), x, y)));
+    auto* box = e->find("/Box")->getComponent<engine::MeshRenderer>();
+    box->setEnabled(false);
+    EXPECT_FALSE(isReddish(rgbAt(draw(*e), x, y)));
+    box->setEnabled(true);
+    EXPECT_TRUE(isReddish(rgbAt(draw(*e), x, y)));
+    e->find("/Box")->setActive(false);
+    EXPECT_FALSE(isReddish(rgbAt(draw(*e), x, y)));
+}
+
+TEST_F(Pixels, StillBoxesAreMergedAndAMovedOneIsDrawnWhereItWent) {
+    std::string objects = R"([
+      { "name": "Camera", "tag": "MainCamera", "position": [0, 30, -30], "rotation": [45, 0, 0],
+        "components": [ { "type": "Camera", "clearFlags": "SolidColor", "clearColor": [0, 0, 0] } ] })";
+    for (int i = 0; i < 100; ++i)
+        objects += R"(, { "name": "B)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 10 * 3 - 14) +
+                   ", 0, " + std::to_string(i / 10 * 3 - 14) +
+                   R"(], "components": [ { "type": "MeshRenderer", "mesh": "box", "material": { "color": [0, 0, 1] } } ] })";
+    objects += R"(, { "name": "Mover", "position": [0, 0, 0],
+        "components": [ { "type": "MeshRenderer", "mesh": "box", "material": { "color": [1, 0, 0] } } ] } ])";
+    auto e = scene(objects);
+    draw(*e, 5);
+    const auto& stats = engine::RenderWorld::of(*e).lastFrame;
+    EXPECT_EQ(stats.dynamicRenderers, 0);
+    EXPECT_LE(stats.drawCalls, 6) << "101 still boxes in one colour each: a few merged groups, shadows included";
+
+    // Code moves one box: it leaves its group and is drawn at its new place.
+    e->find("/Mover")->transform.setPosition({13, 0, 13});
+    engine::Image img = draw(*e);
+    auto [x, y] = pixelOf(*e, {13, 0.5f, 13});
+    EXPECT_TRUE(isReddish(rgbAt(img, x, y))) << describe(rgbAt(img, x, y));
+    auto [ox, oy] = pixelOf(*e, {0, 0.5f, 0});
+    EXPECT_FALSE(isReddish(rgbAt(img, ox, oy))) << "nothing is left where it was";
+    EXPECT_EQ(engine::RenderWorld::of(*e).lastFrame.dynamicRenderers, 1);
+}
+
+TEST_F(Pixels, DestroyedRenderersLeaveTheirGroup) {
+    auto e = scene(kBoxScene);
+    auto [x, y] = pixelOf(*e, {0, 1, -1});
+    ASSERT_TRUE(isReddish(rgbAt(draw(*e, 5), x, y)));
+    e->destroy(*e->find("/Box"));
+    EXPECT_FALSE(isReddish(rgbAt(draw(*e, 2), x, y)));
+}
+
+}  // namespace
