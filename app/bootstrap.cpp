@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/services.h"
 #include "engine/ui/ui_system.h"
 
 namespace bayguard {
@@ -18,6 +19,7 @@ void registerAllTypes() {
     done = true;
     engine::registerRenderTypes();
     engine::registerUiTypes();
+    engine::registerServiceTypes();
     engine::registerAnimTypes();
 }
 
@@ -40,6 +42,7 @@ std::unique_ptr<engine::Engine> makeEngine(engine::EngineConfig config) {
     auto e = std::make_unique<engine::Engine>(std::move(config));
     e->addSystem(std::make_unique<engine::Input>(*e));
     e->addSystem(std::make_unique<engine::UiSystem>(*e));
+    engine::addServices(*e);
     e->addSystem(std::make_unique<engine::Animation>(*e));
     e->addSystem(std::make_unique<engine::SceneManager>(*e, std::move(list)));
     return e;
