@@ -5,6 +5,8 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/register_anim.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/register_audio.h"
 #include "engine/input/input.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
@@ -21,6 +23,7 @@ void registerAllTypes() {
     engine::registerUiTypes();
     engine::registerServiceTypes();
     engine::registerAnimTypes();
+    engine::registerAudioTypes();
 }
 
 std::filesystem::path contentDir() {
@@ -44,6 +47,7 @@ std::unique_ptr<engine::Engine> makeEngine(engine::EngineConfig config) {
     e->addSystem(std::make_unique<engine::UiSystem>(*e));
     engine::addServices(*e);
     e->addSystem(std::make_unique<engine::Animation>(*e));
+    e->addSystem(std::make_unique<engine::Audio>(*e, engine::openAudioDeviceFor(e->config().headless, e->log())));
     e->addSystem(std::make_unique<engine::SceneManager>(*e, std::move(list)));
     return e;
 }

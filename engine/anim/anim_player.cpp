@@ -34,7 +34,7 @@ void AnimPlayer::crossFade(int state, double seconds) {
 }
 
 bool AnimPlayer::holds(const AnimTransition& t) const {
-    if (t.exitTime && normalized(current_) + 1e-9 < *t.exitTime) return false;
+    if (t.exitTime && normalized(current_) < *t.exitTime) return false;
     for (const AnimCondition& c : t.when) {
         float v = param(c.param);
         bool ok = false;

@@ -3,6 +3,7 @@
 // Plain data and arithmetic, no scene objects, so it steps the same in every runner.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,7 +60,11 @@ private:
     [[nodiscard]] const AnimState& stateOf(const Playing& p) const {
         return graph_->states[static_cast<std::size_t>(p.state)];
     }
-    [[nodiscard]] double normalized(const Playing& p) const { return p.time / stateOf(p).length; }
+    // Frame times do not add up exactly (1/60 has no exact double), so the reading is
+    // kept to nine decimals: one play of a clip reads 1, not 0.9999999999999999.
+    [[nodiscard]] double normalized(const Playing& p) const {
+        return std::round(p.time / stateOf(p).length * 1e9) / 1e9;
+    }
     [[nodiscard]] bool holds(const AnimTransition& t) const;
     void tryTransitions();
     void start(const AnimTransition& t);

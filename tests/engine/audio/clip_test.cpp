@@ -1,0 +1,306 @@
+// Sound clips: what the synthesiser makes, WAV files read and written, clip names
+// resolved through the content folder, and one exact message for each kind of fault.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "audio_fixture.h"
+#include "engine/audio/clip_library.h"
+#include "engine/audio/synth.h"
+#include "engine/audio/wav_file.h"
+#include "engine/core/data_error.h"
+#include "engine/scene/scene_list.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::shared_ptr<engine::AudioClip> make(const std::string& def) { return engine::synthesize(json::parse(def), "t.json", "/clip"); }
+
+int zeroCrossings(const engine::AudioClip& c, std::size_t from, std::size_t to) {
+    int n = 0;
+    for (std::size_t i = from + 1; i < to; ++i) n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+    return n;
+}
+
+int peak(const engine::AudioClip& c) {
+    int p = 0;
+    for (auto s : c.samples) p = std::max(p, std::abs(static_cast<int>(s)));
+    return p;
+}
+
+TEST(Synth, AToneHasItsLengthPitchAndVolume) {
+    auto c = make(R"({ "tone": 441, "seconds": 0.5, "volume": 0.4 })");
+    EXPECT_EQ(c->sampleRate, 22050);
+    EXPECT_EQ(c->channels, 1);
+    EXPECT_EQ(c->frames(), 11025u);
+    EXPECT_DOUBLE_EQ(c->length(), 0.5);
+    EXPECT_NEAR(zeroCrossings(*c, 0, c->frames()), 441, 2);  // two per cycle, half a second
+    EXPECT_NEAR(peak(*c), 0.4 * 32767, 40);
+    EXPECT_EQ(c->samples.front(), 0);  // faded in, so it does not click
+}
+
+TEST(Synth, WavesSweepsMelodiesMixesAndSequences) {
+    auto square = make(R"({ "tone": 100, "seconds": 0.1, "wave": "square", "attack": 0, "release": 0 })");
+    EXPECT_NEAR(peak(*square), 0.5 * 32767, 2);
+    EXPECT_EQ(std::abs(square->samples[50]), std::abs(square->samples[60]));  // flat tops
+
+    auto sweep = make(R"({ "sweep": [200, 2000], "seconds": 1 })");
+    EXPECT_LT(zeroCrossings(*sweep, 0, 2205), zeroCrossings(*sweep, 19845, 22050));  // rising
+
+    auto melody = make(R"({ "melody": "C4 E4:2 R G4", "beat": 0.25, "rate": 8000 })");
+    EXPECT_EQ(melody->sampleRate, 8000);
+    EXPECT_DOUBLE_EQ(melody->length(), 1.25);
+    for (std::size_t i = 6000; i < 8000; ++i) ASSERT_EQ(melody->samples[i], 0) << "the rest is silent at " << i;
+
+    auto mix = make(R"({ "mix": [ { "tone": 300, "seconds": 0.5 }, { "at": 0.25, "tone": 500, "seconds": 0.5 } ], "rate": 8000 })");
+    EXPECT_DOUBLE_EQ(mix->length(), 0.75);
+
+    auto sequence = make(R"({ "sequence": [ { "tone": 300, "seconds": 0.5 }, { "at": 0.1, "noise": 0.2 } ], "rate": 8000 })");
+    EXPECT_DOUBLE_EQ(sequence->length(), 0.8);
+}
+
+TEST(Synth, NoiseIsTheSameEveryTimeForTheSameSeed) {
+    auto a = make(R"({ "noise": 0.2, "seed": 3 })");
+    auto b = make(R"({ "noise": 0.2, "seed": 3 })");
+    auto c = make(R"({ "noise": 0.2, "seed": 4 })");
+    EXPECT_EQ(a->samples, b->samples);
+    EXPECT_NE(a->samples, c->samples);
+    auto soft = make(R"({ "noise": 0.2, "seed": 3, "lowpass": 500 })");
+    EXPECT_LT(zeroCrossings(*soft, 0, soft->frames()), zeroCrossings(*a, 0, a->frames()) / 2);
+}
+
+struct BadSound {
+    const char* what;
+    const char* def;
+    const char* message;
+};
+
+class SynthErrors : public ::testing::TestWithParam<BadSound> {};
+
+TEST_P(SynthErrors, NameThePlaceAndTheFault) {
+    try {
+        (void)make(GetParam().def);
+        FAIL() << "no error";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SynthErrors,
+    ::testing::Values(
+        BadSound{"nothing to make", R"({ "seconds": 1 })",
+                 "t.json: /clip: a definition needs one of \"tone\", \"sweep\", \"noise\", \"melody\", \"mix\" or \"sequence\""},
+        BadSound{"two things", R"({ "tone": 440, "noise": 1, "seconds": 1 })",
+                 "t.json: /clip: a definition makes one sound: both \"tone\" and \"noise\" are given"},
+        BadSound{"tone without length", R"({ "tone": 440 })", "t.json: /clip/seconds: a tone or sweep needs \"seconds\""},
+        BadSound{"negative pitch", R"({ "tone": -5, "seconds": 1 })", "t.json: /clip/tone: a pitch in Hz is above 0"},
+        BadSound{"too long", R"({ "tone": 440, "seconds": 301 })", "t.json: /clip/seconds: a generated clip lasts at most 300 seconds"},
+        BadSound{"unknown wave", R"({ "tone": 440, "seconds": 1, "wave": "organ" })",
+                 "t.json: /clip/wave: expected a wave: \"sine\", \"square\", \"triangle\" or \"saw\", got \"organ\""},
+        BadSound{"loud", R"({ "tone": 440, "seconds": 1, "volume": 2 })", "t.json: /clip/volume: a volume is from 0 to 1"},
+        BadSound{"misspelt key", R"({ "tone": 440, "secs": 1 })", "t.json: /clip/secs: unknown key \"secs\" of a tone definition"},
+        BadSound{"wave on noise", R"({ "noise": 1, "wave": "saw" })", "t.json: /clip/wave: unknown key \"wave\" of a noise definition"},
+        BadSound{"bad note", R"({ "melody": "C4 H2" })", "t.json: /clip/melody: note 2 \"H2\" is not a note like C4, F#3, Bb5 or R"},
+        BadSound{"bad note length", R"({ "melody": "C4:x" })",
+                 "t.json: /clip/melody: note 1 \"C4:x\": a length after ':' is a number of beats above 0"},
+        BadSound{"empty melody", R"({ "melody": "  " })", "t.json: /clip/melody: a melody needs at least one note"},
+        BadSound{"bad part", R"({ "mix": [ { "tone": 440, "seconds": 1 }, { "tone": 0, "seconds": 1 } ] })",
+                 "t.json: /clip/mix/1/tone: a pitch in Hz is above 0"},
+        BadSound{"rate inside", R"({ "mix": [ { "tone": 440, "seconds": 1, "rate": 8000 } ] })",
+                 "t.json: /clip/mix/0/rate: only the outermost definition sets the \"rate\""},
+        BadSound{"bad rate", R"({ "tone": 440, "seconds": 1, "rate": 100 })", "t.json: /clip/rate: a sample rate is 8000 to 96000"},
+        BadSound{"bad sweep", R"({ "sweep": [100], "seconds": 1 })", "t.json: /clip/sweep: expected [from Hz, to Hz], got an array"}),
+    [](const ::testing::TestParamInfo<BadSound>& info) {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+// ---- WAV files ----------------------------------------------------------------------
+
+std::vector<std::uint8_t> header(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                                 const std::vector<std::uint8_t>& data) {
+    engine::AudioClip empty;
+    std::vector<std::uint8_t> b = engine::wavBytes(empty);  // a valid 16-bit header, patched below
+    b[20] = static_cast<std::uint8_t>(format);
+    b[22] = static_cast<std::uint8_t>(channels);
+    for (int i = 0; i < 4; ++i) b[24 + i] = static_cast<std::uint8_t>(rate >> (8 * i));
+    b[34] = static_cast<std::uint8_t>(bits);
+    auto size = static_cast<std::uint32_t>(data.size());
+    for (int i = 0; i < 4; ++i) b[40 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+TEST(WavFile, SixteenBitRoundTripMonoAndStereo) {
+    for (int channels : {1, 2}) {
+        engine::AudioClip c;
+        c.channels = channels;
+        c.sampleRate = 11025;
+        c.samples = {0, 1000, -1000, 32767, -32768, 7, -7, 12345};
+        auto back = engine::readWav(engine::wavBytes(c), "x.wav");
+        EXPECT_EQ(back->channels, channels);
+        EXPECT_EQ(back->sampleRate, 11025);
+        EXPECT_EQ(back->samples, c.samples);
+    }
+}
+
+TEST(WavFile, EightBitAndFloatSamples) {
+    auto eight = engine::readWav(header(1, 1, 8000, 8, {128, 255, 0}), "e.wav");
+    EXPECT_EQ(eight->samples, (std::vector<std::int16_t>{0, 127 * 256, -128 * 256}));
+    float f[] = {0.5f, -1.0f, 2.0f};
+    std::vector<std::uint8_t> bytes(sizeof f);
+    std::memcpy(bytes.data(), f, sizeof f);
+    auto fl = engine::readWav(header(3, 1, 8000, 32, bytes), "f.wav");
+    EXPECT_EQ(fl->samples, (std::vector<std::int16_t>{16384, -32767, 32767}));
+}
+
+TEST(WavFile, FaultsNameTheByte) {
+    std::vector<std::uint8_t> truncated = header(1, 1, 8000, 16, {1, 2, 3, 4});
+    truncated.resize(truncated.size() - 2);
+    std::vector<std::uint8_t> noData = header(1, 1, 8000, 16, {});
+    noData.resize(36);
+    const std::pair<std::vector<std::uint8_t>, std::string> cases[] = {
+        {{'R', 'I', 'F', 'F'}, "x.wav: byte 0: not a WAV file (no RIFF/WAVE header)"},
+        {header(2, 1, 8000, 16, {}), "x.wav: byte 20: unsupported sample format 2 (PCM and 32-bit float are read)"},
+        {header(1, 6, 8000, 16, {}), "x.wav: byte 22: 6 channels; a clip is mono or stereo"},
+        {header(1, 1, 8000, 12, {}), "x.wav: byte 34: 12-bit samples are not supported"},
+        {header(1, 1, 10, 16, {}), "x.wav: byte 24: sample rate 10 is out of range"},
+        {truncated, "x.wav: byte 36: the data chunk runs past the end of the file"},
+        {noData, "x.wav: byte 36: no data chunk"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        try {
+            (void)engine::readWav(bytes, "x.wav");
+            ADD_FAILURE() << "read: " << message;
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
+// ---- clip names and the content folder ----------------------------------------------
+
+class ClipNames : public audio_test::AudioFixture {
+protected:
+    static fs::path makeContent() {
+        std::string pattern = (fs::temp_directory_path() / "bayguard-audio-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        fs::path dir = pattern;
+        fs::create_directories(dir / "audio");
+        fs::create_directories(dir / "sfx");
+        std::ofstream(dir / "audio" / "a.json") << R"({ "format": "bayguard-audio/1", "clips": {
+            "sfx/beep": { "tone": 880, "seconds": 0.1 }, "music/loop": { "melody": "C4 D4", "beat": 0.5 } } })";
+        engine::AudioClip c;
+        c.sampleRate = 8000;
+        c.samples.assign(4000, 100);
+        auto bytes = engine::wavBytes(c);
+        std::ofstream(dir / "sfx" / "door.wav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                        static_cast<std::streamsize>(bytes.size()));
+        return dir;
+    }
+    ClipNames() : AudioFixture(makeContent()), content_(engine.config().contentDir) {}
+    ~ClipNames() override {
+        std::error_code ec;
+        fs::remove_all(content_, ec);
+    }
+    void writeTable(const std::string& name, const std::string& text) const { std::ofstream(content_ / "audio" / name) << text; }
+
+    const fs::path content_;
+};
+
+TEST_F(ClipNames, DefinitionsFirstThenWavFilesEachMadeOnce) {
+    auto beep = audio->clip("sfx/beep");
+    EXPECT_EQ(beep->name, "sfx/beep");
+    EXPECT_NEAR(beep->length(), 0.1, 1e-9);
+    EXPECT_EQ(audio->clip("sfx/beep"), beep);
+    auto door = audio->clip("sfx/door");
+    EXPECT_DOUBLE_EQ(door->length(), 0.5);
+    EXPECT_EQ(audio->clip("sfx/door.wav")->frames(), 4000u);
+    EXPECT_EQ(audio->clips().definedNames(), (std::vector<std::string>{"music/loop", "sfx/beep"}));
+}
+
+TEST_F(ClipNames, SceneFieldsTakeNamesAndInlineDefinitions) {
+    loadScene(json::parse(R"({ "format": "bayguard-scene/1", "name": "f", "objects": [
+        { "name": "A", "components": [ { "type": "AudioSource", "clip": "sfx/beep" } ] },
+        { "name": "B", "components": [ { "type": "AudioSource", "clip": "sfx/beep" } ] },
+        { "name": "C", "components": [ { "type": "AudioSource", "clip": { "tone": 440, "seconds": 2 } } ] } ] })"));
+    auto* a = engine.scene()->find("/A")->getComponent<engine::AudioSource>();
+    auto* b = engine.scene()->find("/B")->getComponent<engine::AudioSource>();
+    auto* c = engine.scene()->find("/C")->getComponent<engine::AudioSource>();
+    EXPECT_EQ(a->clip, b->clip);
+    EXPECT_DOUBLE_EQ(c->clip->length(), 2.0);
+    EXPECT_TRUE(c->clip->name.empty());
+    EXPECT_TRUE(a->call("PlayOneShot", std::string("music/loop")));
+    EXPECT_EQ(a->oneShotCount(), 1u);
+}
+
+TEST_F(ClipNames, BadNamesAndTablesNameWhereAndWhat) {
+    const std::string field = "fixture.json: /objects/0/components/0/clip: ";
+    const std::string audioDir = engine::shownPath(content_ / "audio");
+    const std::string missingFile = engine::shownPath(content_ / "sfx" / "none.wav");
+    const std::pair<json, std::string> cases[] = {
+        {"sfx/none", field + "no sound clip \"sfx/none\": no definition in " + audioDir + "/*.json and no file " + missingFile},
+        {"/etc/passwd", field + "a sound clip is named by its path under the content folder, like \"sfx/fire\""},
+        {7, field + "expected a sound clip name like \"sfx/fire\" or a definition like {\"tone\": 440, \"seconds\": 0.5}, got an integer"},
+        {json::parse(R"({ "tone": 440, "seconds": 0 })"), field.substr(0, field.size() - 2) + "/seconds: a length in seconds is above 0"},
+    };
+    for (const auto& [clip, message] : cases) {
+        SCOPED_TRACE(clip.dump());
+        try {
+            load({{"clip", clip}});
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
+TEST_F(ClipNames, AFaultInATableNamesTheTableAndTheField) {
+    writeTable("b.json", R"({ "format": "bayguard-audio/1", "clips": { "sfx/bad": { "tone": 440, "seconds": -1 } } })");
+    try {
+        load({{"clip", "sfx/bad"}});
+        FAIL() << "loaded";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), engine::shownPath(content_ / "audio" / "b.json") +
+                                             ": /clips/sfx~1bad/seconds: a length in seconds is above 0 (the clip of "
+                                             "fixture.json /objects/0/components/0/clip)");
+    }
+}
+
+TEST_F(ClipNames, AClipDefinedTwiceIsAnError) {
+    writeTable("b.json", R"({ "format": "bayguard-audio/1", "clips": { "sfx/beep": { "noise": 0.1 } } })");
+    try {
+        (void)audio->clip("sfx/door");
+        FAIL() << "no error";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), engine::shownPath(content_ / "audio" / "b.json") +
+                                             ": /clips/sfx~1beep: clip \"sfx/beep\" is already defined in " +
+                                             engine::shownPath(content_ / "audio" / "a.json"));
+    }
+}
+
+// Every clip the game ships must render.
+TEST(ShippedClips, EveryDefinitionRenders) {
+    engine::ClipLibrary clips(BAYGUARD_CONTENT_DIR);
+    auto names = clips.definedNames();
+    EXPECT_FALSE(names.empty());
+    for (const auto& n : names) {
+        SCOPED_TRACE(n);
+        auto c = clips.clip(n);
+        EXPECT_GT(c->length(), 0.0);
+        EXPECT_GT(peak(*c), 0);
+    }
+}
+
+}  // namespace
