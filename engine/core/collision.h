@@ -13,6 +13,7 @@ struct Collision {
     GameObject* other = nullptr;      // the other collider's object
     Component* otherCollider = nullptr;
     Component* otherBody = nullptr;   // the other collider's rigid body, if any
+    Component* thisCollider = nullptr;  // the receiving side's own collider in this contact
     Vec3 point{};                     // a contact point (collisions only)
     Vec3 normal{};
     Vec3 relativeVelocity{};

@@ -1,0 +1,144 @@
+// Contact events: after each step the touching collider pairs are read from Bullet's
+// contact manifolds and compared with the step before; the events go to the components
+// of each collider's object and of its body's object. Handlers may switch objects off or
+// on while events are delivered, so every event is checked again just before it goes out.
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/internal/convert.h"
+#include "engine/physics/internal/world.h"
+#include "engine/physics/rigid_body.h"
+
+namespace engine::detail {
+
+namespace {
+
+// Bullet keeps manifold points a little apart from touching; these count as touching.
+constexpr btScalar kSolidTouch = 0.01f;
+constexpr btScalar kTriggerTouch = 0.0f;
+
+// How fast the collider's body came into the step: after the step a contact has already
+// stopped it. Kinematic bodies get their velocity from their move during the step.
+Vec3 velocityOf(const ColliderRec& c) {
+    if (!c.body) return {};
+    return toVec3(c.body->kinematic ? c.body->rb->getLinearVelocity() : c.body->approach);
+}
+
+void send(ContactKind kind, Component& c, const Collision& info) {
+    Engine& e = c.engine();
+    switch (kind) {
+        case ContactKind::TriggerEnter: e.guarded(c, "onTriggerEnter", [&] { c.onTriggerEnter(info); }); break;
+        case ContactKind::TriggerStay: e.guarded(c, "onTriggerStay", [&] { c.onTriggerStay(info); }); break;
+        case ContactKind::TriggerExit: e.guarded(c, "onTriggerExit", [&] { c.onTriggerExit(info); }); break;
+        case ContactKind::CollisionEnter: e.guarded(c, "onCollisionEnter", [&] { c.onCollisionEnter(info); }); break;
+        case ContactKind::CollisionExit: e.guarded(c, "onCollisionExit", [&] { c.onCollisionExit(info); }); break;
+    }
+}
+
+// The components of `self`'s object and of its body's object (once each) hear of `other`.
+void deliverTo(ContactKind kind, Collider& self, RigidBody* selfBody, Collider& other, RigidBody* otherBody,
+               Vec3 point, Vec3 normal, Vec3 relativeVelocity) {
+    Collision info;
+    info.other = &other.gameObject();
+    info.otherCollider = &other;
+    info.otherBody = otherBody;
+    info.thisCollider = &self;
+    info.point = point;
+    info.normal = normal;
+    info.relativeVelocity = relativeVelocity;
+    GameObject* objects[2] = {&self.gameObject(), selfBody ? &selfBody->gameObject() : nullptr};
+    if (objects[1] == objects[0]) objects[1] = nullptr;
+    for (GameObject* g : objects) {
+        if (!g) continue;
+        std::vector<Ref<Component>> receivers;
+        receivers.reserve(g->components().size());
+        for (auto& c : g->components()) receivers.emplace_back(c.get());
+        for (auto& r : receivers)
+            if (Component* c = r.get(); c && c->isActiveAndEnabled()) send(kind, *c, info);
+    }
+}
+
+}  // namespace
+
+ColliderRec* World::colliderAt(const btCollisionObject* object, int index) const {
+    switch (static_cast<Role>(object->getUserIndex())) {
+        case Role::Body: {
+            const btCompoundShape& compound = *static_cast<BodyRec*>(object->getUserPointer())->compound;
+            if (index < 0 || index >= compound.getNumChildShapes()) return nullptr;
+            return static_cast<ColliderRec*>(compound.getChildShape(index)->getUserPointer());
+        }
+        case Role::Collider: return static_cast<ColliderRec*>(object->getUserPointer());
+        case Role::None: break;
+    }
+    return nullptr;
+}
+
+ColliderRec* World::colliderOfShape(const btCollisionObject* object, const btCollisionShape* shape) const {
+    // Compound children and colliders' own shapes carry their record; the triangles Bullet
+    // makes on the fly for a mesh do not, and belong to the mesh object's collider.
+    if (shape && shape->getUserPointer()) return static_cast<ColliderRec*>(shape->getUserPointer());
+    if (static_cast<Role>(object->getUserIndex()) == Role::Collider) return static_cast<ColliderRec*>(object->getUserPointer());
+    return nullptr;
+}
+
+ContactSide World::sideOf(const ColliderRec& c) const {
+    return {Ref<Collider>(c.comp), Ref<RigidBody>(c.body ? c.body->comp : nullptr)};
+}
+
+void World::collectContacts() {
+    contacts_.begin();
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            ColliderRec* a = colliderAt(m->getBody0(), p.m_index0);
+            ColliderRec* b = colliderAt(m->getBody1(), p.m_index1);
+            if (!a || !b || a == b || !a->attached || !b->attached) continue;
+            bool trigger = a->key.trigger || b->key.trigger;
+            if (p.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
+            ContactPair pair;
+            pair.a = a->id;
+            pair.b = b->id;
+            pair.trigger = trigger;
+            pair.point = toVec3(p.getPositionWorldOnB());
+            pair.normal = toVec3(p.m_normalWorldOnB);
+            pair.relativeVelocity = velocityOf(*a) - velocityOf(*b);
+            contacts_.touch(pair);
+        }
+    }
+    std::vector<ContactEvent> events;
+    for (const ContactChange& ch : contacts_.finish()) {
+        auto a = byId_.find(ch.pair.a), b = byId_.find(ch.pair.b);
+        if (a == byId_.end() || b == byId_.end()) continue;
+        events.push_back({ch.kind, ch.pair, sideOf(*a->second), sideOf(*b->second)});
+    }
+    deliver(events);
+}
+
+std::vector<ContactEvent> World::takeContactsOf(ColliderRec& c) {
+    std::vector<ContactEvent> out;
+    for (const ContactPair& p : contacts_.removeAll(c.id)) {
+        auto a = byId_.find(p.a), b = byId_.find(p.b);
+        if (a == byId_.end() || b == byId_.end()) continue;
+        out.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, p, sideOf(*a->second),
+                       sideOf(*b->second)});
+    }
+    return out;
+}
+
+void World::deliver(const std::vector<ContactEvent>& events) {
+    for (const ContactEvent& e : events) {
+        Collider* a = e.a.collider.get();
+        Collider* b = e.b.collider.get();
+        if (!a || !b) continue;
+        bool ongoing = e.kind != ContactKind::TriggerExit && e.kind != ContactKind::CollisionExit;
+        if (ongoing && !contacts_.contains(e.pair.a, e.pair.b)) continue;  // ended by a handler meanwhile
+        deliverTo(e.kind, *a, e.a.body.get(), *b, e.b.body.get(), e.pair.point, e.pair.normal, e.pair.relativeVelocity);
+        if (ongoing && !contacts_.contains(e.pair.a, e.pair.b)) continue;
+        deliverTo(e.kind, *b, e.b.body.get(), *a, e.a.body.get(), e.pair.point, -e.pair.normal, -e.pair.relativeVelocity);
+    }
+}
+
+}  // namespace engine::detail

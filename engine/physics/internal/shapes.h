@@ -1,0 +1,18 @@
+// Bullet shapes for colliders, sized by the collider's fields and its object's scale.
+// Internal to the physics library.
+#pragma once
+
+#include <string>
+
+#include "engine/physics/internal/records.h"
+
+namespace engine::detail {
+
+// What the collider's shape would be built from right now.
+[[nodiscard]] ShapeKey shapeKeyOf(const Collider& collider, bool onBody);
+// Builds the shape of `key` into `out`; on failure leaves it empty and says why.
+[[nodiscard]] bool buildShape(const ShapeKey& key, ShapeHolder& out, std::string& why);
+// The collider's world pose: its object's position and rotation with the scaled center.
+[[nodiscard]] btTransform colliderPose(const Collider& collider);
+
+}  // namespace engine::detail

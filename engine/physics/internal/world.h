@@ -1,0 +1,127 @@
+// The Bullet world behind one engine's Physics system: registration of bodies,
+// colliders and wheels, keeping them in step with their transforms, the step itself,
+// contact events and queries. Internal to the physics library.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/engine.h"
+#include "engine/physics/internal/contact_tracker.h"
+#include "engine/physics/internal/records.h"
+#include "engine/physics/physics.h"
+
+namespace engine::detail {
+
+class World {
+public:
+    explicit World(Engine& engine);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    [[nodiscard]] Engine& engine() const { return engine_; }
+    [[nodiscard]] btDiscreteDynamicsWorld& bt() { return *world_; }
+
+    // Components join when they become active and enabled and leave when they stop.
+    void add(RigidBody& body);
+    void remove(RigidBody& body);
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    void add(WheelCollider& wheel);
+    void remove(WheelCollider& wheel);
+
+    void step(double dt);
+    void sceneUnloading(Scene& scene);
+    // Brings moves made by code into the world before a query, once per frame phase.
+    void prepareQuery();
+
+    // Queries (queries.cpp).
+    [[nodiscard]] std::optional<RaycastHit> raycast(const RaycastQuery& q, const BodyRec* exclude = nullptr);
+    [[nodiscard]] std::vector<RaycastHit> raycastAll(const RaycastQuery& q);
+    [[nodiscard]] std::vector<Collider*> overlap(const btCollisionShape& shape, const btTransform& pose,
+                                                 const OverlapQuery& q);
+    // The collider that a contact or hit on `object` (child `index` of a compound) means.
+    [[nodiscard]] ColliderRec* colliderAt(const btCollisionObject* object, int index) const;
+    [[nodiscard]] ColliderRec* colliderOfShape(const btCollisionObject* object, const btCollisionShape* shape) const;
+    // Whether a query with this mask and trigger choice sees the collider.
+    [[nodiscard]] static bool visible(const ColliderRec& c, std::uint32_t layerMask, bool triggers,
+                                      const BodyRec* exclude);
+    [[nodiscard]] bool sceneQueriesHitTriggers() const;
+
+    void setSleepingAllowed(bool allowed);
+    [[nodiscard]] std::size_t bodyCount() const { return bodies_.size(); }
+    [[nodiscard]] std::size_t colliderCount() const { return colliders_.size(); }
+
+    // Forces a body's Bullet state to agree with its component fields now.
+    void refreshBody(BodyRec& b);
+
+private:
+    friend class PairFilter;
+    // Placement (world.cpp).
+    void flushPending();
+    void place(ColliderRec& c);
+    void unplace(ColliderRec& c);
+    void placeWheel(WheelRec& w);
+    void unplaceWheel(WheelRec& w);
+    void detachSubtree(GameObject& root);
+    void addBodyToWorld(BodyRec& b);
+    void removeBodyFromWorld(BodyRec& b);
+    void updateMass(BodyRec& b);
+    [[nodiscard]] BodyRec* bodyFor(const GameObject& object) const;
+
+    // Keeping poses in step (world_sync.cpp).
+    void syncFromTransforms(bool applyMoves);
+    void syncBody(BodyRec& b, bool applyMoves);
+    void syncCollider(ColliderRec& c);
+    void applyFields(BodyRec& b);
+    void integrateVelocities(double dt);
+    void writeBack();
+    void placeFollowers(BodyRec& b);
+
+    // Vehicles (vehicles.cpp).
+    void rebuildVehicle(BodyRec& b);
+    void beforeVehicles(double dt);
+    void afterVehicles(double dt);
+
+    // Contacts (contacts.cpp).
+    void collectContacts();
+    void deliver(const std::vector<ContactEvent>& events);
+    [[nodiscard]] std::vector<ContactEvent> takeContactsOf(ColliderRec& c);
+    [[nodiscard]] ContactSide sideOf(const ColliderRec& c) const;
+
+    // A message about bad set-up, logged once per component.
+    void warnOnce(const void* who, const std::string& message);
+
+    Engine& engine_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<std::unique_ptr<BodyRec>> bodies_;
+    std::vector<std::unique_ptr<ColliderRec>> colliders_;
+    std::vector<std::unique_ptr<WheelRec>> wheels_;
+    std::unordered_map<std::uint32_t, ColliderRec*> byId_;
+    std::vector<ColliderRec*> pending_;  // waiting to be placed, in the order they came
+    std::vector<WheelRec*> pendingWheels_;
+    std::unordered_set<const void*> warned_;
+    std::uint32_t nextId_ = 1;
+    ContactTracker contacts_;
+    bool sleepingAllowed_ = true;
+    bool unloading_ = false;
+    bool inStep_ = false;
+    std::uint64_t syncedFrame_ = ~0ull;
+    double syncedPhysicsTime_ = -1;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,79 @@
+// The physics types as scene files name them, with the checks their values must pass.
+#include "engine/physics/register_physics.h"
+
+#include "engine/assets/asset_codecs.h"
+#include "engine/physics/checked_field.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/trigger_relay.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace engine {
+
+namespace {
+
+std::string nonNegativeSize(const Vec3& v) {
+    if (v.x >= 0 && v.y >= 0 && v.z >= 0) return {};
+    return fmt::format("size must not be negative, got [{}, {}, {}]", v.x, v.y, v.z);
+}
+
+void registerBody() {
+    auto t = registerType<RigidBody>("RigidBody");
+    checkedField(t, "mass", &RigidBody::mass, above(0, "mass"));
+    checkedField(t, "drag", &RigidBody::drag, atLeast(0, "drag"));
+    checkedField(t, "angularDrag", &RigidBody::angularDrag, atLeast(0, "angularDrag"));
+    t.field("useGravity", &RigidBody::useGravity)
+        .field("isKinematic", &RigidBody::isKinematic)
+        .field("freezeRotationX", &RigidBody::freezeRotationX)
+        .field("freezeRotationY", &RigidBody::freezeRotationY)
+        .field("freezeRotationZ", &RigidBody::freezeRotationZ)
+        .field("freezePositionX", &RigidBody::freezePositionX)
+        .field("freezePositionY", &RigidBody::freezePositionY)
+        .field("freezePositionZ", &RigidBody::freezePositionZ)
+        .method("WakeUp", &RigidBody::wakeUp)
+        .method("Sleep", &RigidBody::sleep)
+        .method("SetKinematic", &RigidBody::setKinematic)
+        .method("ResetVelocity", &RigidBody::resetVelocity);
+}
+
+void registerColliders() {
+    registerType<Collider>("Collider").field("center", &Collider::center).field("isTrigger", &Collider::isTrigger);
+    auto box = registerType<BoxCollider>("BoxCollider").base<Collider>();
+    checkedField(box, "size", &BoxCollider::size, std::function<std::string(const Vec3&)>(nonNegativeSize));
+    auto sphere = registerType<SphereCollider>("SphereCollider").base<Collider>();
+    checkedField(sphere, "radius", &SphereCollider::radius, above(0, "radius"));
+    auto capsule = registerType<CapsuleCollider>("CapsuleCollider").base<Collider>();
+    checkedField(capsule, "radius", &CapsuleCollider::radius, above(0, "radius"));
+    checkedField(capsule, "height", &CapsuleCollider::height, atLeast(0, "height"));
+    registerType<MeshCollider>("MeshCollider").base<Collider>().field("mesh", &MeshCollider::mesh);
+}
+
+void registerWheel() {
+    auto t = registerType<WheelCollider>("WheelCollider");
+    checkedField(t, "radius", &WheelCollider::radius, above(0, "radius"));
+    checkedField(t, "suspensionDistance", &WheelCollider::suspensionDistance, atLeast(0, "suspensionDistance"));
+    checkedField(t, "suspensionSpring", &WheelCollider::suspensionSpring, atLeast(0, "suspensionSpring"));
+    checkedField(t, "suspensionDamper", &WheelCollider::suspensionDamper, atLeast(0, "suspensionDamper"));
+    checkedField(t, "friction", &WheelCollider::friction, atLeast(0, "friction"));
+    checkedField(t, "brakeTorque", &WheelCollider::brakeTorque, atLeast(0, "brakeTorque"));
+    t.field("center", &WheelCollider::center)
+        .field("motorTorque", &WheelCollider::motorTorque)
+        .field("steerAngle", &WheelCollider::steerAngle);
+}
+
+}  // namespace
+
+void registerPhysicsTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerBody();
+    registerColliders();
+    registerWheel();
+    registerType<TriggerRelay>("TriggerRelay")
+        .field("tag", &TriggerRelay::tag)
+        .field("onEnter", &TriggerRelay::onEnter)
+        .field("onExit", &TriggerRelay::onExit);
+}
+
+}  // namespace engine

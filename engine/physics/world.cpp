@@ -1,0 +1,431 @@
+// The physics world's bookkeeping: components joining and leaving, colliders placed on
+// their body (or as static ones) and moved between them as bodies come and go.
+// Placement is lazy: it happens before the next step or query, so an object that gets
+// its body after its colliders is built once.
+#include "engine/physics/internal/world.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/internal/convert.h"
+#include "engine/physics/internal/shapes.h"
+#include "engine/physics/internal/vehicle.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace engine::detail {
+
+namespace {
+
+struct Side {
+    BodyRec* body = nullptr;
+    bool trigger = false;
+    bool known = false;
+};
+
+Side pairSide(const btCollisionObject* o) {
+    switch (static_cast<Role>(o->getUserIndex())) {
+        case Role::Body: return {static_cast<BodyRec*>(o->getUserPointer()), false, true};
+        case Role::Collider: {
+            auto* c = static_cast<ColliderRec*>(o->getUserPointer());
+            return {c->body, c->key.trigger, true};
+        }
+        case Role::None: break;
+    }
+    return {};
+}
+
+template <class V, class T>
+void swapErase(V& list, T* rec) {
+    std::size_t i = rec->slot;
+    if (i >= list.size() || list[i].get() != rec) return;
+    if (i + 1 != list.size()) {
+        list[i] = std::move(list.back());
+        list[i]->slot = i;
+    }
+    list.pop_back();
+}
+
+btTransform objectPose(const GameObject& g) { return toBt(g.transform.position(), g.transform.rotation()); }
+
+}  // namespace
+
+// Which pairs Bullet should even look at: never two colliders without a body, never a
+// body with itself, solid pairs only when one side is dynamic; triggers meet anything
+// that has a body.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        Side a = pairSide(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        Side b = pairSide(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!a.known || !b.known) return false;
+        if (a.body && a.body == b.body) return false;
+        if (!a.body && !b.body) return false;
+        if (a.trigger || b.trigger) return true;
+        return (a.body && !a.body->kinematic) || (b.body && !b.body->kinematic);
+    }
+};
+
+World::World(Engine& engine) : engine_(engine) {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_->setGravity(btVector3(0, 0, 0));  // gravity is added with the other forces, per body
+    world_->setForceUpdateAllAabbs(false);   // static colliders update when they are moved
+    filter_ = std::make_unique<PairFilter>();
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+}
+
+World::~World() {
+    for (auto& b : bodies_) {
+        world_->removeRigidBody(b->rb.get());
+        b->comp->rec_ = nullptr;
+        b->comp->world_ = nullptr;
+    }
+    for (auto& c : colliders_) {
+        if (c->object) world_->removeCollisionObject(c->object.get());
+        c->comp->rec_ = nullptr;
+        c->comp->world_ = nullptr;
+    }
+    for (auto& w : wheels_) {
+        w->comp->rec_ = nullptr;
+        w->comp->world_ = nullptr;
+    }
+    bodies_.clear();
+    colliders_.clear();
+    wheels_.clear();
+}
+
+void World::setSleepingAllowed(bool allowed) {
+    sleepingAllowed_ = allowed;
+    for (auto& b : bodies_) refreshBody(*b);
+}
+
+bool World::sceneQueriesHitTriggers() const {
+    Scene* s = engine_.scene();
+    return s ? s->queriesHitTriggers : true;
+}
+
+void World::warnOnce(const void* who, const std::string& message) {
+    if (warned_.insert(who).second) engine_.log().write(message);
+}
+
+// ---- bodies -------------------------------------------------------------------------
+
+void World::add(RigidBody& body) {
+    if (body.rec_) return;
+    unloading_ = false;  // a new scene is coming in
+    auto rec = std::make_unique<BodyRec>();
+    BodyRec& b = *rec;
+    b.comp = &body;
+    b.slot = bodies_.size();
+    b.compound = std::make_unique<btCompoundShape>(true, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get(), btVector3(1, 1, 1));
+    info.m_friction = 0.6f;
+    info.m_restitution = 0;
+    info.m_linearDamping = 0;  // drag is applied with the engine's own rule
+    info.m_angularDamping = 0;
+    info.m_linearSleepingThreshold = 0.1f;
+    info.m_angularSleepingThreshold = 0.1f;
+    b.rb = std::make_unique<btRigidBody>(info);
+    b.rb->setUserIndex(static_cast<int>(Role::Body));
+    b.rb->setUserPointer(&b);
+    btTransform pose = objectPose(body.gameObject());
+    b.rb->setCenterOfMassTransform(pose);
+    b.motion.target = pose;
+    b.written = pose;
+    b.kinematic = body.isKinematic;
+    b.mass = -1;  // forces the first mass update
+    applyFields(b);
+    addBodyToWorld(b);
+    b.rb->setLinearVelocity(toBt(body.velocity_));
+    b.rb->setAngularVelocity(toBt(body.angularVelocity_));
+    b.version = b.seenVersion = body.transform().version();
+    body.rec_ = &b;
+    body.world_ = this;
+    bodies_.push_back(std::move(rec));
+    detachSubtree(body.gameObject());
+}
+
+void World::remove(RigidBody& body) {
+    BodyRec* b = body.rec_;
+    if (!b) return;
+    body.velocity_ = toVec3(b->rb->getLinearVelocity());
+    body.angularVelocity_ = toVec3(b->rb->getAngularVelocity());
+    for (WheelRec* w : std::vector<WheelRec*>(b->wheels)) {
+        unplaceWheel(*w);
+        pendingWheels_.push_back(w);
+    }
+    for (ColliderRec* c : std::vector<ColliderRec*>(b->colliders)) {
+        unplace(*c);
+        pending_.push_back(c);
+    }
+    b->vehicle.reset();
+    removeBodyFromWorld(*b);
+    body.rec_ = nullptr;
+    body.world_ = nullptr;
+    swapErase(bodies_, b);
+}
+
+void World::addBodyToWorld(BodyRec& b) { world_->addRigidBody(b.rb.get(), -1, -1); }
+void World::removeBodyFromWorld(BodyRec& b) { world_->removeRigidBody(b.rb.get()); }
+
+BodyRec* World::bodyFor(const GameObject& object) const {
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (RigidBody* r : o->getComponents<RigidBody>())
+            if (r->rec_ && r->world_ == this) return r->rec_;
+    return nullptr;
+}
+
+void World::refreshBody(BodyRec& b) {
+    b.massDirty = true;
+    applyFields(b);
+}
+
+// Mass, inertia and the kinematic flags go together: Bullet marks a body of mass 0 as
+// static, so the kinematic flag is set after the mass.
+void World::updateMass(BodyRec& b) {
+    btVector3 inertia(0, 0, 0);
+    if (!b.kinematic) {
+        if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(b.mass, inertia);
+        else inertia = btVector3(1, 1, 1) * (0.1f * b.mass);  // a solid ball of radius 0.5
+    }
+    b.rb->setMassProps(b.kinematic ? 0 : b.mass, inertia);
+    int flags = b.rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.rb->setCollisionFlags(flags);
+    b.rb->setMotionState(b.kinematic ? &b.motion : nullptr);
+    b.rb->updateInertiaTensor();
+    b.massDirty = false;
+}
+
+void World::applyFields(BodyRec& b) {
+    RigidBody& r = *b.comp;
+    bool rebuildPairs = false;
+    if (r.isKinematic != b.kinematic) {
+        b.kinematic = r.isKinematic;
+        b.massDirty = true;
+        rebuildPairs = true;
+        b.motion.target = b.rb->getWorldTransform();
+        if (!b.kinematic) b.rb->setInterpolationWorldTransform(b.rb->getWorldTransform());
+    }
+    float mass = std::max(r.mass, 1e-6f);
+    if (mass != b.mass) {
+        b.mass = mass;
+        b.massDirty = true;
+    }
+    std::uint8_t freeze = static_cast<std::uint8_t>(r.freezeRotationX | r.freezeRotationY << 1 | r.freezeRotationZ << 2 |
+                                                    r.freezePositionX << 3 | r.freezePositionY << 4 |
+                                                    r.freezePositionZ << 5);
+    if (freeze != b.freeze || b.massDirty) {
+        b.freeze = freeze;
+        b.rb->setAngularFactor(btVector3(r.freezeRotationX ? 0 : 1, r.freezeRotationY ? 0 : 1, r.freezeRotationZ ? 0 : 1));
+        b.rb->setLinearFactor(btVector3(r.freezePositionX ? 0 : 1, r.freezePositionY ? 0 : 1, r.freezePositionZ ? 0 : 1));
+    }
+    if (b.massDirty) {
+        if (rebuildPairs && b.rb->isInWorld()) {
+            // Pairs were chosen for the old kind of body; the filter must see it anew.
+            removeBodyFromWorld(b);
+            updateMass(b);
+            addBodyToWorld(b);
+        } else {
+            updateMass(b);
+        }
+    }
+    bool awakeAlways = !sleepingAllowed_ || b.kinematic || b.vehicle;
+    int state = b.rb->getActivationState();
+    if (awakeAlways && state != DISABLE_DEACTIVATION) b.rb->forceActivationState(DISABLE_DEACTIVATION);
+    if (!awakeAlways && state == DISABLE_DEACTIVATION) b.rb->forceActivationState(ACTIVE_TAG);
+}
+
+// ---- colliders ----------------------------------------------------------------------
+
+void World::add(Collider& collider) {
+    if (collider.rec_) return;
+    unloading_ = false;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->comp = &collider;
+    rec->id = nextId_++;
+    rec->slot = colliders_.size();
+    byId_[rec->id] = rec.get();
+    collider.rec_ = rec.get();
+    collider.world_ = this;
+    pending_.push_back(rec.get());
+    colliders_.push_back(std::move(rec));
+}
+
+void World::remove(Collider& collider) {
+    ColliderRec* c = collider.rec_;
+    if (!c) return;
+    std::vector<ContactEvent> exits;
+    if (!unloading_) exits = takeContactsOf(*c);
+    else (void)contacts_.removeAll(c->id);
+    unplace(*c);
+    std::erase(pending_, c);
+    byId_.erase(c->id);
+    collider.rec_ = nullptr;
+    collider.world_ = nullptr;
+    swapErase(colliders_, c);
+    deliver(exits);  // last: handlers may change the world again
+}
+
+void World::place(ColliderRec& c) {
+    Collider& comp = *c.comp;
+    BodyRec* body = bodyFor(comp.gameObject());
+    c.body = body;
+    c.key = shapeKeyOf(comp, body != nullptr);
+    c.center = comp.center;
+    c.version = comp.transform().version();
+    c.parent = comp.gameObject().parent();
+    c.attached = true;
+    std::string why;
+    if (!buildShape(c.key, c.shape, why)) {
+        warnOnce(&comp, "physics: " + comp.typeName() + " on " + comp.gameObject().path() + " " + why +
+                            "; it takes no part in collisions");
+        return;
+    }
+    c.shape.shape->setUserPointer(&c);
+    btTransform pose = colliderPose(comp);
+    if (!body) {
+        c.object = std::make_unique<btCollisionObject>();
+        c.object->setCollisionShape(c.shape.shape.get());
+        c.object->setWorldTransform(pose);
+        c.object->setUserIndex(static_cast<int>(Role::Collider));
+        c.object->setUserPointer(&c);
+        c.object->setFriction(0.6f);
+        if (c.key.trigger) c.object->setCollisionFlags(c.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world_->addCollisionObject(c.object.get(), -1, -1);
+        c.object->forceActivationState(ISLAND_SLEEPING);  // static: only moved by code
+        return;
+    }
+    body->colliders.push_back(&c);
+    c.local = objectPose(body->comp->gameObject()).inverse() * pose;
+    if (c.key.trigger) {
+        // A trigger of a body is an object of its own that follows the body, so its
+        // contacts never push and are told apart from the body's solid ones.
+        c.object = std::make_unique<btCollisionObject>();
+        c.object->setCollisionShape(c.shape.shape.get());
+        c.object->setWorldTransform(body->rb->getWorldTransform() * c.local);
+        c.object->setUserIndex(static_cast<int>(Role::Collider));
+        c.object->setUserPointer(&c);
+        c.object->setCollisionFlags((c.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world_->addCollisionObject(c.object.get(), -1, -1);
+        c.object->forceActivationState(DISABLE_DEACTIVATION);
+        return;
+    }
+    body->compound->addChildShape(c.local, c.shape.shape.get());
+    body->massDirty = true;
+    body->rb->activate(true);
+    world_->updateSingleAabb(body->rb.get());
+}
+
+void World::unplace(ColliderRec& c) {
+    if (!c.attached) return;
+    if (c.object) {
+        world_->removeCollisionObject(c.object.get());
+        c.object.reset();
+    } else if (c.body && c.shape.shape) {
+        c.body->compound->removeChildShape(c.shape.shape.get());
+        c.body->massDirty = true;
+        c.body->rb->activate(true);
+    }
+    if (c.body) std::erase(c.body->colliders, &c);
+    c.shape = ShapeHolder{};
+    c.body = nullptr;
+    c.attached = false;
+}
+
+void World::detachSubtree(GameObject& root) {
+    for (Collider* col : root.getComponentsInChildren<Collider>()) {
+        ColliderRec* c = col->rec_;
+        if (!c || !c->attached || bodyFor(col->gameObject()) == c->body) continue;
+        unplace(*c);
+        pending_.push_back(c);
+    }
+    for (WheelCollider* wc : root.getComponentsInChildren<WheelCollider>()) {
+        WheelRec* w = wc->rec_;
+        if (!w || !w->placed || bodyFor(wc->gameObject()) == w->body) continue;
+        unplaceWheel(*w);
+        pendingWheels_.push_back(w);
+    }
+}
+
+void World::flushPending() {
+    if (!pending_.empty()) {
+        auto list = std::move(pending_);
+        pending_.clear();
+        for (ColliderRec* c : list)
+            if (!c->attached) place(*c);
+    }
+    if (!pendingWheels_.empty()) {
+        auto list = std::move(pendingWheels_);
+        pendingWheels_.clear();
+        for (WheelRec* w : list)
+            if (!w->placed) placeWheel(*w);
+    }
+    for (auto& b : bodies_) {
+        if (b->wheelsDirty) rebuildVehicle(*b);
+        if (b->massDirty) applyFields(*b);
+    }
+}
+
+// ---- wheels -------------------------------------------------------------------------
+
+void World::add(WheelCollider& wheel) {
+    if (wheel.rec_) return;
+    unloading_ = false;
+    auto rec = std::make_unique<WheelRec>();
+    rec->comp = &wheel;
+    rec->slot = wheels_.size();
+    wheel.rec_ = rec.get();
+    wheel.world_ = this;
+    pendingWheels_.push_back(rec.get());
+    wheels_.push_back(std::move(rec));
+}
+
+void World::remove(WheelCollider& wheel) {
+    WheelRec* w = wheel.rec_;
+    if (!w) return;
+    unplaceWheel(*w);
+    std::erase(pendingWheels_, w);
+    wheel.rec_ = nullptr;
+    wheel.world_ = nullptr;
+    wheel.grounded_ = false;
+    swapErase(wheels_, w);
+}
+
+void World::placeWheel(WheelRec& w) {
+    w.placed = true;
+    w.body = bodyFor(w.comp->gameObject());
+    if (!w.body) {
+        warnOnce(w.comp, "physics: WheelCollider on " + w.comp->gameObject().path() +
+                             " has no RigidBody on or above its object; it does nothing");
+        return;
+    }
+    w.body->wheels.push_back(&w);
+    w.body->wheelsDirty = true;
+}
+
+void World::unplaceWheel(WheelRec& w) {
+    if (w.body) {
+        std::erase(w.body->wheels, &w);
+        w.body->wheelsDirty = true;
+    }
+    w.body = nullptr;
+    w.index = -1;
+    w.ground = nullptr;
+    w.placed = false;
+}
+
+// ---- scene changes ------------------------------------------------------------------
+
+void World::sceneUnloading(Scene&) {
+    unloading_ = true;  // objects going with the scene end their contacts silently
+    contacts_.clear();
+}
+
+}  // namespace engine::detail

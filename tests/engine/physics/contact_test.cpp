@@ -1,0 +1,211 @@
+// Contact events: trigger enter, stay and exit as a body passes through, exits when an
+// object is switched off, events on both the collider's and the body's objects,
+// collision enter and exit, and the trigger relay's bindings.
+#include <algorithm>
+
+#include "engine/physics/colliders.h"
+#include "physics_fixture.h"
+
+namespace {
+
+using physics_test::Contact;
+using physics_test::kFloor;
+using physics_test::scene;
+using physics_test::World;
+
+constexpr const char* kNoGravity = R"({"gravity": [0, 0, 0]})";
+
+// A trigger cube 2 across at the origin and a small ball to send through it.
+std::string triggerAndBall(const std::string& ballBody = R"({"type": "RigidBody"})") {
+    return scene(R"({"name": "Gate", "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true},
+                        {"type": "ContactLog"}]},
+                    {"name": "Ball", "position": [-3, 0, 0], "components": [)" +
+                     ballBody + R"(, {"type": "SphereCollider", "radius": 0.25}, {"type": "ContactLog"}]})",
+                 kNoGravity);
+}
+
+std::vector<int> stepsOf(const std::vector<Contact>& events, const std::string& kind) {
+    std::vector<int> out;
+    for (auto& e : events)
+        if (e.kind == kind) out.push_back(e.step);
+    return out;
+}
+
+TEST(Trigger, BodyPassingThroughGetsOneEnterAStayEveryStepAndOneExit) {
+    World w(triggerAndBall());
+    w.body("/Ball").setVelocity({5, 0, 0});  // 0.1 per step
+    float enterX = 0, exitX = 0;
+    for (int i = 0; i < 80; ++i) {
+        std::size_t before = w.log("/Gate").events.size();
+        w.frame();
+        for (std::size_t k = before; k < w.log("/Gate").events.size(); ++k) {
+            const auto& e = w.log("/Gate").events[k];
+            if (e.kind == "trigger enter") enterX = w.object("/Ball").transform.position().x;
+            if (e.kind == "trigger exit") exitX = w.object("/Ball").transform.position().x;
+        }
+    }
+    for (const char* who : {"/Gate", "/Ball"}) {
+        const auto& events = w.log(who).events;
+        auto enters = stepsOf(events, "trigger enter"), stays = stepsOf(events, "trigger stay");
+        auto exits = stepsOf(events, "trigger exit");
+        ASSERT_EQ(enters.size(), 1u) << who;
+        ASSERT_EQ(exits.size(), 1u) << who;
+        ASSERT_EQ(static_cast<int>(stays.size()), exits[0] - enters[0] - 1) << who << ": a stay at every step between";
+        for (std::size_t i = 0; i < stays.size(); ++i) EXPECT_EQ(stays[i], enters[0] + 1 + static_cast<int>(i));
+        EXPECT_EQ(w.log(who).count("collision enter"), 0) << "a trigger never collides";
+    }
+    EXPECT_EQ(w.log("/Gate").events.front().other, "Ball");
+    EXPECT_EQ(w.log("/Gate").events.front().otherBody, "Ball");
+    EXPECT_EQ(w.log("/Ball").events.front().otherBody, "") << "the gate has no body";
+    // The ball's surface reaches the gate at x = -1.25 and leaves it at 1.25; contacts are
+    // seen at most a step late.
+    EXPECT_GE(enterX, -1.25f);
+    EXPECT_LE(enterX, -1.25f + 0.21f);
+    EXPECT_GE(exitX, 1.25f);
+    EXPECT_LE(exitX, 1.25f + 0.21f);
+    EXPECT_NEAR(w.object("/Ball").transform.position().x, -3 + 80 * 0.1f, 1e-3f) << "the trigger did not slow it";
+}
+
+TEST(Trigger, KinematicBodyMovedByCodeTriggersToo) {
+    World w(triggerAndBall(R"({"type": "RigidBody", "isKinematic": true})"));
+    for (int i = 0; i < 60; ++i) {
+        w.object("/Ball").transform.translate({0.1f, 0, 0});
+        w.frame();
+    }
+    EXPECT_EQ(w.log("/Gate").count("trigger enter"), 1);
+    EXPECT_EQ(w.log("/Gate").count("trigger exit"), 1);
+}
+
+TEST(Trigger, TwoStaticCollidersNeverMeet) {
+    World w(scene(R"({"name": "Gate", "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true},
+                        {"type": "ContactLog"}]},
+                     {"name": "Post", "components": [{"type": "BoxCollider"}, {"type": "ContactLog"}]})"));
+    w.frames(5);
+    EXPECT_TRUE(w.log("/Gate").events.empty());
+    EXPECT_TRUE(w.log("/Post").events.empty());
+}
+
+struct OffCase {
+    const char* name;
+    const char* switchedOff;  // whose object goes inactive
+    const char* told;         // who must hear the exit
+};
+
+class SwitchOff : public ::testing::TestWithParam<OffCase> {};
+
+TEST_P(SwitchOff, DeactivationEndsTheContactWithAnExit) {
+    World w(triggerAndBall(R"({"type": "RigidBody", "isKinematic": true})"));
+    w.object("/Ball").transform.setPosition({0, 0, 0});
+    w.frames(3);
+    auto& told = w.log(GetParam().told);
+    ASSERT_EQ(told.count("trigger enter"), 1);
+    ASSERT_EQ(told.count("trigger exit"), 0);
+    w.object(GetParam().switchedOff).setActive(false);
+    EXPECT_EQ(told.count("trigger exit"), 1) << "at once, while the other object can still be named";
+    EXPECT_EQ(told.events.back().other, std::string(GetParam().switchedOff).substr(1));
+    std::size_t n = told.events.size();
+    w.frames(3);
+    EXPECT_EQ(told.events.size(), n) << "no more stays";
+    w.object(GetParam().switchedOff).setActive(true);
+    w.frames(2);
+    EXPECT_EQ(told.count("trigger enter"), 2) << "back in the world, back in the trigger";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, SwitchOff,
+                         ::testing::Values(OffCase{"ball_off", "/Ball", "/Gate"}, OffCase{"gate_off", "/Gate", "/Ball"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Trigger, EventsReachTheCollidersObjectAndTheBodysObjectOnce) {
+    World w(scene(R"({"name": "Gate", "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true},
+                        {"type": "ContactLog"}]},
+                     {"name": "Car", "position": [-3, 0, 0], "components": [{"type": "RigidBody", "useGravity": false},
+                        {"type": "SphereCollider", "radius": 0.25}, {"type": "ContactLog"}],
+                      "children": [{"name": "Bumper", "position": [0.5, 0, 0], "tag": "Player", "components": [
+                        {"type": "BoxCollider", "size": [0.2, 0.2, 0.2]}, {"type": "ContactLog"}]}]})",
+                  kNoGravity));
+    w.body("/Car").setVelocity({5, 0, 0});  // the bumper reaches the gate at step 14, the sphere at 18
+    w.frames(16);
+    // The bumper reaches the gate first: the bumper and the car hear of it, the car once.
+    const auto& car = w.log("/Car").events;
+    const auto& bumper = w.log("/Car/Bumper").events;
+    ASSERT_FALSE(bumper.empty());
+    EXPECT_EQ(bumper.front().kind, "trigger enter");
+    EXPECT_EQ(bumper.front().self, "Bumper");
+    EXPECT_EQ(bumper.front().other, "Gate");
+    ASSERT_FALSE(car.empty());
+    EXPECT_EQ(car.front().kind, "trigger enter");
+    EXPECT_EQ(car.front().self, "Bumper") << "the body's object hears of its child's contact";
+    EXPECT_EQ(car.front().step, bumper.front().step);
+    EXPECT_EQ(std::count_if(car.begin(), car.end(), [&](const Contact& e) { return e.step == car.front().step; }), 1);
+    w.frames(6);
+    // Now the car's own sphere is in too: the car hears that once, the bumper does not.
+    int carEnters = w.log("/Car").count("trigger enter");
+    EXPECT_EQ(carEnters, 2);
+    EXPECT_EQ(w.log("/Car/Bumper").count("trigger enter"), 1);
+    // The gate hears each collider of the car, with the car as their body.
+    const auto& gate = w.log("/Gate").events;
+    ASSERT_GE(gate.size(), 2u);
+    EXPECT_EQ(gate[0].other, "Bumper");
+    EXPECT_EQ(gate[0].otherBody, "Car");
+}
+
+TEST(Collision, BallLandingAndLeavingTellsBothSides) {
+    World w(scene(std::string(kFloor) + R"(,
+        {"name": "Ball", "position": [0, 2, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider"},
+            {"type": "ContactLog"}]})"));
+    w.object("/Floor").addComponent<physics_test::ContactLog>();
+    w.frames(60);
+    EXPECT_EQ(w.log("/Ball").count("collision enter"), 1);
+    EXPECT_EQ(w.log("/Floor").count("collision enter"), 1);
+    EXPECT_EQ(w.log("/Ball").events.front().other, "Floor");
+    EXPECT_EQ(w.log("/Ball").count("trigger stay"), 0);
+    w.body("/Ball").setVelocity({0, 5, 0});
+    w.frames(10);
+    EXPECT_EQ(w.log("/Ball").count("collision exit"), 1);
+    EXPECT_EQ(w.log("/Floor").count("collision exit"), 1);
+}
+
+TEST(Collision, ContactCarriesPointNormalAndRelativeVelocity) {
+    struct Probe : engine::Component {
+        engine::Collision seen;
+        int n = 0;
+        void onCollisionEnter(const engine::Collision& c) override {
+            if (n++ == 0) seen = c;
+        }
+    };
+    World w(scene(std::string(kFloor) + R"(,
+        {"name": "Ball", "position": [0, 1.5, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider"}]})"));
+    auto& probe = w.object("/Ball").addComponent<Probe>();
+    w.frames(40);
+    ASSERT_EQ(probe.n, 1);
+    EXPECT_NEAR(probe.seen.point.y, 0, 0.05f);
+    EXPECT_NEAR(probe.seen.normal.y, 1, 1e-3f) << "from the floor towards the ball";
+    EXPECT_LT(probe.seen.relativeVelocity.y, -2.0f) << "the ball was falling onto the floor";
+}
+
+TEST(TriggerRelay, FiresItsBindingsForTheTaggedColliderOnly) {
+    World w(scene(R"({"name": "Gate", "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true},
+                        {"type": "TriggerRelay", "tag": "Player",
+                         "onEnter": [{"call": "Log.Write", "arg": "gate: in"}],
+                         "onExit": [{"call": "Log.Write", "arg": "gate: out"}, {"target": "/Lamp", "call": "GameObject.SetActive", "arg": false}]}]},
+                     {"name": "Lamp"},
+                     {"name": "Hero", "tag": "Player", "position": [-3, 0, 0], "components": [{"type": "RigidBody"},
+                        {"type": "SphereCollider", "radius": 0.25}]},
+                     {"name": "Crowd", "position": [-3, 0, 3], "components": [{"type": "RigidBody"},
+                        {"type": "SphereCollider", "radius": 0.25}],
+                      "children": [{"name": "Gate2", "components": [{"type": "BoxCollider", "size": [0.1, 0.1, 0.1], "isTrigger": true}]}]})",
+                  kNoGravity));
+    w.body("/Hero").setVelocity({5, 0, 0});
+    w.object("/Crowd").transform.setPosition({-3, 0, 0.5f});  // crosses the gate beside the hero
+    w.body("/Crowd").setVelocity({5, 0, 0});
+    w.frames(60);
+    const auto& lines = w.engine.log().lines();
+    auto count = [&](const char* text) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("gate: in"), 1);
+    EXPECT_EQ(count("gate: out"), 1);
+    EXPECT_FALSE(w.object("/Lamp").activeSelf());
+}
+
+}  // namespace
