@@ -1,12 +1,12 @@
 // Dispatch from the command line to a runner or a store command.
 #include "app/run_main.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/store_command.h"
+#include "app/window_runner.h"
 
 namespace bayguard {
 
@@ -18,8 +18,10 @@ int runMain(int argc, char** argv) {
         case Command::Kind::Run: break;
     }
     RunOptions options = cmd.run;
-    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!options.headless && display) std::fprintf(stderr, "bayguard: this build has no game window yet; running headless\n");
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool display = (x && *x) || (wayland && *wayland);
+    if (!options.headless && display) return runWindowed(options);
     options.headless = true;
     return runHeadless(options);
 }

@@ -25,7 +25,8 @@ namespace {
 
 void say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
-// The start-up scene: --scene-file, --scene NAME|INDEX, or build index 0.
+}  // namespace
+
 void loadStartScene(engine::SceneManager& scenes, const RunOptions& o) {
     if (o.sceneFile) {
         scenes.loadFileNow(*o.sceneFile);
@@ -43,8 +44,6 @@ void loadStartScene(engine::SceneManager& scenes, const RunOptions& o) {
     }
     scenes.loadNow(index);
 }
-
-}  // namespace
 
 std::optional<std::string> checkPictureOptions(const RunOptions& o, bool headless) {
     if (o.fullscreen && headless)

@@ -7,9 +7,17 @@
 
 #include "app/options.h"
 
+namespace engine {
+class SceneManager;
+}
+
 namespace bayguard {
 
 [[nodiscard]] int runHeadless(const RunOptions& options);
+
+// The start-up scene: --scene-file, --scene NAME|INDEX, or build index 0. Throws
+// DataError naming the option or the file when it cannot be loaded.
+void loadStartScene(engine::SceneManager& scenes, const RunOptions& options);
 
 // What is wrong with the screenshot, size and fullscreen options for this runner, if
 // anything: one message naming the option.

@@ -2,6 +2,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/store/store.h"
 
@@ -329,7 +330,9 @@ void Engine::frame(double realSeconds) {
 
     for (auto& [t, s] : systems_) s->frameBegin();
     runStarts();
+    auto physicsStart = std::chrono::steady_clock::now();
     runPhysics();
+    physicsSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - physicsStart).count();
     runHook(0);
     for (auto& [t, s] : systems_) s->update();
     scheduler_.run();

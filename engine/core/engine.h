@@ -117,6 +117,9 @@ public:
 
     // One frame of `realSeconds` real time, in the order of design.md.
     void frame(double realSeconds);
+    // Wall-clock seconds the last frame spent in its physics steps (hooks and simulation),
+    // for the debug overlay's split of the frame.
+    [[nodiscard]] double lastPhysicsSeconds() const { return physicsSeconds_; }
     void requestQuit() { quitRequested_ = true; }
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
@@ -169,6 +172,7 @@ private:
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     bool quitRequested_ = false;
+    double physicsSeconds_ = 0;
     Engine* previousCurrent_ = nullptr;
 };
 

@@ -27,7 +27,7 @@ class Light : public Component {
 public:
     Color color{1, 0.97f, 0.9f, 1};
     float intensity = 1;
-    Color ambient{0.42f, 0.46f, 0.55f, 1};
+    Color ambient{0.5f, 0.53f, 0.6f, 1};
     bool shadows = true;
 
 protected:

@@ -71,7 +71,22 @@ void appendVertices(const Mesh& mesh, const float* m, const float* nm, Color col
         v.color[0] = color.r, v.color[1] = color.g, v.color[2] = color.b, v.color[3] = color.a;
         vertices.push_back(v);
     }
-    for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+    // Triangles are made to face the way their normals point (counter-clockwise on
+    // screen seen from the front through the left-handed view), whichever way a mesh
+    // was wound, so culling never hides a visible face.
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        std::uint32_t i0 = mesh.indices[t], i1 = mesh.indices[t + 1], i2 = mesh.indices[t + 2];
+        const Vertex& a = vertices[base + i0];
+        const Vertex& b = vertices[base + i1];
+        const Vertex& c = vertices[base + i2];
+        Vec3 pa{a.position[0], a.position[1], a.position[2]};
+        Vec3 e1 = Vec3{b.position[0], b.position[1], b.position[2]} - pa;
+        Vec3 e2 = Vec3{c.position[0], c.position[1], c.position[2]} - pa;
+        Vec3 n{a.normal[0] + b.normal[0] + c.normal[0], a.normal[1] + b.normal[1] + c.normal[1],
+               a.normal[2] + b.normal[2] + c.normal[2]};
+        if (dot(cross(e1, e2), n) > 0) std::swap(i1, i2);
+        indices.insert(indices.end(), {base + i0, base + i1, base + i2});
+    }
 }
 
 GpuCache::GpuCache() {

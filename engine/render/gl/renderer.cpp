@@ -29,7 +29,7 @@ namespace {
 constexpr int kShadowSize = 1024;
 constexpr float kShadowHalfExtent = 45;  // world units around the focus the sun's map covers
 constexpr float kFogDensity = 0.0032f;
-constexpr float kSunScale = 0.62f;
+constexpr float kSunScale = 0.55f;
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
@@ -75,7 +75,7 @@ Sun sunOf(const RenderWorld& world) {
     }
     // No light in the scene: a soft sun from the upper right, so shapes still read.
     Quat q = Quat::euler({50, -30, 0});
-    return {(q * Vec3::forward()).normalized(), q, Vec3{1, 0.97f, 0.9f} * kSunScale, {0.42f, 0.46f, 0.55f}, false};
+    return {(q * Vec3::forward()).normalized(), q, Vec3{1, 0.97f, 0.9f} * kSunScale, {0.5f, 0.53f, 0.6f}, false};
 }
 
 }  // namespace
@@ -149,8 +149,9 @@ void Renderer::draw(Engine& engine, int width, int height) {
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
 
-    d.batches.update(world.renderers(), [&](const MeshRenderer& r) { return !d.isWater(r); });
     Camera* cam = world.viewCamera();
+    d.batches.update(world.renderers(), cam ? cam->transform().position() : Vec3{},
+                     [&](const MeshRenderer& r) { return !d.isWater(r); });
     Sun sun = sunOf(world);
 
     glViewport(0, 0, width, height);
@@ -170,8 +171,9 @@ void Renderer::draw(Engine& engine, int width, int height) {
         Color clear = cam->clearColor;
         glClearColor(clear.r, clear.g, clear.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (cam->clearFlags == ClearFlags::Sky) d.drawSky(*cam, sun);
         d.drawSurfaces(engine, world, *cam, viewProj, lightViewProj, sun);
+        // After the surfaces, at the far plane: only pixels nothing covers pay for it.
+        if (cam->clearFlags == ClearFlags::Sky) d.drawSky(*cam, sun);
         d.drawParticles(world, *cam, viewProj);
     }
     if (overlay_) d.drawOverlay(world, figures_, width, height);
@@ -189,8 +191,13 @@ void Renderer::Impl::drawShadows(const RenderWorld&, const Mat4& lightViewProj) 
     glViewport(0, 0, kShadowSize, kShadowSize);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Back faces into the map keep lit faces from shadowing themselves.
+    // Only back faces go into the map, so lit faces never shadow themselves. Seen through
+    // this engine's left-handed view, outside faces wind counter-clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     depth.use();
@@ -200,9 +207,17 @@ void Renderer::Impl::drawShadows(const RenderWorld&, const Mat4& lightViewProj) 
         if (key.castShadows && g.mesh) g.mesh->draw(drawCalls);
     for (MeshRenderer* r : batches.loose()) {
         if (!r->castShadows || !r->mesh || isWater(*r)) continue;
-        depth.set("uModel", worldMatrix(r->transform()));
+        Mat4 model = worldMatrix(r->transform());
+        float nm[9];
+        gl::normalMatrix(model, nm);
+        const bool mirrored = nm[0] * (nm[4] * nm[8] - nm[5] * nm[7]) - nm[3] * (nm[1] * nm[8] - nm[2] * nm[7]) +
+                                  nm[6] * (nm[1] * nm[5] - nm[2] * nm[4]) <
+                              0;
+        glFrontFace(mirrored ? GL_CW : GL_CCW);
+        depth.set("uModel", model);
         cache.mesh(r->mesh).draw(drawCalls);
     }
+    glFrontFace(GL_CCW);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -216,7 +231,9 @@ void Renderer::Impl::drawSky(const Camera& cam, const Sun& sun) {
     Vec3 eye = cam.transform().position();
     // Maps (ndc.x, ndc.y, 1, 1) to eye + rx*x + ry*y + rz, with w = 1.
     m.m = {rx.x, rx.y, rx.z, 0, ry.x, ry.y, ry.z, 0, 0, 0, 0, 0, rz.x + eye.x, rz.y + eye.y, rz.z + eye.z, 1};
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     sky.use();
     sky.set("uInverseViewProj", m);
@@ -237,6 +254,10 @@ void Renderer::Impl::drawSurfaces(Engine& engine, const RenderWorld& world, cons
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
+    // Closed meshes hide their back faces; culling them halves what the rasteriser fills.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     surface.use();
     surface.set("uViewProj", viewProj);
     surface.set("uLightViewProj", lightViewProj);
@@ -247,7 +268,6 @@ void Renderer::Impl::drawSurfaces(Engine& engine, const RenderWorld& world, cons
     surface.set("uEye", cam.transform().position());
     surface.set("uFogColor", cam.clearFlags == ClearFlags::Sky ? rgb(cam.skyHorizon) : rgb(cam.clearColor));
     surface.set("uFogDensity", kFogDensity);
-    surface.set("uShadowTexel", 1.0f / kShadowSize, 1.0f / kShadowSize);
     surface.set("uTime", static_cast<float>(std::fmod(engine.time().time, 3600.0)));
     surface.set("uTexture", 0);
     surface.set("uShadowMap", 1);
@@ -287,7 +307,13 @@ void Renderer::Impl::drawLoose(Engine&, MeshRenderer& r) {
     glVertexAttrib4f(3, 1, 1, 1, 1);
     cache.bindTexture(r.material ? r.material->mainTexture : nullptr);
     const bool plane = water && r.mesh->name == "plane";
+    // A mirroring scale turns every triangle over.
+    const bool mirrored = nm[0] * (nm[4] * nm[8] - nm[5] * nm[7]) - nm[3] * (nm[1] * nm[8] - nm[2] * nm[7]) +
+                              nm[6] * (nm[1] * nm[5] - nm[2] * nm[4]) <
+                          0;
+    if (mirrored) glFrontFace(GL_CW);
     cache.mesh(plane ? waterGrid() : r.mesh).draw(drawCalls);
+    if (mirrored) glFrontFace(GL_CCW);
 }
 
 void Renderer::Impl::drawParticles(const RenderWorld& world, const Camera& cam, const Mat4& viewProj) {
@@ -312,6 +338,7 @@ void Renderer::Impl::drawParticles(const RenderWorld& world, const Camera& cam, 
     if (idx.empty()) return;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     particles.use();
     particles.set("uViewProj", viewProj);

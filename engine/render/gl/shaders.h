@@ -67,20 +67,14 @@ uniform int uWater;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform vec2 uShadowTexel;
 out vec4 fragColor;
 
 float sunlit() {
     if (uShadows == 0) return 1.0;
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015;
-    float lit = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * uShadowTexel;
-        lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
-    }
-    return lit * 0.25;
+    // One linear-filtered compare: the sampler blends four neighbours, soft enough.
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
 
 void main() {

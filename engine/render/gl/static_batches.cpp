@@ -80,9 +80,18 @@ void StaticBatches::leave(Track& t) {
 void StaticBatches::rebuild(Group& g) {
     g.dirty = false;
     if (g.members.empty()) return;
+    // Near things first and the big ones (the ground) last, as seen from where the camera
+    // was at the rebuild: what is in front then hides what is behind before it is shaded.
+    std::vector<std::pair<float, MeshRenderer*>> order;
+    for (MeshRenderer* r : g.members) {
+        Vec3 size = scale(r->mesh->boundsMax - r->mesh->boundsMin, r->transform().lossyScale());
+        bool big = std::fabs(size.x) + std::fabs(size.y) + std::fabs(size.z) > 60;
+        order.push_back({distance(r->transform().position(), viewer_) + (big ? 1e6f : 0.0f), r});
+    }
+    std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
-    for (MeshRenderer* r : g.members) {
+    for (auto& [size, r] : order) {
         Mat4 model = worldMatrix(r->transform());
         float nm[9];
         normalMatrix(model, nm);

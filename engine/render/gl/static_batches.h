@@ -39,8 +39,9 @@ public:
 
     // Brings the groups up to date with this frame's live renderers. `eligible` says
     // whether a renderer may be merged at all (water never is).
+    // `viewer` (the camera's position) orders a group's contents when it is rebuilt.
     template <class Eligible>
-    void update(const std::vector<MeshRenderer*>& live, Eligible&& eligible);
+    void update(const std::vector<MeshRenderer*>& live, Vec3 viewer, Eligible&& eligible);
     // Renderers not in any group this frame, in live order.
     [[nodiscard]] const std::vector<MeshRenderer*>& loose() const { return loose_; }
     [[nodiscard]] std::map<BatchKey, Group>& groups() { return groups_; }
@@ -69,10 +70,12 @@ private:
     std::unordered_map<MeshRenderer*, Track> tracks_;
     std::map<BatchKey, Group> groups_;
     std::vector<MeshRenderer*> loose_;
+    Vec3 viewer_{};
 };
 
 template <class Eligible>
-void StaticBatches::update(const std::vector<MeshRenderer*>& live, Eligible&& eligible) {
+void StaticBatches::update(const std::vector<MeshRenderer*>& live, Vec3 viewer, Eligible&& eligible) {
+    viewer_ = viewer;
     for (auto& [r, t] : tracks_) t.seen = false;
     loose_.clear();
     for (MeshRenderer* r : live) {

@@ -1,0 +1,216 @@
+// One windowed run: real frame times, paced to the target frame rate (vsync where the
+// driver gives it, else a sleep), window events into the engine's input, F3 for the
+// debug overlay, and the same stop conditions and screenshot as a headless run.
+#include "app/window_runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/bootstrap.h"
+#include "app/runner.h"
+#include "engine/core/data_error.h"
+#include "engine/input/input.h"
+#include "engine/input/replay.h"
+#include "engine/render/gl/game_window.h"
+#include "engine/render/render_world.h"
+#include "engine/scene/inspect.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/store.h"
+
+namespace bayguard {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Frame figures for the overlay, smoothed over half a second so they can be read.
+class FigureMeter {
+public:
+    void add(double frame, double logic, double physics, double render) {
+        sum_[0] += frame, sum_[1] += logic, sum_[2] += physics, sum_[3] += render;
+        ++count_;
+        if (sum_[0] >= 0.5) {
+            double n = count_;
+            figures_ = {n / sum_[0], sum_[0] / n * 1000, sum_[1] / n * 1000, sum_[2] / n * 1000, sum_[3] / n * 1000};
+            sum_[0] = sum_[1] = sum_[2] = sum_[3] = 0;
+            count_ = 0;
+        }
+    }
+    [[nodiscard]] const engine::FrameFigures& figures() const { return figures_; }
+
+private:
+    double sum_[4] = {0, 0, 0, 0};
+    int count_ = 0;
+    engine::FrameFigures figures_;
+};
+
+}  // namespace
+
+int runWindowed(const RunOptions& o) {
+    if (auto bad = checkPictureOptions(o, false)) {
+        say("bayguard: " + *bad);
+        return 2;
+    }
+    std::optional<std::regex> until;
+    if (o.until) {
+        try {
+            until.emplace(*o.until, std::regex::ECMAScript);
+        } catch (const std::regex_error& e) {
+            say(fmt::format("bayguard: --until: not a valid pattern: {}", e.what()));
+            return 2;
+        }
+    }
+    std::vector<engine::InputEvent> replay;
+    if (o.replay) {
+        try {
+            replay = engine::readReplayFile(*o.replay, *o.replay);
+        } catch (const engine::DataError& e) {
+            say(e.what());
+            return 2;
+        }
+    }
+
+    engine::EngineConfig config;
+    config.seed = o.seed.value_or(static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
+    config.headless = false;
+    config.platform = o.platform;
+    config.dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataDir();
+    std::unique_ptr<engine::Engine> game;
+    try {
+        game = makeEngine(config);
+    } catch (const engine::DataError& e) {
+        say(e.what());
+        return 2;
+    }
+    engine::Engine& eng = *game;
+    auto opened = engine::Store::open(config.dataDir / "settings.db", [&eng](std::string_view l) { eng.log().write(l); });
+    if (!opened.store) {
+        say("bayguard: " + opened.error);
+        return 2;
+    }
+    eng.setStore(std::move(opened.store));
+
+    engine::WindowOptions wo;
+    wo.width = o.width.value_or(1280);
+    wo.height = o.height.value_or(720);
+    wo.fullscreen = o.fullscreen;
+    std::string error;
+    auto window = engine::GameWindow::open(wo, error);
+    if (!window) {
+        say("bayguard: " + error + " (run with --headless to play without a window)");
+        return 2;
+    }
+    eng.log().print("window: {} x {} on {}{}", window->width(), window->height(), window->driver(),
+                    window->vsync() ? ", vsync" : "");
+    eng.log().write("sound: no sound device in this build; playing silent");
+    engine::RenderWorld::of(eng).setScreenSize(window->width(), window->height());
+
+    auto* input = eng.system<engine::Input>();
+    auto* scenes = engine::SceneManager::of(eng);
+    input->setRecording(o.record.has_value());
+    int status = -1;
+    scenes->onError = [&](const engine::DataError& e) {
+        say(e.what());
+        status = 2;
+    };
+    bool matched = false;
+    int listener = -1;
+    if (until) listener = eng.log().addListener([&](std::string_view line) {
+        if (!matched && std::regex_search(line.begin(), line.end(), *until)) matched = true;
+    });
+    try {
+        loadStartScene(*scenes, o);
+    } catch (const engine::DataError& e) {
+        say(e.what());
+        return 2;
+    }
+
+    engine::ReplayPlayer player(std::move(replay));
+    FigureMeter meter;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    std::uint64_t frame = 0;
+    bool shotTaken = false;
+    while (status < 0) {
+        const Clock::time_point frameStart = Clock::now();
+        double realDelta = frame == 0 ? 1.0 / 60 : seconds(frameStart - last);
+        last = frameStart;
+        ++frame;
+        double realTime = seconds(frameStart - start);
+
+        engine::WindowEvents events = window->poll();
+        if (events.quit) {
+            status = 0;
+            break;
+        }
+        if (events.toggleOverlay) window->renderer().setDebugOverlay(!window->renderer().debugOverlay());
+        for (auto& e : events.input) input->push(e);
+        std::vector<std::string> inspects;
+        for (auto& e : player.due(frame, realTime)) {
+            if (e.kind == engine::InputEvent::Kind::Inspect) inspects.push_back(e.name);
+            else input->push(e);
+        }
+
+        const Clock::time_point logicStart = Clock::now();
+        eng.frame(realDelta);
+        const double frameLogic = seconds(Clock::now() - logicStart);
+        for (auto& spec : inspects) eng.log().write(engine::inspectLine(eng, spec));
+        if (status >= 0) break;
+
+        window->draw(eng);
+        if (o.screenshot && !shotTaken && realTime + 1e-9 >= *o.at) {
+            if (auto bad = engine::writePng(*o.screenshot, window->pixels())) {
+                say("bayguard: --screenshot: " + *bad);
+                status = 2;
+                break;
+            }
+            eng.log().print("screenshot: {} ({} x {})", *o.screenshot, window->width(), window->height());
+            shotTaken = true;
+        }
+        window->present();
+
+        const double physics = eng.lastPhysicsSeconds();
+        meter.add(realDelta, frameLogic - physics, physics, engine::RenderWorld::of(eng).lastFrame.renderSeconds);
+        window->renderer().setFrameFigures(meter.figures());
+
+        if (until && matched) status = 0;
+        else if (eng.quitRequested()) status = 0;
+        else if ((o.frames && frame >= *o.frames) || (o.seconds && seconds(Clock::now() - start) >= *o.seconds))
+            status = until ? 1 : 0;
+        if (status >= 0) break;
+
+        // Vsync paces already where the driver has it; the sleep covers drivers without it
+        // (and Xvfb, whose swap returns at once).
+        int fps = eng.targetFrameRate > 0 ? eng.targetFrameRate : 60;
+        auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        std::this_thread::sleep_until(due);
+    }
+    if (listener >= 0) eng.log().removeListener(listener);
+    if (status == 1) say(fmt::format("bayguard: --until \"{}\" was not seen", *o.until));
+    if (o.screenshot && !shotTaken && status != 2) {
+        say(fmt::format("bayguard: --screenshot: the run ended before --at {} s; no picture was written", *o.at));
+        status = 2;
+    }
+    if (o.record) {
+        std::ofstream out(*o.record);
+        out << engine::replayJson(input->applied()).dump(2) << '\n';
+        if (!out) {
+            say("bayguard: cannot write the replay file " + *o.record);
+            if (status == 0) status = 2;
+        }
+    }
+    eng.store().flush();
+    return status;
+}
+
+}  // namespace bayguard
