@@ -2,6 +2,8 @@
 // in step with the object's lifecycle.
 #include "engine/anim/animator.h"
 
+#include <algorithm>
+
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -136,8 +138,11 @@ void Animator::setGraph(std::shared_ptr<const AnimGraph> g) {
 
 RootMotionDelta Animator::step(double seconds) {
     AnimPlayer* p = player();
-    if (!p) return lastMotion_ = {};
-    lastMotion_ = p->advance(seconds * speed);
+    if (!p) {
+        warnOnce("no graph: the Animator plays nothing");
+        return lastMotion_ = {};
+    }
+    lastMotion_ = p->advance(seconds * std::max(speed, 0.0f));
     refreshPose();
     return lastMotion_;
 }
@@ -160,7 +165,6 @@ void Animator::findJointObjects() {
 }
 
 void Animator::onCreate() {
-    if (!graph) warnOnce("no graph: the Animator plays nothing");
     findJointObjects();
     if (player()) refreshPose();
 }

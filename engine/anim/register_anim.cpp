@@ -1,9 +1,11 @@
 // The Animator's scene fields and handlers, and the values inspect can read from it.
 #include "engine/anim/register_anim.h"
 
+#include <limits>
+
 #include "engine/anim/anim_codec.h"
 #include "engine/anim/animator.h"
-#include "engine/anim/read_only_field.h"
+#include "engine/anim/checked_fields.h"
 #include "engine/scene/registry.h"
 
 namespace engine {
@@ -16,13 +18,15 @@ void registerAnimTypes() {
     auto animator = registerType<Animator>("Animator")
                         .field("graph", &Animator::graph)
                         .field("applyRootMotion", &Animator::applyRootMotion)
-                        .field("speed", &Animator::speed)
                         .field("bindJoints", &Animator::bindJoints)
                         .method("Play", ArgKind::String, [](Animator& a, const Arg& arg) {
                             if (auto* s = std::get_if<std::string>(&arg)) a.play(*s);
                             else a.engine().log().print("anim: {}: Animator.Play needs a state name", a.gameObject().path());
                         });
     using anim_detail::addReadOnly;
+    anim_detail::addField(animator, "speed",
+                          std::make_unique<anim_detail::RangedFloatField<Animator>>(
+                              &Animator::speed, 0.0f, std::numeric_limits<float>::max(), "an Animator's speed is 0 or more"));
     addReadOnly<Animator>(animator, "state", [](const Animator& a) { return json(a.currentStateName()); });
     addReadOnly<Animator>(animator, "normalizedTime", [](const Animator& a) { return json(a.normalizedTime()); });
     addReadOnly<Animator>(animator, "nextState", [](const Animator& a) { return json(a.nextStateName()); });

@@ -27,6 +27,28 @@ private:
     json (*get_)(const AudioSource&);
 };
 
+// A volume or a pitch: a number in its range, or one message saying which range.
+class RangedField final : public FieldAccess {
+public:
+    RangedField(float AudioSource::*member, float lo, float hi, std::string rule)
+        : member_(member), lo_(lo), hi_(hi), rule_(std::move(rule)) {}
+    void read(Component& c, const json& v, FieldReadContext& ctx) const override {
+        float value = 0;
+        FieldCodec<float>::read(value, v, ctx);
+        if (value < lo_ || value > hi_) ctx.fail(rule_);
+        static_cast<AudioSource&>(c).*member_ = value;
+    }
+    json write(const Component& c) const override { return static_cast<const AudioSource&>(c).*member_; }
+    void copy(const Component& from, Component& to, const ObjectRemap&) const override {
+        static_cast<AudioSource&>(to).*member_ = static_cast<const AudioSource&>(from).*member_;
+    }
+
+private:
+    float AudioSource::*member_;
+    float lo_, hi_;
+    std::string rule_;
+};
+
 void playOneShotByName(AudioSource& s, const Arg& arg) {
     const auto* name = std::get_if<std::string>(&arg);
     if (!name) {
@@ -50,8 +72,6 @@ void registerAudioTypes() {
     auto source = registerType<AudioSource>("AudioSource")
                       .field("clip", &AudioSource::clip)
                       .field("loop", &AudioSource::loop)
-                      .field("volume", &AudioSource::volume)
-                      .field("pitch", &AudioSource::pitch)
                       .field("playOnStart", &AudioSource::playOnStart)
                       .field("onEnded", &AudioSource::onEnded)
                       .method("Play", &AudioSource::play)
@@ -60,6 +80,9 @@ void registerAudioTypes() {
                       .method("UnPause", &AudioSource::unPause)
                       .method("PlayOneShot", ArgKind::String, playOneShotByName);
     TypeInfo& info = source.info();
+    info.fields["volume"] = std::make_unique<RangedField>(&AudioSource::volume, 0.0f, 1.0f, "a volume is from 0 to 1");
+    info.fields["pitch"] = std::make_unique<RangedField>(&AudioSource::pitch, 0.0f, 3.0f, "a pitch is from 0 to 3");
+    info.fieldOrder.insert(info.fieldOrder.begin() + 2, {"volume", "pitch"});
     auto readOnly = [&info](const char* name, json (*get)(const AudioSource&)) {
         info.fields[name] = std::make_unique<PlaybackField>(name, get);
         info.fieldOrder.emplace_back(name);

@@ -310,6 +310,15 @@ TEST_F(AnimatorTest, AScenePlayingBindingAndReadOnlyFields) {
     }
 }
 
+TEST_F(AnimatorTest, ANegativeSpeedIsRefused) {
+    try {
+        load({{"graph", walkGraph()}, {"speed", -1}});
+        FAIL() << "loaded";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), "fixture.json: /objects/0/components/0/speed: an Animator's speed is 0 or more");
+    }
+}
+
 TEST_F(AnimatorTest, AnimatorsWithoutTheSystemSayWhy) {
     engine::Engine bare(anim_test::quietConfig());
     bare.log().setKeep(true);

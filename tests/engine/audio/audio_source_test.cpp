@@ -271,6 +271,22 @@ TEST_F(AudioSourceTest, InspectReadsPlaybackAndScenesCannotSetIt) {
     }
 }
 
+TEST_F(AudioSourceTest, OutOfRangeFieldsNameTheField) {
+    const std::pair<json, std::string> cases[] = {
+        {{{"volume", 2}}, "fixture.json: /objects/0/components/0/volume: a volume is from 0 to 1"},
+        {{{"pitch", -1}}, "fixture.json: /objects/0/components/0/pitch: a pitch is from 0 to 3"},
+        {{{"volume", "loud"}}, "fixture.json: /objects/0/components/0/volume: expected a number, got a string"},
+    };
+    for (const auto& [fields, message] : cases) {
+        try {
+            load(fields);
+            ADD_FAILURE() << "loaded " << fields.dump();
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
 TEST_F(AudioSourceTest, ANewDeviceTakesOverWhatPlays) {
     load({{"clip", second()}, {"loop", true}});
     source().play();
