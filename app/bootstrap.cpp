@@ -12,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
 #include "engine/ui/ui_system.h"
+#include "game/register_game.h"
 
 namespace bayguard {
 
@@ -24,6 +25,7 @@ void registerAllTypes() {
     engine::registerServiceTypes();
     engine::registerAnimTypes();
     engine::registerAudioTypes();
+    registerGameTypes();
 }
 
 std::filesystem::path contentDir() {

@@ -1,0 +1,4 @@
+// Registers the front end's component types with the engine.
+#pragma once
+
+void registerFrontendTypes();

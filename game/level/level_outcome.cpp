@@ -1,0 +1,106 @@
+// Deciding a level two seconds after the deciding check, the reward, and the buttons
+// of the pause and outcome panels.
+#include "engine/audio/audio_source.h"
+#include "engine/scene/scene_manager.h"
+#include "game/level/level_manager.h"
+#include "game/player/character.h"
+#include "game/progress/game_manager.h"
+#include "game/progress/preferences.h"
+
+void LevelManager::OnLevelCheck() {
+    GameManager& gm = GameManager::Instance();
+    if (Objectives > 0 && !gm.lost()) return;
+    auto clip = Objectives <= 0 ? SFX_Elements.LevelCompleteSFX : SFX_Elements.LevelFailedSFX;
+    if (SFX_Elements.Background_SFX) SFX_Elements.Background_SFX->setActive(false);
+    StopAllSounds();
+    if (SFX_Elements.FXAudioSource && clip) SFX_Elements.FXAudioSource->playOneShot(clip);
+    startRoutine(OnLevelStatus(), "OnLevelStatus");
+}
+
+void LevelManager::StopAllSounds() {
+    allAudioSource.clear();
+    for (engine::AudioSource* s : engine().findObjectsOfType<engine::AudioSource>()) allAudioSource.emplace_back(s);
+    for (auto& s : allAudioSource)
+        if (s) s->setEnabled(false);
+    if (SFX_Elements.FXAudioSource) SFX_Elements.FXAudioSource->setEnabled(true);
+}
+
+engine::Routine LevelManager::OnLevelStatus() {
+    co_await engine::WaitSeconds{2};
+    cancelInvoke();
+    if (SFX_Elements.CoundDownSFX) SFX_Elements.CoundDownSFX->setActive(false);
+    GameManager& gm = GameManager::Instance();
+    std::string n = std::to_string(gm.CurrentLevel);
+    if (gm.lost()) {
+        setMinimapAlpha(0);
+        setMinimapPanelActive(false);
+        if (Game_Elements.LevelFailed) Game_Elements.LevelFailed->setActive(true);
+        designEvent("GameFailed_" + n);
+    } else {
+        UpdateLevel();
+        designEvent("GameCompleted_" + n);
+        setMinimapPanelActive(false);
+        setMinimapAlpha(0);
+        bool last = Current == static_cast<int>(Levels.size());
+        auto& panel = last ? Game_Elements.FinalComplete : Game_Elements.LevelComplete;
+        if (panel) panel->setActive(true);
+    }
+    engine().setTimeScale(0);
+}
+
+void LevelManager::UpdateLevel() {
+    GameManager& gm = GameManager::Instance();
+    gm.SetCoins(200);
+    engine().log().print("coins: {}", gm.GetCoins());
+    Preferences& prefs = Preferences::Instance();
+    if (Current == prefs._level && Current < static_cast<int>(Levels.size())) {
+        prefs._level = prefs._level + 1;
+        prefs.Save();
+    }
+}
+
+void LevelManager::PauseGame() {
+    designEvent("GamePaused_" + std::to_string(GameManager::Instance().CurrentLevel));
+    setMinimapAlpha(0);
+    engine().setTimeScale(0);
+    setMinimapPanelActive(false);
+    pauseAudio(true);
+}
+
+void LevelManager::ResumeGame() {
+    setMinimapAlpha(1);
+    engine().setTimeScale(1);
+    setMinimapPanelActive(true);
+    pauseAudio(false);
+}
+
+void LevelManager::RetryLevel() {
+    engine().setTimeScale(1);
+    pauseAudio(false);
+    showLoadingScreen();
+    if (auto* scenes = engine::SceneManager::of(engine())) scenes->reload();
+}
+
+void LevelManager::NextLevel() {
+    engine().setTimeScale(1);
+    if (Current == static_cast<int>(Levels.size())) return;
+    GameManager& gm = GameManager::Instance();
+    gm.CurrentLevel += 1;
+    gm.SessionStatus = 1;
+    showLoadingScreen();
+    loadScene(2);
+}
+
+void LevelManager::MainMenu() {
+    engine().setTimeScale(1);
+    showLoadingScreen();
+    loadScene(1);
+}
+
+void LevelManager::showLoadingScreen() {
+    if (Game_Elements.LoadingScreen) Game_Elements.LoadingScreen->setActive(true);
+}
+
+void LevelManager::loadScene(int buildIndex) {
+    if (auto* scenes = engine::SceneManager::of(engine())) scenes->load(buildIndex);
+}

@@ -1,0 +1,4 @@
+// Registers the level folder's component types with the engine.
+#pragma once
+
+void registerLevelTypes();

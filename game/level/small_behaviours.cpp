@@ -1,0 +1,23 @@
+// The small behaviours' hooks.
+#include "game/level/small_behaviours.h"
+
+#include "engine/core/engine.h"
+
+void SelfDestroy::onStart() { startRoutine(destroyLater(), "destroyLater"); }
+
+engine::Routine SelfDestroy::destroyLater() {
+    co_await engine::WaitSeconds{delayTime};
+    engine().destroy(gameObject());
+}
+
+void Rotate::onStart() { angle = transform().eulerAngles(); }
+
+void Rotate::onUpdate() {
+    angle.y += static_cast<float>(engine().time().deltaTime) * 100.0f;
+    transform().setEulerAngles(angle);
+}
+
+void Rotation::onPhysicsStep() {
+    y = y >= 180 ? 0 : 180;
+    transform().rotate({0, y * static_cast<float>(engine().time().physicsStep) * 10.0f, 0});
+}

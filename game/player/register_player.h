@@ -1,0 +1,4 @@
+// Registers the player folder's component types with the engine.
+#pragma once
+
+void registerPlayerTypes();

@@ -1,0 +1,84 @@
+// The progress record and its five keys.
+#include "game/progress/preferences.h"
+
+#include <memory>
+#include <string>
+
+#include "game/progress/settings.h"
+
+namespace {
+std::unique_ptr<Preferences>& slot() {
+    static std::unique_ptr<Preferences> instance;
+    return instance;
+}
+}  // namespace
+
+Preferences& Preferences::Instance() {
+    auto& p = slot();
+    if (!p) {
+        p.reset(new Preferences());
+        p->_level = 1;
+        p->_rateUs = 1;
+        p->Load();
+    }
+    return *p;
+}
+
+void Preferences::ResetInstanceForTests() { slot().reset(); }
+
+void Preferences::Load() {
+    auto& s = progress::settings();
+    _isRate = s.getInt("israte", 0);
+    _level = s.getInt("level", 1);
+    _coins = s.getInt("coins1", 0);
+    _rateUs = s.getInt("rateUs", 1);
+    _score = s.getInt("score", 0);
+}
+
+void Preferences::Save() {
+    auto& s = progress::settings();
+    s.setInt("israte", _isRate);
+    s.setInt("level", _level);
+    s.setInt("coins1", _coins);
+    s.setInt("rateUs", _rateUs);
+    s.setInt("score", _score);
+    s.flush();
+}
+
+void Preferences::Reset() {
+    auto& s = progress::settings();
+    s.clear();
+    s.flush();
+    Load();
+}
+
+void Preferences::Level(int value) {
+    _level = value;
+    Save();
+}
+
+int Preferences::Coins() const {
+    progress::log("preferneces: " + std::to_string(_coins));
+    return _coins;
+}
+
+void Preferences::Coins(int value) {
+    progress::log("prefernecesSet: " + std::to_string(_coins));
+    _coins = value;
+    Save();
+}
+
+void Preferences::RateUs(int value) {
+    _rateUs = value;
+    Save();
+}
+
+void Preferences::isRate(int value) {
+    _isRate = value;
+    Save();
+}
+
+void Preferences::Score(int value) {
+    _score = value;
+    Save();
+}

@@ -1,0 +1,4 @@
+// Registers every game component type with the engine's type table, once.
+#pragma once
+
+void registerGameTypes();

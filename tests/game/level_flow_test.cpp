@@ -1,0 +1,275 @@
+// Whole levels driven headless: set-up, the instruction pause, objectives, banner, HUD
+// counter, the timer, the outcome two seconds after a deciding check, the reward and the
+// panel buttons.
+#include <gtest/gtest.h>
+
+#include "app/bootstrap.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
+#include "engine/scene/inspect.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/store.h"
+#include "engine/ui/text.h"
+#include "game/level/level_manager.h"
+#include "game/progress/game_manager.h"
+#include "game/progress/preferences.h"
+
+namespace {
+
+const std::string kFixture = std::string(BAYGUARD_TEST_DIR) + "/fixtures/levels.json";
+
+class LevelFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameManager::ResetInstanceForTests();
+        Preferences::ResetInstanceForTests();
+        LevelManager::resetInstance();
+        engine::EngineConfig config;
+        config.logToStderr = false;
+        e = bayguard::makeEngine(config);
+        e->log().setKeep(true);
+    }
+    void TearDown() override {
+        e.reset();
+        GameManager::ResetInstanceForTests();
+        Preferences::ResetInstanceForTests();
+    }
+    // Loads the fixture as a level scene and runs its first frame; `level` chosen
+    // through the front end, or the scene's own start level when 0.
+    LevelManager& start(int level = 0) {
+        if (level > 0) {
+            GameManager::Instance().CurrentLevel = level;
+            GameManager::Instance().SessionStatus = 1;
+        }
+        engine::SceneManager::of(*e)->loadFileNow(kFixture);
+        e->frame(1.0 / 60);
+        LevelManager* lm = LevelManager::Instance();
+        EXPECT_NE(lm, nullptr);
+        return *lm;
+    }
+    void run(double seconds) {
+        int n = static_cast<int>(seconds * 60 + 0.5);
+        for (int i = 0; i < n; ++i) e->frame(1.0 / 60);
+    }
+    void pressK() {
+        auto* input = e->system<engine::Input>();
+        engine::InputEvent down;
+        down.kind = engine::InputEvent::Kind::Key;
+        down.key = engine::Key::K;
+        down.down = true;
+        input->push(down);
+        e->frame(1.0 / 60);
+        down.down = false;
+        input->push(down);
+    }
+    [[nodiscard]] int count(const std::string& needle) const {
+        int n = 0;
+        for (const auto& l : e->log().lines()) n += l.find(needle) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    [[nodiscard]] bool active(const char* path) const { return e->scene()->find(path)->activeSelf(); }
+    [[nodiscard]] std::string text(const char* path) const {
+        return e->scene()->find(path)->getComponent<engine::Text>()->text;
+    }
+    std::unique_ptr<engine::Engine> e;
+};
+
+TEST_F(LevelFlow, WithoutTheFrontEndTheScenePlaysItsStartLevelPausedBehindItsInstruction) {
+    LevelManager& lm = start();
+    e->frame(1.0 / 60);
+    EXPECT_EQ(lm.Current, 2);
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
+    EXPECT_TRUE(active("/Levels/L2"));
+    EXPECT_FALSE(active("/Levels/L1"));
+    EXPECT_TRUE(active("/Canvas/Instruction"));
+    EXPECT_EQ(text("/Canvas/Instruction/Text"), "Level two");
+    EXPECT_EQ(e->timeScale(), 0.0);
+    EXPECT_TRUE(engine::Audio::of(*e)->paused());
+    EXPECT_FLOAT_EQ(e->scene()->find("/Player")->transform.position().x, 2.0f);
+    EXPECT_EQ(text("/Canvas/Total"), "3");
+    EXPECT_EQ(text("/Canvas/Banner"), "first");
+    EXPECT_TRUE(active("/Canvas/Timer"));
+    EXPECT_EQ(count("analytics: GameStarted_2"), 1);
+    lm.HideInstruction();
+    EXPECT_EQ(e->timeScale(), 1.0);
+    EXPECT_FALSE(active("/Canvas/Instruction"));
+}
+
+TEST_F(LevelFlow, ChosenLevelDressesThePlayerInTheChosenSkin) {
+    GameManager::Instance().vehicleSelected = 2;
+    LevelManager& lm = start(1);
+    EXPECT_EQ(lm.Current, 1);
+    EXPECT_FALSE(active("/Canvas/Timer")) << "level one has no clock";
+    EXPECT_EQ(lm.mat[0]->mainTexture, lm.roboTex[2]);
+    EXPECT_EQ(lm.mat[1]->mainTexture, lm.jetskiTex[2]);
+}
+
+TEST_F(LevelFlow, LevelOneOpensWithItsCutsceneWhichShowsTheInstructionAgain) {
+    LevelManager& lm = start(1);
+    e->frame(1.0 / 60);
+    EXPECT_TRUE(active("/Cutscene"));
+    EXPECT_TRUE(active("/Canvas/Instruction")) << "the panel opened on activation stays open";
+    EXPECT_EQ(e->timeScale(), 1.0) << "but the clock runs for the cutscene";
+    run(6.4);
+    EXPECT_EQ(count("showing instruction"), 1);
+    run(0.2);
+    EXPECT_EQ(count("showing instruction"), 2);
+    EXPECT_FALSE(active("/Cutscene"));
+    EXPECT_EQ(e->timeScale(), 0.0);
+    (void)lm;
+}
+
+TEST_F(LevelFlow, KeyKWinsTwoSecondsLaterPaysAndAdvancesTheFurthestLevel) {
+    LevelManager& lm = start(1);
+    lm.HideInstruction();
+    pressK();
+    EXPECT_EQ(count("analytics: GameCompleted_1"), 0);
+    run(1.9);
+    EXPECT_EQ(count("analytics: GameCompleted_1"), 0);
+    run(0.2);
+    EXPECT_EQ(count("analytics: GameCompleted_1"), 1);
+    EXPECT_TRUE(active("/Canvas/LevelComplete"));
+    EXPECT_FALSE(active("/Canvas/Minimap"));
+    EXPECT_EQ(e->timeScale(), 0.0);
+    EXPECT_EQ(e->store().getInt("coins", 0), 200);
+    EXPECT_EQ(e->store().getInt("level", 1), 2);
+    EXPECT_FALSE(e->scene()->find("/Audio/Music")->activeSelf());
+}
+
+TEST_F(LevelFlow, TimerCountsDownTurnsRedAndLosesExactlyAtZero) {
+    LevelManager& lm = start(2);
+    lm.HideInstruction();
+    run(0.1);
+    EXPECT_EQ(text("/Canvas/Timer/Text"), "00:19");
+    run(4.0);
+    EXPECT_EQ(text("/Canvas/Timer/Text"), "00:15");
+    auto* t = e->scene()->find("/Canvas/Timer/Text")->getComponent<engine::Text>();
+    EXPECT_EQ(t->color, engine::Color::red());
+    EXPECT_TRUE(active("/Audio/Countdown"));
+    run(14.8);
+    EXPECT_EQ(text("/Canvas/Timer/Text"), "00:01");
+    EXPECT_FALSE(GameManager::Instance().lost());
+    run(0.2);
+    EXPECT_EQ(text("/Canvas/Timer/Text"), "00:00");
+    EXPECT_TRUE(GameManager::Instance().lost());
+    EXPECT_FALSE(active("/Audio/Countdown"));
+    run(2.05);
+    EXPECT_EQ(count("analytics: GameFailed_2"), 1);
+    EXPECT_TRUE(active("/Canvas/LevelFailed"));
+    EXPECT_EQ(e->store().getInt("coins", 0), 0);
+    EXPECT_EQ(e->store().getInt("level", 1), 1);
+}
+
+TEST_F(LevelFlow, AFractionalTimeNeverReachesZeroSoNeverLoses) {
+    LevelManager& lm = start(3);
+    lm.HideInstruction();
+    run(10);
+    EXPECT_FALSE(GameManager::Instance().lost());
+    EXPECT_EQ(count("analytics: GameFailed_"), 0);
+    EXPECT_FLOAT_EQ(lm.LevelTime, -0.5f);
+}
+
+TEST_F(LevelFlow, BannerStepsThroughDescriptionsAndSkipsNullEntries) {
+    LevelManager& lm = start(2);
+    lm.HideInstruction();
+    EXPECT_EQ(text("/Canvas/Banner"), "first");
+    GameManager::Instance().TaskComplete();
+    EXPECT_EQ(text("/Canvas/Banner"), "first") << "a null description leaves the banner";
+    GameManager::Instance().TaskComplete();
+    EXPECT_EQ(text("/Canvas/Banner"), "third");
+    GameManager::Instance().TaskComplete();
+    GameManager::Instance().TaskComplete();
+    GameManager::Instance().TaskComplete();
+    EXPECT_EQ(text("/Canvas/Banner"), "third");
+    EXPECT_EQ(lm.Objectives, -2);
+}
+
+TEST_F(LevelFlow, TwoChecksInOneFramePayTwiceButAdvanceOnce) {
+    LevelManager& lm = start(1);
+    lm.HideInstruction();
+    GameManager::Instance().TaskComplete();  // the last delivery
+    lm.OnLevelCheck();                       // and an enemy killed in the same frame
+    run(2.1);
+    EXPECT_EQ(count("analytics: GameCompleted_1"), 2);
+    EXPECT_EQ(e->store().getInt("coins", 0), 400);
+    EXPECT_EQ(e->store().getInt("level", 1), 2);
+}
+
+TEST_F(LevelFlow, ALaterSecondCheckWaitsBehindTheFirstOutcomesFrozenClock) {
+    LevelManager& lm = start(1);
+    lm.HideInstruction();
+    GameManager::Instance().TaskComplete();
+    run(0.5);
+    lm.OnLevelCheck();
+    run(5);
+    EXPECT_EQ(count("analytics: GameCompleted_1"), 1) << "the first outcome stops the clock the second waits on";
+    EXPECT_EQ(e->store().getInt("coins", 0), 200);
+}
+
+TEST_F(LevelFlow, ADeathInsideTheWindowTurnsTheVictoryIntoADefeat) {
+    LevelManager& lm = start(1);
+    lm.HideInstruction();
+    GameManager::Instance().TaskComplete();
+    run(1.0);
+    GameManager::Instance().GameStatus = "Loose";
+    lm.OnLevelCheck();
+    run(2.5);
+    EXPECT_EQ(count("analytics: GameFailed_1"), 1);
+    EXPECT_EQ(count("analytics: GameCompleted_1"), 0);
+    EXPECT_EQ(e->store().getInt("coins", 0), 0);
+    EXPECT_EQ(e->store().getInt("level", 1), 1);
+    EXPECT_TRUE(active("/Canvas/LevelFailed"));
+    EXPECT_FALSE(active("/Canvas/LevelComplete"));
+}
+
+TEST_F(LevelFlow, WinningTheLastLevelShowsTheFinalPanelAndKeepsTheLevel) {
+    e->store().setInt("level", 3);
+    LevelManager& lm = start(3);
+    lm.HideInstruction();
+    pressK();
+    run(2.1);
+    EXPECT_TRUE(active("/Canvas/FinalComplete"));
+    EXPECT_FALSE(active("/Canvas/LevelComplete"));
+    EXPECT_EQ(e->store().getInt("coins", 0), 200);
+    EXPECT_EQ(e->store().getInt("level", 1), 3);
+    lm.NextLevel();
+    EXPECT_EQ(e->timeScale(), 1.0);
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 3) << "there is no next level";
+}
+
+TEST_F(LevelFlow, RetryAfterAPauseComesBackRunningWithSoundOn) {
+    LevelManager& lm = start(2);
+    lm.HideInstruction();
+    lm.PauseGame();
+    EXPECT_EQ(e->timeScale(), 0.0);
+    EXPECT_TRUE(engine::Audio::of(*e)->paused());
+    EXPECT_FALSE(active("/Canvas/Minimap"));
+    EXPECT_EQ(count("analytics: GamePaused_2"), 1);
+    lm.RetryLevel();
+    EXPECT_EQ(e->timeScale(), 1.0);
+    EXPECT_FALSE(engine::Audio::of(*e)->paused());
+    EXPECT_TRUE(active("/Canvas/Loading"));
+    e->frame(1.0 / 60);  // the reload happens at the end of this frame
+    e->frame(1.0 / 60);  // and the fresh controller starts in the next
+    LevelManager* fresh = LevelManager::Instance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, &lm);
+    EXPECT_EQ(fresh->Current, 2) << "the same level again";
+    EXPECT_TRUE(active("/Canvas/Instruction")) << "which opens with its instruction, as every level does";
+    fresh->HideInstruction();
+    EXPECT_EQ(e->timeScale(), 1.0);
+    EXPECT_FALSE(engine::Audio::of(*e)->paused());
+    EXPECT_TRUE(active("/Canvas/Minimap"));
+}
+
+TEST_F(LevelFlow, NextLevelGoesToTheVehicleSelectWithTheNextLevelChosen) {
+    LevelManager& lm = start(1);
+    lm.NextLevel();
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
+    EXPECT_EQ(GameManager::Instance().SessionStatus, 1);
+    e->frame(1.0 / 60);
+    EXPECT_EQ(engine::SceneManager::of(*e)->activeIndex(), 2);
+}
+
+}  // namespace
