@@ -14,6 +14,7 @@
 #include "engine/input/replay.h"
 #include "engine/render/gl/offscreen_renderer.h"
 #include "engine/render/render_world.h"
+#include "engine/ui/ui_system.h"
 #include "engine/scene/inspect.h"
 #include "engine/scene/scene_list.h"
 #include "engine/scene/scene_manager.h"
@@ -127,6 +128,8 @@ int runHeadless(const RunOptions& o) {
 
     const int width = o.width.value_or(1280), height = o.height.value_or(720);
     engine::RenderWorld::of(eng).setScreenSize(width, height);
+    if (auto* ui = eng.system<engine::UiSystem>())
+        ui->setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     std::unique_ptr<engine::OffscreenRenderer> offscreen;
     if (o.screenshot) {
         std::string error;

@@ -19,6 +19,7 @@
 #include "engine/input/replay.h"
 #include "engine/render/gl/game_window.h"
 #include "engine/render/render_world.h"
+#include "engine/ui/ui_system.h"
 #include "engine/scene/inspect.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
@@ -114,6 +115,8 @@ int runWindowed(const RunOptions& o) {
                     window->vsync() ? ", vsync" : "");
     eng.log().write("sound: no sound device in this build; playing silent");
     engine::RenderWorld::of(eng).setScreenSize(window->width(), window->height());
+    if (auto* ui = eng.system<engine::UiSystem>())
+        ui->setScreenSize({static_cast<float>(window->width()), static_cast<float>(window->height())});
 
     auto* input = eng.system<engine::Input>();
     auto* scenes = engine::SceneManager::of(eng);

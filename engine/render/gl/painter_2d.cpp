@@ -97,6 +97,19 @@ void Painter2D::radial(Vec2 min, Vec2 max, const std::shared_ptr<Texture>& textu
     }
 }
 
+void Painter2D::disc(Vec2 centre, float radius, Color color) {
+    if (radius <= 0 || color.a <= 0) return;
+    use(nullptr, Mode::Image);
+    auto base = static_cast<std::uint32_t>(vertices_.size());
+    vertex(centre, {0.5f, 0.5f}, color);
+    const int steps = 40;
+    for (int i = 0; i <= steps; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / steps;
+        vertex({centre.x + std::sin(a) * radius, centre.y + std::cos(a) * radius}, {0.5f, 0.5f}, color);
+        if (i > 0) indices_.insert(indices_.end(), {base, base + static_cast<std::uint32_t>(i), base + static_cast<std::uint32_t>(i) + 1});
+    }
+}
+
 float Painter2D::text(Vec2 baseline, std::string_view text, float size, Color color, bool bold) {
     if (color.a <= 0) return font_.width(text, size, bold);
     use(nullptr, Mode::Glyphs);

@@ -15,7 +15,6 @@
 
 namespace engine::gl {
 
-enum class TextAlign { Left, Center, Right };
 
 class Painter2D {
 public:
@@ -31,6 +30,7 @@ public:
                Vec2 uvMax = {1, 1});
     // A pie of the image from 12 o'clock clockwise, `fill` of the way round (radial fill).
     void radial(Vec2 min, Vec2 max, const std::shared_ptr<Texture>& texture, Color color, float fill);
+    void disc(Vec2 centre, float radius, Color color);
     // One line of UTF-8 text with its baseline at `baseline`; returns the width drawn.
     float text(Vec2 baseline, std::string_view text, float size, Color color, bool bold = false);
     [[nodiscard]] const FontAtlas& font() const { return font_; }

@@ -16,6 +16,7 @@
 #include "engine/render/gl/shader_program.h"
 #include "engine/render/gl/shaders.h"
 #include "engine/render/gl/static_batches.h"
+#include "engine/render/gl/ui_drawer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/render_world.h"
@@ -176,6 +177,10 @@ void Renderer::draw(Engine& engine, int width, int height) {
         if (cam->clearFlags == ClearFlags::Sky) d.drawSky(*cam, sun);
         d.drawParticles(world, *cam, viewProj);
     }
+    glDisable(GL_CULL_FACE);
+    d.painter.begin(width, height, d.drawCalls);
+    gl::drawUi(engine, d.painter, width, height);
+    d.painter.end();
     if (overlay_) d.drawOverlay(world, figures_, width, height);
 
     if (++d.frameCount % 300 == 0) d.cache.prune();

@@ -1,0 +1,150 @@
+// The UI drawn over a scene offscreen: text inside its widget's rectangle, canvas-group
+// opacity (a hidden group draws nothing), image fills and a disabled button's tint.
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/render/gl/offscreen_renderer.h"
+#include "engine/render/render_world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "render_fixture.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+
+struct Counts {
+    int inside = 0, outside = 0;
+};
+
+class UiPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool registered = [] {
+            engine::registerUiTypes();
+            return true;
+        }();
+        (void)registered;
+        std::string error;
+        offscreen_ = engine::OffscreenRenderer::create(kWidth, kHeight, error);
+        ASSERT_NE(offscreen_, nullptr) << "offscreen rendering must work on this machine: " << error;
+    }
+    // A black screen (a solid camera) with the canvas children `widgets` on top.
+    std::unique_ptr<engine::Engine> scene(const std::string& widgets) {
+        auto e = render_test::engineWith(R"([
+          { "name": "Camera", "tag": "MainCamera",
+            "components": [ { "type": "Camera", "clearFlags": "SolidColor", "clearColor": [0, 0, 0] } ] },
+          { "name": "Canvas", "components": [ { "type": "Canvas", "referenceSize": [1280, 720] } ],
+            "children": )" + widgets + "}]");
+        engine::UiSystem::of(*e).setScreenSize({kWidth, kHeight});
+        engine::RenderWorld::of(*e).setScreenSize(kWidth, kHeight);
+        return e;
+    }
+    engine::Image draw(engine::Engine& e) {
+        e.frame(1.0 / 60);
+        offscreen_->render(e);
+        return offscreen_->pixels();
+    }
+    // Pixels matching `pred` inside and outside the widget at `path`.
+    template <class Pred>
+    Counts count(engine::Engine& e, const engine::Image& img, const char* path, Pred pred) {
+        auto rect = engine::UiSystem::of(e).screenRect(*e.find(path));
+        EXPECT_TRUE(rect.has_value()) << path;
+        Counts c;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                std::uint32_t p = img.pixel(x, y);
+                if (!pred(p >> 24, (p >> 16) & 255, (p >> 8) & 255)) continue;
+                bool in = rect->contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                ++(in ? c.inside : c.outside);
+            }
+        return c;
+    }
+    std::unique_ptr<engine::OffscreenRenderer> offscreen_;
+};
+
+auto white = [](unsigned r, unsigned g, unsigned b) { return r > 200 && g > 200 && b > 200; };
+auto red = [](unsigned r, unsigned g, unsigned b) { return r > 150 && g < 40 && b < 40; };
+
+TEST_F(UiPixels, TextIsDrawnInsideItsWidget) {
+    auto e = scene(R"([
+      { "name": "Label", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                   "pos": [200, 300], "size": [700, 160] },
+        "components": [ { "type": "Text", "text": "Rescue <b>now</b>", "fontSize": 96, "color": [1, 1, 1],
+                          "align": "center" } ] }
+    ])");
+    engine::Image img = draw(*e);
+    Counts c = count(*e, img, "/Canvas/Label", white);
+    EXPECT_GT(c.inside, 1500) << "glyphs cover part of the rectangle";
+    EXPECT_EQ(c.outside, 0) << "nothing of the text falls outside its rectangle";
+
+    // Clearing the text clears the pixels.
+    e->find("/Canvas/Label")->getComponent<engine::Text>()->text = "";
+    EXPECT_EQ(count(*e, draw(*e), "/Canvas/Label", white).inside, 0);
+}
+
+TEST_F(UiPixels, CanvasGroupOpacityFadesAndHides) {
+    auto e = scene(R"([
+      { "name": "Panel", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                   "pos": [100, 100], "size": [400, 300] },
+        "components": [ { "type": "CanvasGroup", "alpha": 1 }, { "type": "Image", "color": [1, 0, 0] } ],
+        "children": [ { "name": "Caption", "rect": { "size": [400, 100] },
+                        "components": [ { "type": "Text", "text": "HELLO", "fontSize": 60, "color": [1, 1, 1] } ] } ] }
+    ])");
+    Counts shown = count(*e, draw(*e), "/Canvas/Panel", red);
+    EXPECT_GT(shown.inside, 10000);
+    EXPECT_EQ(shown.outside, 0);
+
+    auto* group = e->find("/Canvas/Panel")->getComponent<engine::CanvasGroup>();
+    group->alpha = 0.5f;
+    engine::Image half = draw(*e);
+    auto rect = engine::UiSystem::of(*e).screenRect(*e->find("/Canvas/Panel"));
+    std::uint32_t p = half.pixel(static_cast<int>(rect->x) + 3, static_cast<int>(rect->y) + 3);
+    EXPECT_NEAR(static_cast<int>(p >> 24), 128, 3) << "half-transparent red over black";
+
+    group->alpha = 0;
+    engine::Image hidden = draw(*e);
+    int lit = 0;
+    for (std::size_t i = 0; i < hidden.rgba.size(); i += 4) lit += hidden.rgba[i] + hidden.rgba[i + 1] + hidden.rgba[i + 2];
+    EXPECT_EQ(lit, 0) << "a hidden canvas group draws nothing, its children included";
+}
+
+TEST_F(UiPixels, FillAmountShowsPartOfAnImage) {
+    auto e = scene(R"([
+      { "name": "Bar", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                 "pos": [0, 0], "size": [800, 100] },
+        "components": [ { "type": "Image", "color": [1, 0, 0], "fill": "horizontal", "fillAmount": 0.25 } ] }
+    ])");
+    engine::Image img = draw(*e);
+    auto rect = engine::UiSystem::of(*e).screenRect(*e->find("/Canvas/Bar"));
+    int y = static_cast<int>(rect->y + rect->h / 2);
+    auto redAt = [&](float fraction) {
+        std::uint32_t p = img.pixel(static_cast<int>(rect->x + rect->w * fraction), y);
+        return red(p >> 24, (p >> 16) & 255, (p >> 8) & 255);
+    };
+    EXPECT_TRUE(redAt(0.1f));
+    EXPECT_TRUE(redAt(0.24f));
+    EXPECT_FALSE(redAt(0.26f));
+    EXPECT_FALSE(redAt(0.9f));
+}
+
+TEST_F(UiPixels, ADisabledButtonIsDrawnDimmed) {
+    auto e = scene(R"([
+      { "name": "Play", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                  "pos": [0, 0], "size": [400, 200] },
+        "components": [ { "type": "Image", "color": [1, 1, 1] }, { "type": "Button" } ] }
+    ])");
+    auto rect = engine::UiSystem::of(*e).screenRect(*e->find("/Canvas/Play"));
+    auto centre = [&](const engine::Image& img) {
+        return static_cast<int>(img.pixel(static_cast<int>(rect->center().x), static_cast<int>(rect->center().y)) >> 24);
+    };
+    EXPECT_EQ(centre(draw(*e)), 255);
+    e->find("/Canvas/Play")->getComponent<engine::Button>()->SetInteractable(false);
+    int dimmed = centre(draw(*e));
+    EXPECT_LT(dimmed, 130) << "disabled: tinted grey and half transparent";
+    EXPECT_GT(dimmed, 60);
+}
+
+}  // namespace
