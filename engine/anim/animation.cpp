@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/data_error.h"
 #include "engine/core/engine.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_list.h"
 
 namespace engine {
@@ -63,19 +64,33 @@ void Animation::update() {
         Animator* a = live_[i].get();
         if (!a || !a->isActiveAndEnabled()) continue;
         RootMotionDelta d = a->step(dt);
-        if (!a->applyRootMotion || (d.localDelta == Vec3{} && d.turnDegrees == 0)) continue;
+        // Standing still is root motion too: a body stops when its animation stands.
+        if (!a->applyRootMotion) continue;
         Transform& t = a->transform();
         applyRootMotion(*a, {t.rotation() * d.localDelta, d.turnDegrees, dt});
     }
     std::erase_if(live_, [](const Ref<Animator>& r) { return !r.get(); });
 }
 
+bool Animation::moveBody(GameObject& g, const RootMotionStep& step) const {
+    RigidBody* body = g.getComponent<RigidBody>();
+    if (!body || !body->isActiveAndEnabled() || !body->simulated() || body->isKinematic || step.seconds <= 0) return false;
+    // The body's own drag would slow the walk; ask for as much more as it takes away.
+    double keep = 1.0 - body->drag * engine_.time().physicsStep;
+    if (keep <= 0.05) return false;
+    Vec3 v = step.worldDelta / static_cast<float>(step.seconds * keep);
+    if (step.worldDelta.y == 0) v.y = body->velocity().y;  // gravity goes on acting
+    body->setVelocity(v);
+    return true;
+}
+
 void Animation::applyRootMotion(Animator& animator, const RootMotionStep& step) {
     GameObject& g = animator.gameObject();
     if (rootMotionHandler_ && rootMotionHandler_(g, step)) return;
     Transform& t = g.transform;
-    Quat turned = step.turnDegrees != 0 ? Quat::axisAngle(Vec3::up(), step.turnDegrees) * t.rotation() : t.rotation();
-    t.setPositionAndRotation(t.position() + step.worldDelta, turned.normalized());
+    if (step.turnDegrees != 0) t.setRotation((Quat::axisAngle(Vec3::up(), step.turnDegrees) * t.rotation()).normalized());
+    if (moveBody(g, step) || step.worldDelta == Vec3{}) return;
+    t.setPosition(t.position() + step.worldDelta);
 }
 
 }  // namespace engine

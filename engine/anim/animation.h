@@ -46,8 +46,10 @@ public:
     // engine. Throws DataError naming the file and place for a bad or missing graph.
     [[nodiscard]] std::shared_ptr<const AnimGraph> graph(std::string_view name);
 
-    // Root motion goes to the object's transform unless this handler takes it (returns
-    // true): a physics body drives its own object and wants velocities instead.
+    // Root motion turns the object's transform and moves it: through the velocity of its
+    // RigidBody when it has a dynamic one (so walls stop it and gravity still pulls),
+    // else by placing the transform. A handler set here may take the motion first
+    // (returning true), for a body of another kind.
     using RootMotionHandler = std::function<bool(GameObject&, const RootMotionStep&)>;
     void setRootMotionHandler(RootMotionHandler handler) { rootMotionHandler_ = std::move(handler); }
 
@@ -59,6 +61,7 @@ public:
 
 private:
     void applyRootMotion(Animator& animator, const RootMotionStep& step);
+    bool moveBody(GameObject& object, const RootMotionStep& step) const;
 
     Engine& engine_;
     std::map<std::string, std::shared_ptr<const AnimGraph>, std::less<>> graphs_;
