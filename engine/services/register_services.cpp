@@ -7,6 +7,7 @@
 #include "engine/services/minimap.h"
 #include "engine/services/services.h"
 #include "engine/services/tweener.h"
+#include "engine/services/motorbike.h"
 
 namespace engine {
 
@@ -48,6 +49,27 @@ void registerServiceTypes() {
         .method("Hide", &MinimapIcon::Hide)
         .method("Remove", &MinimapIcon::Remove)
         .method("RemoveNow", &MinimapIcon::RemoveNow);
+    registerType<Motorbike>("Motorbike")
+        .field("frontWheel", &Motorbike::frontWheel)
+        .field("rearWheel", &Motorbike::rearWheel)
+        .field("engineTorque", &Motorbike::engineTorque)
+        .field("gearRatios", &Motorbike::gearRatios)
+        .field("idleRpm", &Motorbike::idleRpm)
+        .field("maxRpm", &Motorbike::maxRpm)
+        .field("shiftUpRpm", &Motorbike::shiftUpRpm)
+        .field("shiftDownRpm", &Motorbike::shiftDownRpm)
+        .field("brakeTorque", &Motorbike::brakeTorque)
+        .field("handBrakeTorque", &Motorbike::handBrakeTorque)
+        .field("maxSteerAngle", &Motorbike::maxSteerAngle)
+        .field("maxLean", &Motorbike::maxLean)
+        .field("balance", &Motorbike::balance)
+        .field("crashTilt", &Motorbike::crashTilt)
+        .field("wheelieLimit", &Motorbike::wheelieLimit)
+        .field("useInput", &Motorbike::useInput)
+        .field("handBrake", &Motorbike::handBrake)
+        .field("crash", &Motorbike::crash)
+        .method("HandBrake", &Motorbike::HandBrake)
+        .method("Die", &Motorbike::Die);
 }
 
 void addServices(Engine& engine) {
