@@ -111,4 +111,22 @@ TEST_F(OpenAlLoopback, AVoiceThatEndedStaysSilentAfterTheGlobalPause) {
     device->stop(id);
 }
 
+// A machine without a sound card still plays the game: on the null device, with a line
+// in the log saying why; with one, the log names the card.
+TEST(OpenAlDefaultOutput, OpensOrFallsBackToTheNullDeviceWithALogLine) {
+    engine::Log log;
+    log.setEcho(false);
+    log.setKeep(true);
+    auto device = engine::openAudioDevice(engine::AudioDeviceKind::OpenAl, log);
+    ASSERT_TRUE(device);
+    ASSERT_EQ(log.lines().size(), 1u);
+    const std::string& line = log.lines().front();
+    if (device->name() == "null")
+        EXPECT_NE(line.find("audio: no sound device (OpenAL could not open the default output); playing on the null device"),
+                  std::string::npos)
+            << line;
+    else
+        EXPECT_NE(line.find("audio: playing on "), std::string::npos) << line;
+}
+
 }  // namespace
