@@ -127,6 +127,19 @@ void UiSystem::pointerUp(int pointer, Vec2 pixel) {
     w->pointerUp(eventFor(*w, pointer, pixel), over);
 }
 
+void UiSystem::frameBegin() {
+    for (auto it = captures_.begin(); it != captures_.end();) {
+        Widget* w = it->second.get();
+        bool live = w && w->isActiveAndEnabled();
+        if (live && interactable(*w) && groupState(w->gameObject()).blocksRaycasts) {
+            ++it;
+            continue;
+        }
+        it = captures_.erase(it);
+        if (live) w->pointerUp(eventFor(*w, -1, {}), false);
+    }
+}
+
 void UiSystem::tap(Vec2 pixel) {
     pointerDown(kTapPointer, pixel);
     pointerUp(kTapPointer, pixel);

@@ -65,6 +65,9 @@ public:
     // Visible widgets back to front.
     void visitDrawList(const std::function<void(const UiDrawItem&)>& visit) const;
 
+    // A held widget that was hidden, disabled or gated by a canvas group since lets go,
+    // as if the finger had slid off it.
+    void frameBegin() override;
     void sceneUnloading(Scene&) override { captures_.clear(); }
 
 private:

@@ -2,6 +2,7 @@
 // clamped to their radius, and a control switched off lets go.
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/on_screen_controls.h"
 #include "ui_fixture.h"
 
@@ -77,6 +78,32 @@ TEST(OnScreenControls, ReplayAxisAndWidgetsAddUp) {
     EXPECT_FLOAT_EQ(rig.input->virtualAxis("Horizontal"), 0.5f);
     rig.touch(Phase::Down, {140, 160});
     EXPECT_FLOAT_EQ(rig.input->virtualAxis("Horizontal"), -0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OnScreenControls, AHeldControlLetsGoWhenItsGroupStopsTakingTouches) {
+    uitest::Rig rig(R"([
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Controls", "components": [ { "type": "CanvasGroup" } ], "children": [
+          { "name": "Gas", "rect": { "size": [100, 100] }, "components": [ { "type": "OnScreenAxis", "axis": "Forward" } ] } ] } ] }
+    ])");
+    rig.touch(Phase::Down, {640, 360});
+    ASSERT_FLOAT_EQ(rig.input->virtualAxis("Forward"), 1);
+    auto& group = rig.get<engine::CanvasGroup>("/Canvas/Controls");
+    group.alpha = 0;  // hidden but still taking touches: the finger keeps it
+    rig.engine.frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(rig.input->virtualAxis("Forward"), 1);
+    group.blocksRaycasts = false;  // the controls are switched off for a cut-scene
+    rig.engine.frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(rig.input->virtualAxis("Forward"), 0);
+    EXPECT_FALSE(rig.get<engine::OnScreenAxis>("/Canvas/Controls/Gas").held());
+    rig.touch(Phase::Up, {640, 360});
+    group.blocksRaycasts = true;
+    rig.touch(Phase::Down, {640, 360});
+    EXPECT_FLOAT_EQ(rig.input->virtualAxis("Forward"), 1);
 }
 
 }  // namespace
