@@ -37,6 +37,12 @@ Engine::~Engine() {
 Engine* Engine::current() { return g_current; }
 void Engine::makeCurrent() { g_current = this; }
 
+// By index: a system may add another while it runs (a facility made on first use).
+template <class F>
+void Engine::forEachSystem(F&& f) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
+}
+
 void Engine::setTimeScale(double scale) { time_.timeScale = std::max(0.0, scale); }
 
 void Engine::setStore(std::unique_ptr<Store> store) {
@@ -59,12 +65,12 @@ void Engine::switchScene(std::unique_ptr<Scene> scene) {
         GameObject& r = *scene_->roots_[i];
         if (r.activeSelf_) activate(r);
     }
-    for (auto& [t, s] : systems_) s->sceneLoaded(*scene_);
+    forEachSystem([&](System& s) { s.sceneLoaded(*scene_); });
 }
 
 void Engine::unloadScene() {
     if (!scene_) return;
-    for (auto& [t, s] : systems_) s->sceneUnloading(*scene_);
+    forEachSystem([&](System& s) { s.sceneUnloading(*scene_); });
     auto& roots = scene_->roots_;
     for (std::size_t i = roots.size(); i-- > 0;) destroyNow(*roots[i]);
     scene_->loaded_ = false;
@@ -312,7 +318,7 @@ void Engine::runPhysics() {
         time_.inPhysicsStep = true;
         time_.deltaTime = step;
         runHook(1);
-        for (auto& [t, s] : systems_) s->physicsStep(step);
+        forEachSystem([&](System& s) { s.physicsStep(step); });
         time_.physicsTime += step;
         time_.inPhysicsStep = false;
         time_.deltaTime = time_.frameDelta;
@@ -328,19 +334,19 @@ void Engine::frame(double realSeconds) {
     time_.deltaTime = time_.frameDelta;
     time_.time += time_.frameDelta;
 
-    for (auto& [t, s] : systems_) s->frameBegin();
+    forEachSystem([&](System& s) { s.frameBegin(); });
     runStarts();
     auto physicsStart = std::chrono::steady_clock::now();
     runPhysics();
     physicsSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - physicsStart).count();
     runHook(0);
-    for (auto& [t, s] : systems_) s->update();
+    forEachSystem([&](System& s) { s.update(); });
     scheduler_.run();
     runHook(2);
-    for (auto& [t, s] : systems_) s->lateUpdate();
-    for (auto& [t, s] : systems_) s->render();
+    forEachSystem([&](System& s) { s.lateUpdate(); });
+    forEachSystem([&](System& s) { s.render(); });
     runDestroys();
-    for (auto& [t, s] : systems_) s->frameEnd();
+    forEachSystem([&](System& s) { s.frameEnd(); });
 }
 
 // ---- spawning -----------------------------------------------------------------------

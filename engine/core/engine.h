@@ -150,6 +150,8 @@ private:
     void addToHooks(Component& c);
     void removeFromHooks(Component& c);
     void reportHookError(Component& c, const char* what, const std::exception& e);
+    template <class F>
+    void forEachSystem(F&& f);
 
     EngineConfig config_;
     Time time_;

@@ -193,3 +193,27 @@ TEST_F(Lifecycle, SpawnCopiesFieldsAndPointsInnerReferencesAtTheCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A facility made on first use may be added while the engine walks its systems.
+TEST(Systems, ASystemAddedWhileSystemsRunTakesPartFromThenOn) {
+    struct Counter : engine::System {
+        int frames = 0;
+        void frameEnd() override { ++frames; }
+    };
+    struct Spawner : engine::System {
+        engine::Engine* e = nullptr;
+        void frameEnd() override {
+            for (int i = 0; i < 8 && !e->system<Counter>(); ++i) e->addSystem(std::make_unique<Counter>());
+        }
+    };
+    engine::Engine e(test::quietConfig());
+    e.addSystem(std::make_unique<Spawner>()).e = &e;
+    e.frame(1.0 / 60);
+    ASSERT_NE(e.system<Counter>(), nullptr);
+    e.frame(1.0 / 60);
+    EXPECT_GE(e.system<Counter>()->frames, 1);
+}
+
+}  // namespace
