@@ -8,6 +8,10 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/register_audio.h"
 #include "engine/input/input.h"
+#include "engine/nav/navigation.h"
+#include "engine/nav/register_nav.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/register_physics.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
@@ -25,6 +29,8 @@ void registerAllTypes() {
     engine::registerServiceTypes();
     engine::registerAnimTypes();
     engine::registerAudioTypes();
+    engine::registerPhysicsTypes();
+    engine::registerNavTypes();
     registerGameTypes();
 }
 
@@ -48,6 +54,8 @@ std::unique_ptr<engine::Engine> makeEngine(engine::EngineConfig config) {
     e->addSystem(std::make_unique<engine::Input>(*e));
     e->addSystem(std::make_unique<engine::UiSystem>(*e));
     engine::addServices(*e);
+    e->addSystem(std::make_unique<engine::Physics>(*e));
+    e->addSystem(std::make_unique<engine::Navigation>(*e));
     e->addSystem(std::make_unique<engine::Animation>(*e));
     e->addSystem(std::make_unique<engine::Audio>(*e, engine::openAudioDeviceFor(e->config().headless, e->log())));
     e->addSystem(std::make_unique<engine::SceneManager>(*e, std::move(list)));

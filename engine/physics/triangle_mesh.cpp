@@ -85,11 +85,19 @@ void TriangleMesh::append(const TriangleMesh& other) {
 }
 
 TriangleMesh trianglesOf(const Mesh& mesh) {
+    // Mesh assets are wound for drawing; their vertex normals say which side is out.
     TriangleMesh out;
     out.vertices = mesh.positions;
     out.indices.reserve(mesh.indices.size());
-    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-        out.indices.insert(out.indices.end(), {mesh.indices[i], mesh.indices[i + 2], mesh.indices[i + 1]});
+    const bool hasNormals = mesh.normals.size() == mesh.positions.size();
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (hasNormals) {
+            Vec3 n = cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+            if (dot(n, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]) < 0) std::swap(b, c);
+        }
+        out.indices.insert(out.indices.end(), {a, b, c});
+    }
     return out;
 }
 

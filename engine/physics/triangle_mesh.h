@@ -21,7 +21,7 @@ struct TriangleMesh {
     void append(const TriangleMesh& other);
 };
 
-// A mesh asset's triangles in this winding (assets wind the other way round).
+// A mesh asset's triangles in this winding, turned by the asset's normals.
 [[nodiscard]] TriangleMesh trianglesOf(const Mesh& mesh);
 
 // The collider's surface in world space (its object's pose and scale, its center and

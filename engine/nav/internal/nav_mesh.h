@@ -1,0 +1,50 @@
+// A baked navigation mesh with its query object and the filter every search uses.
+// Internal to the navigation library: only its .cpp files include this.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include "engine/core/math.h"
+
+namespace engine::detail {
+
+struct PolyPoint {
+    dtPolyRef poly = 0;
+    Vec3 point{};
+};
+
+class NavMesh {
+public:
+    // Takes a copy of the tile data made by the baker (or read from the cache).
+    [[nodiscard]] static std::unique_ptr<NavMesh> fromData(const std::vector<unsigned char>& data, std::string& why);
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    [[nodiscard]] dtNavMeshQuery& query() const { return *query_; }
+    [[nodiscard]] const dtQueryFilter& filter() const { return filter_; }
+    [[nodiscard]] int polygonCount() const;
+    // The nearest point on the mesh within the box of `halfExtents` around `p`.
+    [[nodiscard]] std::optional<PolyPoint> nearest(Vec3 p, Vec3 halfExtents) const;
+    // The surface height under `p` on `poly`, or p.y when it is not over it.
+    [[nodiscard]] float heightAt(dtPolyRef poly, Vec3 p) const;
+
+private:
+    NavMesh() = default;
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    dtQueryFilter filter_;
+};
+
+// Detour takes points as float[3].
+inline std::array<float, 3> arr(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
+
+}  // namespace engine::detail

@@ -1,0 +1,24 @@
+// Turns level triangles into Detour mesh data with Recast's single-mesh pipeline.
+// Internal to the navigation library.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/nav/navigation.h"
+#include "engine/physics/triangle_mesh.h"
+
+namespace engine::detail {
+
+struct BakeResult {
+    std::vector<unsigned char> data;  // a Detour tile
+    int polygons = 0;
+    float cellSize = 0;  // as used: coarser than asked for a very large level
+};
+
+// Fails (with the reason) when nothing is walkable or the level is too large for one tile.
+[[nodiscard]] std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSettings& settings,
+                                                    std::string& why);
+
+}  // namespace engine::detail
