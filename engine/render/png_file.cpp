@@ -14,14 +14,14 @@
 
 namespace engine {
 
-std::uint32_t Image::pixel(int x, int y) const {
+std::uint32_t RgbaImage::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return static_cast<std::uint32_t>(rgba[i]) << 24 | static_cast<std::uint32_t>(rgba[i + 1]) << 16 |
            static_cast<std::uint32_t>(rgba[i + 2]) << 8 | rgba[i + 3];
 }
 
-std::optional<std::string> writePng(const std::filesystem::path& file, const Image& image) {
+std::optional<std::string> writePng(const std::filesystem::path& file, const RgbaImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
         return file.string() + ": no picture to write";

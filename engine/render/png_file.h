@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct Image {
+struct RgbaImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // rows from the bottom up, as GL reads them
 
@@ -17,6 +17,6 @@ struct Image {
 };
 
 // Returns an error message naming the file, or nothing when the file was written.
-[[nodiscard]] std::optional<std::string> writePng(const std::filesystem::path& file, const Image& image);
+[[nodiscard]] std::optional<std::string> writePng(const std::filesystem::path& file, const RgbaImage& image);
 
 }  // namespace engine

@@ -45,7 +45,7 @@ public:
 
     void draw(Engine& engine);
     // The picture just drawn, before it is shown.
-    [[nodiscard]] Image pixels() const;
+    [[nodiscard]] RgbaImage pixels() const;
     void present();
     [[nodiscard]] Renderer& renderer();
 

@@ -65,7 +65,8 @@ OffscreenContext::OffscreenContext(std::unique_ptr<Impl> impl) : impl_(std::move
 OffscreenContext::~OffscreenContext() {
     eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(impl_->display, impl_->context);
-    eglTerminate(impl_->display);
+    // The display stays initialised: EGL shares it across the process, and another
+    // context (the next test, the next screenshot) opens it again at no cost.
 }
 
 void OffscreenContext::makeCurrent() { eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, impl_->context); }

@@ -62,7 +62,7 @@ void OffscreenRenderer::render(Engine& engine) {
     glFinish();
 }
 
-Image OffscreenRenderer::pixels() const {
+RgbaImage OffscreenRenderer::pixels() const {
     impl_->context->makeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, impl_->fbo);
     glReadBuffer(GL_COLOR_ATTACHMENT0);

@@ -21,7 +21,7 @@ public:
 
     // Draws the engine's current scene and waits for the picture to be finished.
     void render(Engine& engine);
-    [[nodiscard]] Image pixels() const;
+    [[nodiscard]] RgbaImage pixels() const;
     [[nodiscard]] Renderer& renderer();
     [[nodiscard]] int width() const;
     [[nodiscard]] int height() const;

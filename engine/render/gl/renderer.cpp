@@ -371,8 +371,8 @@ void Renderer::Impl::drawOverlay(const RenderWorld& world, const FrameFigures& f
     painter.end();
 }
 
-Image Renderer::readPixels(int width, int height) const {
-    Image img;
+RgbaImage Renderer::readPixels(int width, int height) const {
+    RgbaImage img;
     img.width = width;
     img.height = height;
     img.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);

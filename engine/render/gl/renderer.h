@@ -30,7 +30,7 @@ public:
 
     void draw(Engine& engine, int width, int height);
     // The pixels of the bound framebuffer, bottom row first.
-    [[nodiscard]] Image readPixels(int width, int height) const;
+    [[nodiscard]] RgbaImage readPixels(int width, int height) const;
 
     void setDebugOverlay(bool on) { overlay_ = on; }
     [[nodiscard]] bool debugOverlay() const { return overlay_; }

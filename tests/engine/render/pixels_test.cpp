@@ -21,7 +21,7 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb rgbAt(const engine::Image& img, int x, int y) {
+Rgb rgbAt(const engine::RgbaImage& img, int x, int y) {
     std::uint32_t p = img.pixel(x, y);
     return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255)};
 }
@@ -47,8 +47,8 @@ protected:
         engine::RenderWorld::of(*e).setScreenSize(kWidth, kHeight);
         return e;
     }
-    engine::Image draw(engine::Engine& e, int frames = 1) {
-        engine::Image img;
+    engine::RgbaImage draw(engine::Engine& e, int frames = 1) {
+        engine::RgbaImage img;
         for (int i = 0; i < frames; ++i) {
             e.frame(1.0 / 60);
             offscreen_->render(e);
@@ -75,7 +75,7 @@ constexpr const char* kBoxScene = R"([
 
 TEST_F(Pixels, ARedBoxWhereTheCameraSeesItAndSkyAbove) {
     auto e = scene(kBoxScene);
-    engine::Image img = draw(*e);
+    engine::RgbaImage img = draw(*e);
     ASSERT_EQ(img.width, kWidth);
     ASSERT_EQ(img.height, kHeight);
     auto [x, y] = pixelOf(*e, {0, 1, -1});  // the middle of the face towards the camera
@@ -107,7 +107,7 @@ TEST_F(Pixels, WorldToScreenLandsOnThePixelOfThatPoint) {
       { "name": "Marker", "position": [-3, 1.5, 6], "scale": [0.4, 0.4, 0.4],
         "components": [ { "type": "MeshRenderer", "mesh": "sphere", "material": { "color": [0, 1, 0] } } ] }
     ])");
-    engine::Image img = draw(*e);
+    engine::RgbaImage img = draw(*e);
     auto [x, y] = pixelOf(*e, {-3, 1.5f, 6});
     ASSERT_GT(x, 10);
     ASSERT_LT(x, kWidth - 10);
@@ -160,7 +160,7 @@ TEST_F(Pixels, StillBoxesAreMergedAndAMovedOneIsDrawnWhereItWent) {
 
     // Code moves one box: it leaves its group and is drawn at its new place.
     e->find("/Mover")->transform.setPosition({13, 0, 13});
-    engine::Image img = draw(*e);
+    engine::RgbaImage img = draw(*e);
     auto [x, y] = pixelOf(*e, {13, 0.5f, 13});
     EXPECT_TRUE(isReddish(rgbAt(img, x, y))) << describe(rgbAt(img, x, y));
     auto [ox, oy] = pixelOf(*e, {0, 0.5f, 0});

@@ -42,14 +42,14 @@ protected:
         engine::RenderWorld::of(*e).setScreenSize(kWidth, kHeight);
         return e;
     }
-    engine::Image draw(engine::Engine& e) {
+    engine::RgbaImage draw(engine::Engine& e) {
         e.frame(1.0 / 60);
         offscreen_->render(e);
         return offscreen_->pixels();
     }
     // Pixels matching `pred` inside and outside the widget at `path`.
     template <class Pred>
-    Counts count(engine::Engine& e, const engine::Image& img, const char* path, Pred pred) {
+    Counts count(engine::Engine& e, const engine::RgbaImage& img, const char* path, Pred pred) {
         auto rect = engine::UiSystem::of(e).screenRect(*e.find(path));
         EXPECT_TRUE(rect.has_value()) << path;
         Counts c;
@@ -75,7 +75,7 @@ TEST_F(UiPixels, TextIsDrawnInsideItsWidget) {
         "components": [ { "type": "Text", "text": "Rescue <b>now</b>", "fontSize": 96, "color": [1, 1, 1],
                           "align": "center" } ] }
     ])");
-    engine::Image img = draw(*e);
+    engine::RgbaImage img = draw(*e);
     Counts c = count(*e, img, "/Canvas/Label", white);
     EXPECT_GT(c.inside, 1500) << "glyphs cover part of the rectangle";
     EXPECT_EQ(c.outside, 0) << "nothing of the text falls outside its rectangle";
@@ -99,13 +99,13 @@ TEST_F(UiPixels, CanvasGroupOpacityFadesAndHides) {
 
     auto* group = e->find("/Canvas/Panel")->getComponent<engine::CanvasGroup>();
     group->alpha = 0.5f;
-    engine::Image half = draw(*e);
+    engine::RgbaImage half = draw(*e);
     auto rect = engine::UiSystem::of(*e).screenRect(*e->find("/Canvas/Panel"));
     std::uint32_t p = half.pixel(static_cast<int>(rect->x) + 3, static_cast<int>(rect->y) + 3);
     EXPECT_NEAR(static_cast<int>(p >> 24), 128, 3) << "half-transparent red over black";
 
     group->alpha = 0;
-    engine::Image hidden = draw(*e);
+    engine::RgbaImage hidden = draw(*e);
     int lit = 0;
     for (std::size_t i = 0; i < hidden.rgba.size(); i += 4) lit += hidden.rgba[i] + hidden.rgba[i + 1] + hidden.rgba[i + 2];
     EXPECT_EQ(lit, 0) << "a hidden canvas group draws nothing, its children included";
@@ -117,7 +117,7 @@ TEST_F(UiPixels, FillAmountShowsPartOfAnImage) {
                                  "pos": [0, 0], "size": [800, 100] },
         "components": [ { "type": "Image", "color": [1, 0, 0], "fill": "horizontal", "fillAmount": 0.25 } ] }
     ])");
-    engine::Image img = draw(*e);
+    engine::RgbaImage img = draw(*e);
     auto rect = engine::UiSystem::of(*e).screenRect(*e->find("/Canvas/Bar"));
     int y = static_cast<int>(rect->y + rect->h / 2);
     auto redAt = [&](float fraction) {
@@ -137,7 +137,7 @@ TEST_F(UiPixels, ADisabledButtonIsDrawnDimmed) {
         "components": [ { "type": "Image", "color": [1, 1, 1] }, { "type": "Button" } ] }
     ])");
     auto rect = engine::UiSystem::of(*e).screenRect(*e->find("/Canvas/Play"));
-    auto centre = [&](const engine::Image& img) {
+    auto centre = [&](const engine::RgbaImage& img) {
         return static_cast<int>(img.pixel(static_cast<int>(rect->center().x), static_cast<int>(rect->center().y)) >> 24);
     };
     EXPECT_EQ(centre(draw(*e)), 255);

@@ -1,17 +1,26 @@
-# Runs the game headless with a screenshot and checks the PNG it writes: its signature
-# and the width and height in its header.
-#   cmake -DBAYGUARD=... -DSCENE=... -DOUT=... -DAT=... -DWIDTH=... -DHEIGHT=... [-DSIZE_ARGS=...] -P this
+# Runs the game with a screenshot and checks the PNG it writes: its signature and the
+# width and height in its header. Headless, or in a window under Xvfb with -DXVFB_RUN=path.
+#   cmake -DBAYGUARD=... -DSCENE=... -DOUT=... -DAT=... -DWIDTH=... -DHEIGHT=... [-DSIZE_ARGS=...]
+#         [-DXVFB_RUN=...] -P this
 file(REMOVE "${OUT}")
 set(data "${OUT}.data")
 file(MAKE_DIRECTORY "${data}")
 separate_arguments(extra UNIX_COMMAND "${SIZE_ARGS}")
-execute_process(COMMAND "${BAYGUARD}" --headless --scene-file "${SCENE}" --screenshot "${OUT}" --at "${AT}"
+if(XVFB_RUN)
+  math(EXPR stop "${AT} + 1")
+  set(run "${XVFB_RUN}" -a -s "-screen 0 1920x1080x24" "${BAYGUARD}" --seconds ${stop})
+  set(expect "window: ")
+else()
+  set(run "${BAYGUARD}" --headless)
+  set(expect "scene: ")
+endif()
+execute_process(COMMAND ${run} --scene-file "${SCENE}" --screenshot "${OUT}" --at "${AT}"
                         --data-dir "${data}" ${extra}
                 RESULT_VARIABLE status ERROR_VARIABLE log)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the run exited with ${status}:\n${log}")
 endif()
-if(NOT log MATCHES "screenshot: ")
+if(NOT log MATCHES "${expect}" OR NOT log MATCHES "screenshot: ")
   message(FATAL_ERROR "the log does not say the screenshot was written:\n${log}")
 endif()
 if(NOT EXISTS "${OUT}")
