@@ -119,9 +119,10 @@ def canvas():
     ]}
 
 
-def box(name, pos, size, color, tag=None, layer=None, extra=None):
+def box(name, pos, size, color, tag=None, layer=None, extra=None, solid=True):
+    collider = [{"type": "BoxCollider"}] if solid else []
     o = {"name": name, "position": list(pos), "scale": list(size),
-         "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": color}}] + (extra or [])}
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": color}}] + collider + (extra or [])}
     if tag:
         o["tag"] = tag
     if layer:
@@ -159,7 +160,7 @@ def world():
         {"name": "Camp", "position": [-20, 0, -20], "children": [
             box("Deck", (0, 0, 0), (10, 0.6, 10), "#7a5534", "city"),
             box("Tent", (0, 1.6, 0), (4, 2.6, 4), "#f4f4f4"),
-            box("Flag", (3, 3, 3), (0.2, 6, 0.2), BAD)]},
+            box("Flag", (3, 3, 3), (0.2, 6, 0.2), BAD, solid=False)]},
     ]
 
 
