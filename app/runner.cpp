@@ -119,6 +119,13 @@ int runHeadless(const RunOptions& o) {
         if (!matched && std::regex_search(line.begin(), line.end(), *until)) matched = true;
     });
 
+    // The picture's size is known before the first scene starts, so what it lays out or
+    // projects at start-up uses it.
+    const int width = o.width.value_or(1280), height = o.height.value_or(720);
+    engine::RenderWorld::of(eng).setScreenSize(width, height);
+    if (auto* ui = eng.system<engine::UiSystem>())
+        ui->setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+
     try {
         loadStartScene(*scenes, o);
     } catch (const engine::DataError& e) {
@@ -126,10 +133,6 @@ int runHeadless(const RunOptions& o) {
         return 2;
     }
 
-    const int width = o.width.value_or(1280), height = o.height.value_or(720);
-    engine::RenderWorld::of(eng).setScreenSize(width, height);
-    if (auto* ui = eng.system<engine::UiSystem>())
-        ui->setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     std::unique_ptr<engine::OffscreenRenderer> offscreen;
     if (o.screenshot) {
         std::string error;

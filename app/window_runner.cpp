@@ -34,6 +34,24 @@ void say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); 
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// A scene that cannot be loaded: the message stays on screen until the player closes the
+// window or presses Escape or Return (or the run's --seconds are up, or a minute passed).
+void showError(engine::GameWindow& window, const std::string& message, const RunOptions& o) {
+    const auto start = Clock::now();
+    const double limit = std::min(o.seconds.value_or(60.0), 60.0);
+    while (seconds(Clock::now() - start) < limit) {
+        engine::WindowEvents events = window.poll();
+        if (events.quit) return;
+        for (const auto& e : events.input)
+            if (e.kind == engine::InputEvent::Kind::Key && e.down &&
+                (e.key == engine::Key::Escape || e.key == engine::Key::Return))
+                return;
+        window.drawMessage("The scene cannot be loaded", message);
+        window.present();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 // Frame figures for the overlay, smoothed over half a second so they can be read.
 class FigureMeter {
 public:
@@ -113,7 +131,6 @@ int runWindowed(const RunOptions& o) {
     }
     eng.log().print("window: {} x {} on {}{}", window->width(), window->height(), window->driver(),
                     window->vsync() ? ", vsync" : "");
-    eng.log().write("sound: no sound device in this build; playing silent");
     engine::RenderWorld::of(eng).setScreenSize(window->width(), window->height());
     if (auto* ui = eng.system<engine::UiSystem>())
         ui->setScreenSize({static_cast<float>(window->width()), static_cast<float>(window->height())});
@@ -122,8 +139,10 @@ int runWindowed(const RunOptions& o) {
     auto* scenes = engine::SceneManager::of(eng);
     input->setRecording(o.record.has_value());
     int status = -1;
+    std::string loadError;
     scenes->onError = [&](const engine::DataError& e) {
         say(e.what());
+        loadError = e.what();
         status = 2;
     };
     bool matched = false;
@@ -135,6 +154,7 @@ int runWindowed(const RunOptions& o) {
         loadStartScene(*scenes, o);
     } catch (const engine::DataError& e) {
         say(e.what());
+        showError(*window, e.what(), o);
         return 2;
     }
 
@@ -199,6 +219,7 @@ int runWindowed(const RunOptions& o) {
         std::this_thread::sleep_until(due);
     }
     if (listener >= 0) eng.log().removeListener(listener);
+    if (!loadError.empty()) showError(*window, loadError, o);
     if (status == 1) say(fmt::format("bayguard: --until \"{}\" was not seen", *o.until));
     if (o.screenshot && !shotTaken && status != 2) {
         say(fmt::format("bayguard: --screenshot: the run ended before --at {} s; no picture was written", *o.at));

@@ -257,6 +257,12 @@ void GameWindow::draw(Engine& engine) {
     impl_->renderer->draw(engine, width(), height());
 }
 
+void GameWindow::drawMessage(std::string_view title, std::string_view body) {
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    impl_->renderer->drawMessage(title, body, width(), height());
+}
+
 RgbaImage GameWindow::pixels() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);

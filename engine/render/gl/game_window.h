@@ -44,6 +44,7 @@ public:
     [[nodiscard]] std::string driver() const;
 
     void draw(Engine& engine);
+    void drawMessage(std::string_view title, std::string_view body);
     // The picture just drawn, before it is shown.
     [[nodiscard]] RgbaImage pixels() const;
     void present();

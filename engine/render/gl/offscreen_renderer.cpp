@@ -62,6 +62,13 @@ void OffscreenRenderer::render(Engine& engine) {
     glFinish();
 }
 
+void OffscreenRenderer::renderMessage(std::string_view title, std::string_view body) {
+    impl_->context->makeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->fbo);
+    impl_->renderer->drawMessage(title, body, impl_->width, impl_->height);
+    glFinish();
+}
+
 RgbaImage OffscreenRenderer::pixels() const {
     impl_->context->makeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, impl_->fbo);

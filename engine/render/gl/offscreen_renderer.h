@@ -21,6 +21,8 @@ public:
 
     // Draws the engine's current scene and waits for the picture to be finished.
     void render(Engine& engine);
+    // A screen of text alone (see Renderer::drawMessage).
+    void renderMessage(std::string_view title, std::string_view body);
     [[nodiscard]] RgbaImage pixels() const;
     [[nodiscard]] Renderer& renderer();
     [[nodiscard]] int width() const;

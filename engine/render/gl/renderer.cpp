@@ -371,6 +371,40 @@ void Renderer::Impl::drawOverlay(const RenderWorld& world, const FrameFigures& f
     painter.end();
 }
 
+void Renderer::drawMessage(std::string_view title, std::string_view body, int width, int height) {
+    Impl& d = *impl_;
+    d.drawCalls = 0;
+    glViewport(0, 0, width, height);
+    glClearColor(0.12f, 0.05f, 0.06f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    auto w = static_cast<float>(width), h = static_cast<float>(height);
+    float size = std::max(14.0f, h / 36);
+    float margin = w * 0.06f;
+    d.painter.begin(width, height, d.drawCalls);
+    d.painter.text({margin, h * 0.8f}, title, size * 1.4f, {1, 0.8f, 0.4f, 1}, true);
+    // The message wraps at spaces, and at '/' in long paths, to the screen's width.
+    float y = h * 0.8f - size * 3;
+    std::string line;
+    auto flush = [&] {
+        d.painter.text({margin, y}, line, size, Color::white());
+        y -= size * 1.4f;
+        line.clear();
+    };
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        char c = body[i];
+        if (c == '\n') {
+            flush();
+            continue;
+        }
+        line += c;
+        bool breakable = c == ' ' || c == '/';
+        if (breakable && d.font.width(line, size, false) > w - margin * 2.5f) flush();
+    }
+    if (!line.empty()) flush();
+    d.painter.text({margin, size * 2}, "Close the window, or press Escape, to quit.", size * 0.8f, {0.8f, 0.8f, 0.8f, 1});
+    d.painter.end();
+}
+
 RgbaImage Renderer::readPixels(int width, int height) const {
     RgbaImage img;
     img.width = width;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/render/png_file.h"
@@ -29,6 +30,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void draw(Engine& engine, int width, int height);
+    // A screen of text alone: what the window shows when a scene cannot be loaded.
+    void drawMessage(std::string_view title, std::string_view body, int width, int height);
     // The pixels of the bound framebuffer, bottom row first.
     [[nodiscard]] RgbaImage readPixels(int width, int height) const;
 

@@ -176,4 +176,27 @@ TEST_F(Pixels, DestroyedRenderersLeaveTheirGroup) {
     EXPECT_FALSE(isReddish(rgbAt(draw(*e, 2), x, y)));
 }
 
+TEST_F(Pixels, TheDebugOverlayAndTheErrorScreenShowText) {
+    auto e = scene(R"([
+      { "name": "Camera", "tag": "MainCamera",
+        "components": [ { "type": "Camera", "clearFlags": "SolidColor", "clearColor": [0, 0, 0] } ] }
+    ])");
+    auto litInTopLeft = [](const engine::RgbaImage& img) {
+        int lit = 0;
+        for (int y = kHeight - 70; y < kHeight; ++y)
+            for (int x = 0; x < kWidth / 2; ++x) lit += (img.pixel(x, y) >> 24) > 100;
+        return lit;
+    };
+    EXPECT_EQ(litInTopLeft(draw(*e)), 0);
+    offscreen_->renderer().setDebugOverlay(true);
+    offscreen_->renderer().setFrameFigures({60, 16.7, 1, 0.5, 4});
+    EXPECT_GT(litInTopLeft(draw(*e)), 200) << "frame figures in the top left";
+
+    offscreen_->renderMessage("The scene cannot be loaded", "level.json: /objects/0: no object at path \"/Spawn\"");
+    engine::RgbaImage msg = offscreen_->pixels();
+    int white = 0;
+    for (std::size_t i = 0; i < msg.rgba.size(); i += 4) white += msg.rgba[i] > 200 && msg.rgba[i + 2] > 200;
+    EXPECT_GT(white, 300) << "the message is written on the screen";
+}
+
 }  // namespace
