@@ -2,6 +2,7 @@
 // then the flat layer. Draw calls are counted into the render world's figures.
 #include "engine/render/gl/renderer.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 
@@ -29,6 +30,7 @@ namespace {
 
 constexpr int kShadowSize = 1024;
 constexpr float kShadowHalfExtent = 45;  // world units around the focus the sun's map covers
+constexpr float kShadowStep = 2;         // world units the map's focus moves by
 constexpr float kFogDensity = 0.0032f;
 constexpr float kSunScale = 0.55f;
 
@@ -56,6 +58,38 @@ std::shared_ptr<const Mesh> waterGrid() {
         return std::make_shared<const Mesh>(std::move(m));
     }();
     return grid;
+}
+
+// The six planes of a view-projection's box, to drop what lies wholly outside it.
+struct Frustum {
+    std::array<std::array<float, 4>, 6> planes{};
+
+    explicit Frustum(const Mat4& m) {
+        for (int i = 0; i < 3; ++i)
+            for (int sign = -1; sign <= 1; sign += 2) {
+                auto& p = planes[static_cast<std::size_t>(i * 2 + (sign > 0))];
+                for (int c = 0; c < 4; ++c) p[static_cast<std::size_t>(c)] = m.at(3, c) + static_cast<float>(sign) * m.at(i, c);
+                float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                if (len > 0)
+                    for (float& v : p) v /= len;
+            }
+    }
+    [[nodiscard]] bool sees(Vec3 centre, float radius) const {
+        for (const auto& p : planes)
+            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+        return true;
+    }
+};
+
+// A sphere around a renderer's mesh in world space.
+std::pair<Vec3, float> boundsOf(const MeshRenderer& r, const Mat4& model) {
+    const Mesh& m = *r.mesh;
+    Vec3 centre = model.transformPoint((m.boundsMin + m.boundsMax) * 0.5f);
+    Vec3 half = (m.boundsMax - m.boundsMin) * 0.5f;
+    float scale = 0;
+    for (int c = 0; c < 3; ++c)
+        scale = std::max(scale, Vec3{model.at(0, c), model.at(1, c), model.at(2, c)}.length());
+    return {centre, half.length() * scale};
 }
 
 struct Sun {
@@ -93,6 +127,10 @@ struct Renderer::Impl {
     gl::GpuMesh particleMesh;
     GLuint emptyVao = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
+    // What the shadow map holds, to skip drawing it again when nothing changed.
+    bool shadowValid = false, shadowHadLoose = false;
+    Mat4 shadowView;
+    std::uint64_t shadowGeneration = 0;
     int drawCalls = 0;
     int frameCount = 0;
 
@@ -103,7 +141,7 @@ struct Renderer::Impl {
     void drawSky(const Camera& cam, const Sun& sun);
     void drawSurfaces(Engine& engine, const RenderWorld& world, const Camera& cam, const Mat4& viewProj,
                       const Mat4& lightViewProj, const Sun& sun);
-    void drawLoose(Engine& engine, MeshRenderer& r);
+    void drawLoose(Engine& engine, MeshRenderer& r, const Frustum& view);
     void drawParticles(const RenderWorld& world, const Camera& cam, const Mat4& viewProj);
     void drawOverlay(const RenderWorld& world, const FrameFigures& f, int width, int height);
 };
@@ -163,7 +201,11 @@ void Renderer::draw(Engine& engine, int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         Mat4 viewProj = cam->projectionMatrix() * cam->viewMatrix();
+        // The sun's map follows the camera in steps of a few units: between steps it stays
+        // put, so its edges do not crawl and a still scene can keep last frame's map.
         Vec3 focus = cam->transform().position() + cam->transform().forward() * (kShadowHalfExtent * 0.6f);
+        auto snap = [](float v) { return std::round(v / kShadowStep) * kShadowStep; };
+        focus = {snap(focus.x), snap(focus.y), snap(focus.z)};
         Mat4 lightViewProj = Mat4::orthographic(kShadowHalfExtent, kShadowHalfExtent, 1, 400) *
                              Mat4::view(focus - sun.direction * 200, sun.rotation);
         if (sun.shadows) d.drawShadows(world, lightViewProj);
@@ -192,6 +234,22 @@ void Renderer::draw(Engine& engine, int width, int height) {
 }
 
 void Renderer::Impl::drawShadows(const RenderWorld&, const Mat4& lightViewProj) {
+    const Frustum lightBox(lightViewProj);
+    std::vector<std::pair<MeshRenderer*, Mat4>> casters;
+    for (MeshRenderer* r : batches.loose()) {
+        if (!r->castShadows || !r->mesh || isWater(*r)) continue;
+        Mat4 model = worldMatrix(r->transform());
+        if (auto [c, radius] = boundsOf(*r, model); lightBox.sees(c, radius)) casters.emplace_back(r, model);
+    }
+    // Nothing that casts moved, and the map's view is the same: last frame's map holds.
+    bool same = shadowValid && casters.empty() && !shadowHadLoose && shadowView.m == lightViewProj.m &&
+                shadowGeneration == batches.generation();
+    shadowValid = true;
+    shadowView = lightViewProj;
+    shadowGeneration = batches.generation();
+    shadowHadLoose = !casters.empty();
+    if (same) return;
+
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glEnable(GL_DEPTH_TEST);
@@ -210,9 +268,7 @@ void Renderer::Impl::drawShadows(const RenderWorld&, const Mat4& lightViewProj) 
     depth.set("uModel", Mat4::identity());
     for (auto& [key, g] : batches.groups())
         if (key.castShadows && g.mesh) g.mesh->draw(drawCalls);
-    for (MeshRenderer* r : batches.loose()) {
-        if (!r->castShadows || !r->mesh || isWater(*r)) continue;
-        Mat4 model = worldMatrix(r->transform());
+    for (auto& [r, model] : casters) {
         float nm[9];
         gl::normalMatrix(model, nm);
         const bool mirrored = nm[0] * (nm[4] * nm[8] - nm[5] * nm[7]) - nm[3] * (nm[1] * nm[8] - nm[2] * nm[7]) +
@@ -290,13 +346,15 @@ void Renderer::Impl::drawSurfaces(Engine& engine, const RenderWorld& world, cons
         cache.bindTexture(g.texture);
         g.mesh->draw(drawCalls);
     }
-    for (MeshRenderer* r : batches.loose()) drawLoose(engine, *r);
+    const Frustum view(viewProj);
+    for (MeshRenderer* r : batches.loose()) drawLoose(engine, *r, view);
 }
 
-void Renderer::Impl::drawLoose(Engine&, MeshRenderer& r) {
+void Renderer::Impl::drawLoose(Engine&, MeshRenderer& r, const Frustum& view) {
     if (!r.mesh) return;
     bool water = isWater(r);
     Mat4 model = worldMatrix(r.transform());
+    if (auto [c, radius] = boundsOf(r, model); !view.sees(c, radius + (water ? 4.0f : 0.0f))) return;
     float nm[9];
     gl::normalMatrix(model, nm);
     surface.set("uModel", model);

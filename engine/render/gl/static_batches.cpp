@@ -79,6 +79,7 @@ void StaticBatches::leave(Track& t) {
 
 void StaticBatches::rebuild(Group& g) {
     g.dirty = false;
+    ++generation_;
     if (g.members.empty()) return;
     // Near things first and the big ones (the ground) last, as seen from where the camera
     // was at the rebuild: what is in front then hides what is behind before it is shaded.

@@ -45,6 +45,8 @@ public:
     // Renderers not in any group this frame, in live order.
     [[nodiscard]] const std::vector<MeshRenderer*>& loose() const { return loose_; }
     [[nodiscard]] std::map<BatchKey, Group>& groups() { return groups_; }
+    // Bumped whenever a group's contents change.
+    [[nodiscard]] std::uint64_t generation() const { return generation_; }
 
     static constexpr int kSettleFrames = 3;       // still frames before a renderer joins
     static constexpr int kRejoinFrames = 120;     // still frames before a mover joins again
@@ -71,6 +73,7 @@ private:
     std::map<BatchKey, Group> groups_;
     std::vector<MeshRenderer*> loose_;
     Vec3 viewer_{};
+    std::uint64_t generation_ = 0;
 };
 
 template <class Eligible>
@@ -92,7 +95,12 @@ void StaticBatches::update(const std::vector<MeshRenderer*>& live, Vec3 viewer, 
     }
     for (auto it = groups_.begin(); it != groups_.end();) {
         if (it->second.dirty) rebuild(it->second);
-        it = it->second.members.empty() ? groups_.erase(it) : std::next(it);
+        if (it->second.members.empty()) {
+            it = groups_.erase(it);
+            ++generation_;
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -176,6 +176,28 @@ TEST_F(Pixels, DestroyedRenderersLeaveTheirGroup) {
     EXPECT_FALSE(isReddish(rgbAt(draw(*e, 2), x, y)));
 }
 
+TEST_F(Pixels, MovingRenderersOutOfViewCostNoDrawCall) {
+    std::string objects = R"([
+      { "name": "Camera", "tag": "MainCamera", "position": [0, 1, 0],
+        "components": [ { "type": "Camera", "clearFlags": "SolidColor", "clearColor": [0, 0, 0] } ] })";
+    for (int i = 0; i < 20; ++i)
+        objects += R"(, { "name": "M)" + std::to_string(i) + R"(", "tag": "Mover", "position": [)" +
+                   std::to_string(i - 10) + (i < 10 ? ", 1, 8]" : ", 1, -8]") +
+                   R"(, "components": [ { "type": "MeshRenderer", "mesh": "box", "castShadows": false,
+                                         "material": { "color": [1, 0, 0] } } ] })";
+    auto e = scene(objects + "]");
+    auto movers = e->findAllWithTag("Mover");
+    auto& stats = engine::RenderWorld::of(*e).lastFrame;
+    for (int f = 0; f < 4; ++f) {
+        for (auto* m : movers) m->transform.translate({0, 0.01f, 0});
+        draw(*e);
+    }
+    EXPECT_EQ(stats.dynamicRenderers, 20);
+    // Ten boxes ahead of the camera (some beyond the picture's sides), ten behind it.
+    EXPECT_GT(stats.drawCalls, 1);
+    EXPECT_LE(stats.drawCalls, 11) << "what lies behind the camera is not drawn";
+}
+
 TEST_F(Pixels, TheDebugOverlayAndTheErrorScreenShowText) {
     auto e = scene(R"([
       { "name": "Camera", "tag": "MainCamera",
