@@ -49,15 +49,22 @@ void LevelManager::setUpTimer() {
     if (Game_Elements.Timer) Game_Elements.Timer->setActive(isTimerEnabled);
 }
 
-// At scene start, and whenever the controller's object is switched on again.
-void LevelManager::onEnable() {
+// The steps activation and start share: the tutorial takes the player, or the level is
+// set up (timer, spawn, content). False when the tutorial took over.
+bool LevelManager::setUpLevel() {
     if (tutorialActive()) {
         placePlayerAtTutorialSpawn();
-        return;
+        return false;
     }
     setUpTimer();
     SpawnPlayer();
     ActivateLevel();
+    return true;
+}
+
+// At scene start, and whenever the controller's object is switched on again.
+void LevelManager::onEnable() {
+    if (!setUpLevel()) return;
     ShowInstruction();
     const Level_Data* l = level();
     if (victimImage && victim.size() >= 2) {
@@ -76,13 +83,7 @@ void LevelManager::onStart() {
     engine().setTimeScale(1);
     pauseAudio(false);
     GameManager::Instance().GameStatus.reset();
-    if (tutorialActive()) {
-        placePlayerAtTutorialSpawn();
-        return;
-    }
-    setUpTimer();
-    SpawnPlayer();
-    ActivateLevel();
+    if (!setUpLevel()) return;
     if (GameManager::Instance().CurrentLevel == 1 && cutscene) cutscene->setActive(true);
     else ShowInstruction();
 }

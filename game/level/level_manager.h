@@ -76,6 +76,7 @@ private:
     [[nodiscard]] bool tutorialActive() const;
     void placePlayerAtTutorialSpawn();
     void setUpTimer();
+    bool setUpLevel();
     void setMinimapAlpha(float alpha);
     void setMinimapPanelActive(bool active);
     void pauseAudio(bool paused);
