@@ -1,5 +1,5 @@
-// Pair bookkeeping for contact events: sorted vectors, so each step's comparison is one
-// merge pass and the order of events never depends on memory layout.
+// Pair bookkeeping for contact events. Changes are sorted by pair ids before they go out,
+// so the order of events never depends on the hash table or on memory layout.
 #include "engine/physics/internal/contact_tracker.h"
 
 #include <algorithm>
@@ -7,74 +7,89 @@
 namespace engine::detail {
 
 namespace {
-bool less(const ContactPair& x, const ContactPair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
-bool same(const ContactPair& x, const ContactPair& y) { return x.a == y.a && x.b == y.b; }
+std::uint64_t keyOf(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
+bool byIds(const ContactChange& x, const ContactChange& y) {
+    return x.pair.a != y.pair.a ? x.pair.a < y.pair.a : x.pair.b < y.pair.b;
+}
 }  // namespace
+
+void ContactTracker::begin() {
+    ++step_;
+    enters_.clear();
+    stays_.clear();
+}
 
 void ContactTracker::touch(ContactPair pair) {
     if (pair.a > pair.b) {
         std::swap(pair.a, pair.b);
-        pair.normal = -pair.normal;
-        pair.relativeVelocity = -pair.relativeVelocity;
+        pair.swapped = !pair.swapped;
     }
-    next_.push_back(pair);
+    auto [it, added] = pairs_.try_emplace(keyOf(pair.a, pair.b));
+    Entry& e = it->second;
+    if (!added && e.seen == step_) return;  // the first touch of a pair in a step counts
+    if (added) {
+        e.pair = pair;
+        enters_.push_back({pair.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, pair});
+    } else {
+        // A pair keeps the kind it started with, so every enter gets its own exit.
+        bool trigger = e.pair.trigger;
+        e.pair = pair;
+        e.pair.trigger = trigger;
+        if (trigger) stays_.push_back({ContactKind::TriggerStay, e.pair});
+    }
+    e.seen = step_;
 }
 
 std::vector<ContactChange> ContactTracker::finish() {
-    // Stable: of repeated touches of one pair, the first recorded is kept.
-    std::stable_sort(next_.begin(), next_.end(), less);
-    next_.erase(std::unique(next_.begin(), next_.end(), same), next_.end());
-
-    std::vector<ContactChange> enters, stays, exits;
-    std::size_t i = 0, j = 0;
-    while (i < current_.size() || j < next_.size()) {
-        if (j == next_.size() || (i < current_.size() && less(current_[i], next_[j]))) {
-            exits.push_back({current_[i].trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, current_[i]});
-            ++i;
-        } else if (i == current_.size() || less(next_[j], current_[i])) {
-            enters.push_back({next_[j].trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, next_[j]});
-            ++j;
-        } else {
-            // A pair keeps the kind it started with, so every enter gets its own exit.
-            next_[j].trigger = current_[i].trigger;
-            if (next_[j].trigger) stays.push_back({ContactKind::TriggerStay, next_[j]});
-            ++i;
-            ++j;
+    std::vector<ContactChange> exits;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.seen == step_) {
+            ++it;
+            continue;
         }
+        const ContactPair& p = it->second.pair;
+        exits.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, p});
+        it = pairs_.erase(it);
     }
-    current_.swap(next_);
-    next_.clear();
-
+    std::sort(enters_.begin(), enters_.end(), byIds);
+    std::sort(stays_.begin(), stays_.end(), byIds);
+    std::sort(exits.begin(), exits.end(), byIds);
     std::vector<ContactChange> out;
-    out.reserve(enters.size() + stays.size() + exits.size());
-    auto take = [&out](std::vector<ContactChange>& from, bool trigger) {
-        for (auto& c : from)
-            if (c.pair.trigger == trigger) out.push_back(c);
-    };
-    for (bool trigger : {true, false}) {
-        take(enters, trigger);
-        take(stays, trigger);
-        take(exits, trigger);
-    }
+    out.reserve(enters_.size() + stays_.size() + exits.size());
+    for (bool trigger : {true, false})
+        for (auto* group : {&enters_, &stays_, &exits})
+            for (const ContactChange& c : *group)
+                if (c.pair.trigger == trigger) out.push_back(c);
     return out;
 }
 
 std::vector<ContactPair> ContactTracker::removeAll(std::uint32_t id) {
-    std::vector<ContactPair> gone;
-    std::erase_if(current_, [&](const ContactPair& p) {
-        if (p.a != id && p.b != id) return false;
-        gone.push_back(p);
-        return true;
-    });
-    return gone;
+    std::vector<ContactChange> gone;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        const ContactPair& p = it->second.pair;
+        if (p.a != id && p.b != id) {
+            ++it;
+            continue;
+        }
+        gone.push_back({ContactKind::TriggerExit, p});
+        it = pairs_.erase(it);
+    }
+    std::sort(gone.begin(), gone.end(), byIds);
+    std::vector<ContactPair> out;
+    out.reserve(gone.size());
+    for (auto& c : gone) out.push_back(c.pair);
+    return out;
 }
 
 bool ContactTracker::contains(std::uint32_t a, std::uint32_t b) const {
     if (a > b) std::swap(a, b);
-    ContactPair key;
-    key.a = a;
-    key.b = b;
-    return std::binary_search(current_.begin(), current_.end(), key, less);
+    return pairs_.count(keyOf(a, b)) != 0;
+}
+
+void ContactTracker::clear() {
+    pairs_.clear();
+    enters_.clear();
+    stays_.clear();
 }
 
 }  // namespace engine::detail

@@ -64,7 +64,9 @@ void deliverTo(ContactKind kind, Collider& self, RigidBody* selfBody, Collider& 
 ColliderRec* World::colliderAt(const btCollisionObject* object, int index) const {
     switch (static_cast<Role>(object->getUserIndex())) {
         case Role::Body: {
-            const btCompoundShape& compound = *static_cast<BodyRec*>(object->getUserPointer())->compound;
+            const btCollisionShape* shape = object->getCollisionShape();
+            if (!shape->isCompound()) return static_cast<ColliderRec*>(shape->getUserPointer());
+            const auto& compound = static_cast<const btCompoundShape&>(*shape);
             if (index < 0 || index >= compound.getNumChildShapes()) return nullptr;
             return static_cast<ColliderRec*>(compound.getChildShape(index)->getUserPointer());
         }
@@ -90,31 +92,50 @@ void World::collectContacts() {
     contacts_.begin();
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const ColliderRec *lastA = nullptr, *lastB = nullptr;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             ColliderRec* a = colliderAt(m->getBody0(), p.m_index0);
             ColliderRec* b = colliderAt(m->getBody1(), p.m_index1);
             if (!a || !b || a == b || !a->attached || !b->attached) continue;
+            if (a == lastA && b == lastB) continue;  // the same pair at another point
             bool trigger = a->key.trigger || b->key.trigger;
             if (p.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
+            lastA = a;
+            lastB = b;
             ContactPair pair;
             pair.a = a->id;
             pair.b = b->id;
             pair.trigger = trigger;
-            pair.point = toVec3(p.getPositionWorldOnB());
-            pair.normal = toVec3(p.m_normalWorldOnB);
-            pair.relativeVelocity = velocityOf(*a) - velocityOf(*b);
+            pair.point = j;
+            pair.where = m;
             contacts_.touch(pair);
         }
+        // Nothing resolves a trigger's contacts, so Bullet would keep points from where a
+        // body came in long after it has moved on. Emptied, the manifold holds only what
+        // the next step finds; left alone while neither side is awake to look again.
+        bool trigger = !m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse();
+        if (trigger && (m->getBody0()->isActive() || m->getBody1()->isActive())) m->clearManifold();
     }
     std::vector<ContactEvent> events;
     for (const ContactChange& ch : contacts_.finish()) {
         auto a = byId_.find(ch.pair.a), b = byId_.find(ch.pair.b);
         if (a == byId_.end() || b == byId_.end()) continue;
-        events.push_back({ch.kind, ch.pair, sideOf(*a->second), sideOf(*b->second)});
+        ContactEvent e{ch.kind, ch.pair, sideOf(*a->second), sideOf(*b->second), {}};
+        if (ch.kind == ContactKind::CollisionEnter) e.detail = detailOf(ch.pair, *a->second, *b->second);
+        events.push_back(std::move(e));
     }
     deliver(events);
+}
+
+ContactDetail World::detailOf(const ContactPair& pair, const ColliderRec& a, const ColliderRec& b) const {
+    const auto& p = static_cast<const btPersistentManifold*>(pair.where)->getContactPoint(pair.point);
+    ContactDetail d;
+    d.point = toVec3(p.getPositionWorldOnB());
+    d.normal = toVec3(pair.swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
+    d.relativeVelocity = velocityOf(a) - velocityOf(b);
+    return d;
 }
 
 std::vector<ContactEvent> World::takeContactsOf(ColliderRec& c) {
@@ -123,7 +144,7 @@ std::vector<ContactEvent> World::takeContactsOf(ColliderRec& c) {
         auto a = byId_.find(p.a), b = byId_.find(p.b);
         if (a == byId_.end() || b == byId_.end()) continue;
         out.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, p, sideOf(*a->second),
-                       sideOf(*b->second)});
+                       sideOf(*b->second), {}});
     }
     return out;
 }
@@ -135,9 +156,10 @@ void World::deliver(const std::vector<ContactEvent>& events) {
         if (!a || !b) continue;
         bool ongoing = e.kind != ContactKind::TriggerExit && e.kind != ContactKind::CollisionExit;
         if (ongoing && !contacts_.contains(e.pair.a, e.pair.b)) continue;  // ended by a handler meanwhile
-        deliverTo(e.kind, *a, e.a.body.get(), *b, e.b.body.get(), e.pair.point, e.pair.normal, e.pair.relativeVelocity);
+        const ContactDetail& d = e.detail;
+        deliverTo(e.kind, *a, e.a.body.get(), *b, e.b.body.get(), d.point, d.normal, d.relativeVelocity);
         if (ongoing && !contacts_.contains(e.pair.a, e.pair.b)) continue;
-        deliverTo(e.kind, *b, e.b.body.get(), *a, e.a.body.get(), e.pair.point, -e.pair.normal, -e.pair.relativeVelocity);
+        deliverTo(e.kind, *b, e.b.body.get(), *a, e.a.body.get(), d.point, -d.normal, -d.relativeVelocity);
     }
 }
 

@@ -202,6 +202,24 @@ void World::updateMass(BodyRec& b) {
     b.massDirty = false;
 }
 
+// A body with one solid collider at its origin collides as that shape: Bullet then skips
+// the compound layer for the commonest body of all. Pairs made for the old shape are
+// dropped so Bullet picks the right algorithm.
+void World::chooseShape(BodyRec& b) {
+    btCompoundShape& compound = *b.compound;
+    btCollisionShape* want = &compound;
+    if (compound.getNumChildShapes() == 1) {
+        const btTransform& t = compound.getChildTransform(0);
+        if (t.getOrigin().length2() < 1e-12f && t.getBasis() == btMatrix3x3::getIdentity()) want = compound.getChildShape(0);
+    }
+    if (b.rb->getCollisionShape() == want) return;
+    b.rb->setCollisionShape(want);
+    if (b.rb->getBroadphaseHandle()) {
+        world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(b.rb->getBroadphaseHandle(), dispatcher_.get());
+        world_->updateSingleAabb(b.rb.get());
+    }
+}
+
 void World::applyFields(BodyRec& b) {
     RigidBody& r = *b.comp;
     bool rebuildPairs = false;
@@ -320,7 +338,8 @@ void World::place(ColliderRec& c) {
     body->compound->addChildShape(c.local, c.shape.shape.get());
     body->massDirty = true;
     body->rb->activate(true);
-    world_->updateSingleAabb(body->rb.get());
+    chooseShape(*body);
+    if (body->rb->getBroadphaseHandle()) world_->updateSingleAabb(body->rb.get());
 }
 
 void World::unplace(ColliderRec& c) {
@@ -332,6 +351,7 @@ void World::unplace(ColliderRec& c) {
         c.body->compound->removeChildShape(c.shape.shape.get());
         c.body->massDirty = true;
         c.body->rb->activate(true);
+        chooseShape(*c.body);  // before the shape goes: the body may be colliding as it
     }
     if (c.body) std::erase(c.body->colliders, &c);
     c.shape = ShapeHolder{};

@@ -17,7 +17,7 @@ namespace engine::detail {
 namespace {
 
 bool sameTransform(const btTransform& a, const btTransform& b) {
-    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
 
 bool closeTransform(const btTransform& a, const btTransform& b) {
@@ -144,6 +144,7 @@ void World::syncCollider(ColliderRec& c) {
     for (int i = 0; i < compound.getNumChildShapes(); ++i)
         if (compound.getChildShape(i) == c.shape.shape.get()) compound.updateChildTransform(i, local, true);
     c.body->massDirty = true;
+    chooseShape(*c.body);
 }
 
 void World::placeFollowers(BodyRec& b) {
@@ -162,6 +163,7 @@ void World::integrateVelocities(double dt) {
         RigidBody& r = *b.comp;
         RigidBody::Pending& p = r.pending_;
         b.approach = b.rb->getLinearVelocity();
+        b.awakeInStep = b.rb->isActive();
         if (b.kinematic) {
             p = {};
             continue;
@@ -169,6 +171,7 @@ void World::integrateVelocities(double dt) {
         if (!b.rb->isActive()) {
             if (!p.any) continue;
             b.rb->activate(true);
+            b.awakeInStep = true;
         }
         btRigidBody& rb = *b.rb;
         btVector3 v = rb.getLinearVelocity();
@@ -192,6 +195,7 @@ void World::writeBack() {
         BodyRec& b = *bp;
         if (b.kinematic && !b.writeKinematic) continue;
         b.writeKinematic = false;
+        if (!b.awakeInStep && !b.rb->isActive()) continue;
         const btTransform& pose = b.rb->getWorldTransform();
         if (sameTransform(pose, b.written)) continue;
         b.written = pose;

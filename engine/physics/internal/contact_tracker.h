@@ -1,9 +1,11 @@
 // Which collider pairs touch, step after step: from the pairs touching now and those of
 // the step before it tells enters, stays and exits, in a fixed order (by pair ids).
-// Internal to the physics library.
+// Pairs live in a hash table stamped with the step that last saw them, so a step costs
+// one lookup per touch and only the changes are sorted. Internal to the physics library.
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -18,11 +20,21 @@ namespace engine::detail {
 
 enum class ContactKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
 
+// Kept small: most pairs just go on touching. Where and how hard is looked up from the
+// contact (`where`, a Bullet manifold and point valid in the step that found it) only for
+// the pairs that begin.
 struct ContactPair {
     std::uint32_t a = 0, b = 0;  // collider ids, a < b
     bool trigger = false;
+    bool swapped = false;  // `where` sees b as its first body
+    int point = 0;
+    const void* where = nullptr;
+};
+
+// What a collision enter tells besides the other side.
+struct ContactDetail {
     Vec3 point{};
-    Vec3 normal{};  // from b towards a
+    Vec3 normal{};            // from b towards a
     Vec3 relativeVelocity{};  // a's body relative to b's
 };
 
@@ -42,28 +54,31 @@ struct ContactEvent {
     ContactKind kind;
     ContactPair pair;
     ContactSide a, b;  // the sides of pair.a and pair.b
+    ContactDetail detail;
 };
 
 class ContactTracker {
 public:
-    void begin() { next_.clear(); }
+    void begin();
     // Records that colliders `a` and `b` touch in this step; repeats are merged.
     void touch(ContactPair pair);
     // Ends the step: enters and stays of the pairs touching now, exits of those that
     // stopped, triggers before collisions, each group by pair ids.
     [[nodiscard]] std::vector<ContactChange> finish();
-    // Forgets every pair of collider `id` and returns them (it left the world).
+    // Forgets every pair of collider `id` and returns them by pair ids (it left the world).
     [[nodiscard]] std::vector<ContactPair> removeAll(std::uint32_t id);
     [[nodiscard]] bool contains(std::uint32_t a, std::uint32_t b) const;
-    void clear() {
-        current_.clear();
-        next_.clear();
-    }
-    [[nodiscard]] std::size_t size() const { return current_.size(); }
+    void clear();
+    [[nodiscard]] std::size_t size() const { return pairs_.size(); }
 
 private:
-    std::vector<ContactPair> current_;  // sorted by (a, b)
-    std::vector<ContactPair> next_;
+    struct Entry {
+        ContactPair pair;
+        std::uint64_t seen = 0;  // the step that last touched it
+    };
+    std::unordered_map<std::uint64_t, Entry> pairs_;
+    std::vector<ContactChange> enters_, stays_;
+    std::uint64_t step_ = 0;
 };
 
 }  // namespace engine::detail

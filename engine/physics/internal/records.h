@@ -85,7 +85,8 @@ public:
 struct BodyRec {
     RigidBody* comp = nullptr;
     std::size_t slot = 0;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // every solid collider; the body collides as
+                                                // this, or as its only child when that sits at the origin
     KinematicMotion motion;
     std::unique_ptr<btRigidBody> rb;
     std::vector<ColliderRec*> colliders;  // attached to this body, triggers included
@@ -101,6 +102,7 @@ struct BodyRec {
     btTransform written = btTransform::getIdentity();  // the pose last written to the transform
     bool writeKinematic = false;  // a kinematic body moved by movePosition/moveRotation
     btVector3 approach{0, 0, 0};  // velocity going into the step, before contacts act
+    bool awakeInStep = true;      // simulated in the last step (else it cannot have moved)
 };
 
 }  // namespace engine::detail

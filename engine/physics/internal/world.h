@@ -75,6 +75,7 @@ private:
     void addBodyToWorld(BodyRec& b);
     void removeBodyFromWorld(BodyRec& b);
     void updateMass(BodyRec& b);
+    void chooseShape(BodyRec& b);
     [[nodiscard]] BodyRec* bodyFor(const GameObject& object) const;
 
     // Keeping poses in step (world_sync.cpp).
@@ -96,6 +97,7 @@ private:
     void deliver(const std::vector<ContactEvent>& events);
     [[nodiscard]] std::vector<ContactEvent> takeContactsOf(ColliderRec& c);
     [[nodiscard]] ContactSide sideOf(const ColliderRec& c) const;
+    [[nodiscard]] ContactDetail detailOf(const ContactPair& pair, const ColliderRec& a, const ColliderRec& b) const;
 
     // A message about bad set-up, logged once per component.
     void warnOnce(const void* who, const std::string& message);

@@ -209,3 +209,25 @@ TEST(TriggerRelay, FiresItsBindingsForTheTaggedColliderOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Trigger, SleepingBodyStaysInsideUntilItLeaves) {
+    World w(scene(std::string(physics_test::kFloor) + R"(,
+        {"name": "Pad", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider", "size": [3, 1, 3], "isTrigger": true},
+            {"type": "ContactLog"}]},
+        {"name": "Crate", "position": [0, 1, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]})"));
+    w.frames(250);
+    ASSERT_TRUE(w.body("/Crate").isSleeping()) << "resting bodies sleep";
+    auto& pad = w.log("/Pad");
+    EXPECT_EQ(pad.count("trigger enter"), 1);
+    EXPECT_EQ(pad.count("trigger exit"), 0);
+    int stays = pad.count("trigger stay");
+    w.frames(10);
+    EXPECT_EQ(pad.count("trigger stay"), stays + 10) << "a sleeping body is still inside";
+    w.body("/Crate").setVelocity({0, 0, 6});
+    w.frames(30);
+    EXPECT_EQ(pad.count("trigger exit"), 1);
+}
+
+}  // namespace
