@@ -6,25 +6,18 @@
 #include <chrono>
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "engine/core/game_object.h"
-#include "engine/render/camera.h"
-#include "engine/render/gl/font_atlas.h"
-#include "engine/render/gl/gl_api.h"
-#include "engine/render/gl/gpu_cache.h"
-#include "engine/render/gl/painter_2d.h"
-#include "engine/render/gl/shader_program.h"
-#include "engine/render/gl/shaders.h"
-#include "engine/render/gl/static_batches.h"
+#include "engine/render/gl/renderer_impl.h"
 #include "engine/render/gl/ui_drawer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
-#include "engine/render/render_world.h"
 
 namespace engine {
 
+using gl::boundsOf;
+using gl::Frustum;
 using gl::ShaderProgram;
+using gl::Sun;
 
 namespace {
 
@@ -60,47 +53,7 @@ std::shared_ptr<const Mesh> waterGrid() {
     return grid;
 }
 
-// The six planes of a view-projection's box, to drop what lies wholly outside it.
-struct Frustum {
-    std::array<std::array<float, 4>, 6> planes{};
-
-    explicit Frustum(const Mat4& m) {
-        for (int i = 0; i < 3; ++i)
-            for (int sign = -1; sign <= 1; sign += 2) {
-                auto& p = planes[static_cast<std::size_t>(i * 2 + (sign > 0))];
-                for (int c = 0; c < 4; ++c) p[static_cast<std::size_t>(c)] = m.at(3, c) + static_cast<float>(sign) * m.at(i, c);
-                float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-                if (len > 0)
-                    for (float& v : p) v /= len;
-            }
-    }
-    [[nodiscard]] bool sees(Vec3 centre, float radius) const {
-        for (const auto& p : planes)
-            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
-        return true;
-    }
-};
-
-// A sphere around a renderer's mesh in world space.
-std::pair<Vec3, float> boundsOf(const MeshRenderer& r, const Mat4& model) {
-    const Mesh& m = *r.mesh;
-    Vec3 centre = model.transformPoint((m.boundsMin + m.boundsMax) * 0.5f);
-    Vec3 half = (m.boundsMax - m.boundsMin) * 0.5f;
-    float scale = 0;
-    for (int c = 0; c < 3; ++c)
-        scale = std::max(scale, Vec3{model.at(0, c), model.at(1, c), model.at(2, c)}.length());
-    return {centre, half.length() * scale};
-}
-
-struct Sun {
-    Vec3 direction;  // the way the light travels
-    Quat rotation;
-    Vec3 color;
-    Vec3 ambient;
-    bool shadows;
-};
-
-Sun sunOf(const RenderWorld& world) {
+gl::Sun sunOf(const RenderWorld& world) {
     for (Light* l : world.lights()) {
         Quat q = l->transform().rotation();
         // Ambient plus the sun at intensity 1 sum to about white, so a lit face of a flat
@@ -114,37 +67,6 @@ Sun sunOf(const RenderWorld& world) {
 }
 
 }  // namespace
-
-struct Renderer::Impl {
-    gl::GpuCache cache;
-    gl::FontAtlas font;
-    ShaderProgram surface{"surface", gl::shaders::kSurfaceVertex, gl::shaders::kSurfaceFragment};
-    ShaderProgram depth{"depth", gl::shaders::kDepthVertex, gl::shaders::kDepthFragment};
-    ShaderProgram sky{"sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment};
-    ShaderProgram particles{"particles", gl::shaders::kParticleVertex, gl::shaders::kParticleFragment};
-    gl::Painter2D painter{cache, font};
-    gl::StaticBatches batches;
-    gl::GpuMesh particleMesh;
-    GLuint emptyVao = 0;
-    GLuint shadowFbo = 0, shadowMap = 0;
-    // What the shadow map holds, to skip drawing it again when nothing changed.
-    bool shadowValid = false, shadowHadLoose = false;
-    Mat4 shadowView;
-    std::uint64_t shadowGeneration = 0;
-    int drawCalls = 0;
-    int frameCount = 0;
-
-    Impl();
-    ~Impl();
-    [[nodiscard]] bool isWater(const MeshRenderer& r) const;
-    void drawShadows(const RenderWorld& world, const Mat4& lightViewProj);
-    void drawSky(const Camera& cam, const Sun& sun);
-    void drawSurfaces(Engine& engine, const RenderWorld& world, const Camera& cam, const Mat4& viewProj,
-                      const Mat4& lightViewProj, const Sun& sun);
-    void drawLoose(Engine& engine, MeshRenderer& r, const Frustum& view);
-    void drawParticles(const RenderWorld& world, const Camera& cam, const Mat4& viewProj);
-    void drawOverlay(const RenderWorld& world, const FrameFigures& f, int width, int height);
-};
 
 Renderer::Impl::Impl() {
     glGenVertexArrays(1, &emptyVao);
@@ -208,13 +130,13 @@ void Renderer::draw(Engine& engine, int width, int height) {
         focus = {snap(focus.x), snap(focus.y), snap(focus.z)};
         Mat4 lightViewProj = Mat4::orthographic(kShadowHalfExtent, kShadowHalfExtent, 1, 400) *
                              Mat4::view(focus - sun.direction * 200, sun.rotation);
-        if (sun.shadows) d.drawShadows(world, lightViewProj);
+        if (sun.shadows) d.drawShadows(lightViewProj);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(0, 0, width, height);
         Color clear = cam->clearColor;
         glClearColor(clear.r, clear.g, clear.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        d.drawSurfaces(engine, world, *cam, viewProj, lightViewProj, sun);
+        d.drawSurfaces(engine, *cam, viewProj, lightViewProj, sun);
         // After the surfaces, at the far plane: only pixels nothing covers pay for it.
         if (cam->clearFlags == ClearFlags::Sky) d.drawSky(*cam, sun);
         d.drawParticles(world, *cam, viewProj);
@@ -233,7 +155,7 @@ void Renderer::draw(Engine& engine, int width, int height) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
-void Renderer::Impl::drawShadows(const RenderWorld&, const Mat4& lightViewProj) {
+void Renderer::Impl::drawShadows(const Mat4& lightViewProj) {
     const Frustum lightBox(lightViewProj);
     std::vector<std::pair<MeshRenderer*, Mat4>> casters;
     for (MeshRenderer* r : batches.loose()) {
@@ -309,9 +231,8 @@ void Renderer::Impl::drawSky(const Camera& cam, const Sun& sun) {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::drawSurfaces(Engine& engine, const RenderWorld& world, const Camera& cam, const Mat4& viewProj,
+void Renderer::Impl::drawSurfaces(const Engine& engine, const Camera& cam, const Mat4& viewProj,
                                   const Mat4& lightViewProj, const Sun& sun) {
-    (void)world;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -347,10 +268,10 @@ void Renderer::Impl::drawSurfaces(Engine& engine, const RenderWorld& world, cons
         g.mesh->draw(drawCalls);
     }
     const Frustum view(viewProj);
-    for (MeshRenderer* r : batches.loose()) drawLoose(engine, *r, view);
+    for (MeshRenderer* r : batches.loose()) drawLoose(*r, view);
 }
 
-void Renderer::Impl::drawLoose(Engine&, MeshRenderer& r, const Frustum& view) {
+void Renderer::Impl::drawLoose(MeshRenderer& r, const Frustum& view) {
     if (!r.mesh) return;
     bool water = isWater(r);
     Mat4 model = worldMatrix(r.transform());
@@ -379,7 +300,7 @@ void Renderer::Impl::drawLoose(Engine&, MeshRenderer& r, const Frustum& view) {
     if (mirrored) glFrontFace(GL_CCW);
 }
 
-void Renderer::Impl::drawParticles(const RenderWorld& world, const Camera& cam, const Mat4& viewProj) {
+void Renderer::Impl::drawParticles(RenderWorld& world, const Camera& cam, const Mat4& viewProj) {
     std::vector<gl::Vertex> v;
     std::vector<std::uint32_t> idx;
     Quat q = cam.transform().rotation();
@@ -396,8 +317,7 @@ void Renderer::Impl::drawParticles(const RenderWorld& world, const Camera& cam, 
             }
             idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
-    RenderWorld& w = const_cast<RenderWorld&>(world);
-    w.lastFrame.particles = static_cast<int>(v.size() / 4);
+    world.lastFrame.particles = static_cast<int>(v.size() / 4);
     if (idx.empty()) return;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -409,58 +329,6 @@ void Renderer::Impl::drawParticles(const RenderWorld& world, const Camera& cam, 
     particleMesh.draw(drawCalls);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-}
-
-void Renderer::Impl::drawOverlay(const RenderWorld& world, const FrameFigures& f, int width, int height) {
-    painter.begin(width, height, drawCalls);
-    const float size = 16, line = 20;
-    std::string lines[] = {
-        fmt::format("{:.0f} fps   {:.2f} ms a frame", f.framesPerSecond, f.frameMs),
-        fmt::format("logic {:.2f} ms   physics {:.2f} ms   rendering {:.2f} ms", f.logicMs, f.physicsMs, f.renderMs),
-        fmt::format("draw calls {}   merged groups {}   loose {}   particles {}", world.lastFrame.drawCalls,
-                    world.lastFrame.staticBatches, world.lastFrame.dynamicRenderers, world.lastFrame.particles),
-    };
-    float top = static_cast<float>(height) - 8;
-    float w = 0;
-    for (auto& l : lines) w = std::max(w, painter.font().width(l, size, false));
-    painter.rect({4, top - line * 3 - 6}, {w + 20, top + 2}, {0, 0, 0, 0.55f});
-    for (std::size_t i = 0; i < std::size(lines); ++i)
-        painter.text({12, top - line * static_cast<float>(i + 1) + 4}, lines[i], size, {1, 1, 0.6f, 1});
-    painter.end();
-}
-
-void Renderer::drawMessage(std::string_view title, std::string_view body, int width, int height) {
-    Impl& d = *impl_;
-    d.drawCalls = 0;
-    glViewport(0, 0, width, height);
-    glClearColor(0.12f, 0.05f, 0.06f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    auto w = static_cast<float>(width), h = static_cast<float>(height);
-    float size = std::max(14.0f, h / 36);
-    float margin = w * 0.06f;
-    d.painter.begin(width, height, d.drawCalls);
-    d.painter.text({margin, h * 0.8f}, title, size * 1.4f, {1, 0.8f, 0.4f, 1}, true);
-    // The message wraps at spaces, and at '/' in long paths, to the screen's width.
-    float y = h * 0.8f - size * 3;
-    std::string line;
-    auto flush = [&] {
-        d.painter.text({margin, y}, line, size, Color::white());
-        y -= size * 1.4f;
-        line.clear();
-    };
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        char c = body[i];
-        if (c == '\n') {
-            flush();
-            continue;
-        }
-        line += c;
-        bool breakable = c == ' ' || c == '/';
-        if (breakable && d.font.width(line, size, false) > w - margin * 2.5f) flush();
-    }
-    if (!line.empty()) flush();
-    d.painter.text({margin, size * 2}, "Close the window, or press Escape, to quit.", size * 0.8f, {0.8f, 0.8f, 0.8f, 1});
-    d.painter.end();
 }
 
 RgbaImage Renderer::readPixels(int width, int height) const {

@@ -1,0 +1,65 @@
+// What a renderer keeps between frames: programs, GPU caches, merged groups, the sun's
+// map. Shared by the renderer's source files only.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/render/camera.h"
+#include "engine/render/gl/font_atlas.h"
+#include "engine/render/gl/frustum.h"
+#include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/gpu_cache.h"
+#include "engine/render/gl/painter_2d.h"
+#include "engine/render/gl/renderer.h"
+#include "engine/render/gl/shader_program.h"
+#include "engine/render/gl/shaders.h"
+#include "engine/render/gl/static_batches.h"
+#include "engine/render/render_world.h"
+
+namespace engine {
+
+namespace gl {
+
+struct Sun {
+    Vec3 direction;  // the way the light travels
+    Quat rotation;
+    Vec3 color;
+    Vec3 ambient;
+    bool shadows;
+};
+
+}  // namespace gl
+
+struct Renderer::Impl {
+    gl::GpuCache cache;
+    gl::FontAtlas font;
+    gl::ShaderProgram surface{"surface", gl::shaders::kSurfaceVertex, gl::shaders::kSurfaceFragment};
+    gl::ShaderProgram depth{"depth", gl::shaders::kDepthVertex, gl::shaders::kDepthFragment};
+    gl::ShaderProgram sky{"sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment};
+    gl::ShaderProgram particles{"particles", gl::shaders::kParticleVertex, gl::shaders::kParticleFragment};
+    gl::Painter2D painter{cache, font};
+    gl::StaticBatches batches;
+    gl::GpuMesh particleMesh;
+    GLuint emptyVao = 0;
+    GLuint shadowFbo = 0, shadowMap = 0;
+    // What the shadow map holds, to skip drawing it again when nothing changed.
+    bool shadowValid = false, shadowHadLoose = false;
+    Mat4 shadowView;
+    std::uint64_t shadowGeneration = 0;
+    int drawCalls = 0;
+    int frameCount = 0;
+
+    Impl();
+    ~Impl();
+    [[nodiscard]] bool isWater(const MeshRenderer& r) const;
+    void drawShadows(const Mat4& lightViewProj);
+    void drawSky(const Camera& cam, const gl::Sun& sun);
+    void drawSurfaces(const Engine& engine, const Camera& cam, const Mat4& viewProj, const Mat4& lightViewProj,
+                      const gl::Sun& sun);
+    void drawLoose(MeshRenderer& r, const gl::Frustum& view);
+    void drawParticles(RenderWorld& world, const Camera& cam, const Mat4& viewProj);
+    void drawOverlay(const RenderWorld& world, const FrameFigures& f, int width, int height);
+};
+
+}  // namespace engine
