@@ -13,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/register_physics.h"
 #include "engine/render/render_types.h"
+#include "engine/render/render_world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
 #include "engine/ui/ui_system.h"
@@ -58,6 +59,7 @@ std::unique_ptr<engine::Engine> makeEngine(engine::EngineConfig config) {
     e->addSystem(std::make_unique<engine::Navigation>(*e));
     e->addSystem(std::make_unique<engine::Animation>(*e));
     e->addSystem(std::make_unique<engine::Audio>(*e, engine::openAudioDeviceFor(e->config().headless, e->log())));
+    e->addSystem(std::make_unique<engine::RenderWorld>(*e));
     e->addSystem(std::make_unique<engine::SceneManager>(*e, std::move(list)));
     return e;
 }

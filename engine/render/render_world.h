@@ -27,7 +27,9 @@ struct RenderStats {
 class RenderWorld : public System {
 public:
     explicit RenderWorld(Engine& engine) : engine_(&engine) {}
-    // The engine's render world, added on first use.
+    // The engine's render world, added on first use. Engines that switch scenes from a
+    // frame add it up front (makeEngine does), so no system is added while the engine
+    // walks its systems.
     static RenderWorld& of(Engine& engine);
 
     // Screen size in pixels: the window's or the offscreen target's (default 1280 x 720).
