@@ -257,3 +257,44 @@ TEST(Body, ChildCollidersBecomeStaticWhenTheirBodyIsDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Body, ColliderReparentedUnderABodyMovesWithIt) {
+    World w(scene(std::string(kFloor) + R"(,
+        {"name": "Cart", "position": [0, 3, 0], "components": [{"type": "RigidBody", "useGravity": false}, {"type": "BoxCollider"}]},
+        {"name": "Crate", "position": [3, 3, 0], "components": [{"type": "BoxCollider"}]})"));
+    auto& crate = w.object("/Crate");
+    w.frame();
+    crate.setParent(&w.object("/Cart"));
+    w.frame();
+    EXPECT_EQ(w.component<engine::BoxCollider>("/Cart/Crate").attachedBody(), &w.body("/Cart"));
+    w.body("/Cart").setVelocity({0, 0, 2});
+    w.frames(25);
+    EXPECT_NEAR(crate.transform.position().z, 1, 1e-3f);
+    auto hit = w.physics->raycast({.origin = {3, 10, 1}, .direction = {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &crate) << "the crate's collider went along";
+    EXPECT_EQ(hit->body, &w.body("/Cart"));
+}
+
+TEST(Body, ColliderChangedByCodeIsRebuilt) {
+    World w(scene(R"({"name": "Post", "components": [{"type": "BoxCollider"}]})"));
+    auto probe = [&] {
+        auto hit = w.physics->raycast({.origin = {0, 10, 0}, .direction = {0, -1, 0}, .hitTriggers = false});
+        return hit ? hit->point.y : -1.0f;
+    };
+    EXPECT_NEAR(probe(), 0.5f, 1e-3f);
+    w.object("/Post").transform.setLocalScale({1, 4, 1});
+    w.frame();
+    EXPECT_NEAR(probe(), 2, 1e-3f) << "scaled";
+    auto& box = w.component<engine::BoxCollider>("/Post");
+    box.center = {0, 1, 0};
+    w.frame();
+    EXPECT_NEAR(probe(), 6, 1e-3f) << "centre moved (and scaled with the object)";
+    box.isTrigger = true;
+    w.frame();
+    EXPECT_EQ(probe(), -1) << "now a trigger, which this ray skips";
+}
+
+}  // namespace
