@@ -31,7 +31,7 @@ void addQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
 Mesh makeBox() {
     Mesh m;
     const float h = 0.5f;
-    // Each face wound clockwise seen from outside (left-handed, y up).
+    // Each face wound counter-clockwise seen from outside (left-handed, y up).
     addQuad(m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1});
     addQuad(m, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {0, 0, -1});
     addQuad(m, {h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h}, {1, 0, 0});
@@ -43,7 +43,7 @@ Mesh makeBox() {
 
 Mesh makePlane() {
     Mesh m;
-    addQuad(m, {-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}, {0, 1, 0});
+    addQuad(m, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {-5, 0, -5}, {0, 1, 0});  // wound as the box's faces
     return m;
 }
 
