@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/bootstrap.h"
+#include "app/run_setup.h"
 #include "engine/core/data_error.h"
 #include "engine/input/input.h"
 #include "engine/input/replay.h"
@@ -21,12 +22,6 @@
 #include "engine/store/store.h"
 
 namespace bayguard {
-
-namespace {
-
-void say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
-
-}  // namespace
 
 void loadStartScene(engine::SceneManager& scenes, const RunOptions& o) {
     if (o.sceneFile) {
@@ -55,49 +50,11 @@ std::optional<std::string> checkPictureOptions(const RunOptions& o, bool headles
 }
 
 int runHeadless(const RunOptions& o) {
-    if (auto bad = checkPictureOptions(o, true)) {
-        say("bayguard: " + *bad);
-        return 2;
-    }
-    std::optional<std::regex> until;
-    if (o.until) {
-        try {
-            until.emplace(*o.until, std::regex::ECMAScript);
-        } catch (const std::regex_error& e) {
-            say(fmt::format("bayguard: --until: not a valid pattern: {}", e.what()));
-            return 2;
-        }
-    }
-    std::vector<engine::InputEvent> replay;
-    if (o.replay) {
-        try {
-            replay = engine::readReplayFile(*o.replay, *o.replay);
-        } catch (const engine::DataError& e) {
-            say(e.what());
-            return 2;
-        }
-    }
-
-    engine::EngineConfig config;
-    config.seed = o.seed.value_or(1);
-    config.headless = true;
-    config.platform = o.platform;
-    config.dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataDir();
-    std::unique_ptr<engine::Engine> game;
-    try {
-        game = makeEngine(config);
-    } catch (const engine::DataError& e) {
-        say(e.what());
-        return 2;
-    }
-    engine::Engine& eng = *game;
-
-    auto opened = engine::Store::open(config.dataDir / "settings.db", [&eng](std::string_view l) { eng.log().write(l); });
-    if (!opened.store) {
-        say("bayguard: " + opened.error);
-        return 2;
-    }
-    eng.setStore(std::move(opened.store));
+    auto prepared = prepareRun(o, true, 1);
+    if (!prepared) return 2;
+    std::optional<std::regex> until = std::move(prepared->until);
+    std::vector<engine::InputEvent> replay = std::move(prepared->replay);
+    engine::Engine& eng = *prepared->engine;
 
     auto* input = eng.system<engine::Input>();
     auto* scenes = engine::SceneManager::of(eng);

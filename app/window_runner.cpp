@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/bootstrap.h"
+#include "app/run_setup.h"
 #include "app/runner.h"
 #include "engine/core/data_error.h"
 #include "engine/input/input.h"
@@ -29,8 +30,6 @@ namespace bayguard {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -76,48 +75,11 @@ private:
 }  // namespace
 
 int runWindowed(const RunOptions& o) {
-    if (auto bad = checkPictureOptions(o, false)) {
-        say("bayguard: " + *bad);
-        return 2;
-    }
-    std::optional<std::regex> until;
-    if (o.until) {
-        try {
-            until.emplace(*o.until, std::regex::ECMAScript);
-        } catch (const std::regex_error& e) {
-            say(fmt::format("bayguard: --until: not a valid pattern: {}", e.what()));
-            return 2;
-        }
-    }
-    std::vector<engine::InputEvent> replay;
-    if (o.replay) {
-        try {
-            replay = engine::readReplayFile(*o.replay, *o.replay);
-        } catch (const engine::DataError& e) {
-            say(e.what());
-            return 2;
-        }
-    }
-
-    engine::EngineConfig config;
-    config.seed = o.seed.value_or(static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
-    config.headless = false;
-    config.platform = o.platform;
-    config.dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataDir();
-    std::unique_ptr<engine::Engine> game;
-    try {
-        game = makeEngine(config);
-    } catch (const engine::DataError& e) {
-        say(e.what());
-        return 2;
-    }
-    engine::Engine& eng = *game;
-    auto opened = engine::Store::open(config.dataDir / "settings.db", [&eng](std::string_view l) { eng.log().write(l); });
-    if (!opened.store) {
-        say("bayguard: " + opened.error);
-        return 2;
-    }
-    eng.setStore(std::move(opened.store));
+    auto prepared = prepareRun(o, false, static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
+    if (!prepared) return 2;
+    std::optional<std::regex> until = std::move(prepared->until);
+    std::vector<engine::InputEvent> replay = std::move(prepared->replay);
+    engine::Engine& eng = *prepared->engine;
 
     engine::WindowOptions wo;
     wo.width = o.width.value_or(1280);

@@ -1,0 +1,54 @@
+// The shared start of a run; every failure here is bad arguments or bad data (exit 2).
+#include "app/run_setup.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "app/bootstrap.h"
+#include "app/runner.h"
+#include "engine/core/data_error.h"
+#include "engine/input/replay.h"
+#include "engine/store/store.h"
+
+namespace bayguard {
+
+void say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+std::optional<PreparedRun> prepareRun(const RunOptions& o, bool headless, std::uint64_t defaultSeed) {
+    if (auto bad = checkPictureOptions(o, headless)) {
+        say("bayguard: " + *bad);
+        return std::nullopt;
+    }
+    PreparedRun run;
+    if (o.until) {
+        try {
+            run.until.emplace(*o.until, std::regex::ECMAScript);
+        } catch (const std::regex_error& e) {
+            say(fmt::format("bayguard: --until: not a valid pattern: {}", e.what()));
+            return std::nullopt;
+        }
+    }
+    try {
+        if (o.replay) run.replay = engine::readReplayFile(*o.replay, *o.replay);
+        engine::EngineConfig config;
+        config.seed = o.seed.value_or(defaultSeed);
+        config.headless = headless;
+        config.platform = o.platform;
+        config.dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataDir();
+        run.engine = makeEngine(config);
+    } catch (const engine::DataError& e) {
+        say(e.what());
+        return std::nullopt;
+    }
+    engine::Engine& eng = *run.engine;
+    auto opened = engine::Store::open(eng.config().dataDir / "settings.db", [&eng](std::string_view l) { eng.log().write(l); });
+    if (!opened.store) {
+        say("bayguard: " + opened.error);
+        return std::nullopt;
+    }
+    eng.setStore(std::move(opened.store));
+    return run;
+}
+
+}  // namespace bayguard

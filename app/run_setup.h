@@ -1,0 +1,31 @@
+// What both runners do before their first frame: check the options, read the replay,
+// make the engine and give it the stored settings.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "engine/core/engine.h"
+#include "engine/input/input_event.h"
+
+namespace bayguard {
+
+struct PreparedRun {
+    std::optional<std::regex> until;
+    std::vector<engine::InputEvent> replay;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+// Nothing (after saying why on standard error) when an option, the replay, the scene
+// list or the store is bad: the runner then exits with status 2.
+[[nodiscard]] std::optional<PreparedRun> prepareRun(const RunOptions& options, bool headless, std::uint64_t defaultSeed);
+
+// A line on standard error, for messages of the runners themselves.
+void say(const std::string& line);
+
+}  // namespace bayguard
