@@ -2,10 +2,10 @@
 # expectation file is a regular expression that must match a log line, in order; a line
 # "!REGEX" must match no log line at all. Square brackets are best left out of the
 # expectations: CMake lists do not split inside them.
-#   cmake -DGAME=... -DSCENE=... -DREPLAY=... -DEXPECT=... -DSECONDS=... -P expect_run.cmake
+#   cmake -DGAME=... -DSCENE=... -DREPLAY=... -DEXPECT=... -DSECONDS=... -P run_scenario.cmake
 cmake_minimum_required(VERSION 3.25)
 string(RANDOM LENGTH 10 tag)
-set(data "${CMAKE_CURRENT_BINARY_DIR}/anim-audio-run-${tag}")
+set(data "${CMAKE_CURRENT_BINARY_DIR}/scenario-run-${tag}")
 file(MAKE_DIRECTORY "${data}")
 execute_process(
   COMMAND "${GAME}" --headless --scene-file "${SCENE}" --replay "${REPLAY}" --seconds "${SECONDS}" --data-dir "${data}"
