@@ -22,6 +22,7 @@ void ContactTracker::begin() {
 void ContactTracker::touch(ContactPair pair) {
     if (pair.a > pair.b) {
         std::swap(pair.a, pair.b);
+        std::swap(pair.sideA, pair.sideB);
         pair.swapped = !pair.swapped;
     }
     auto [it, added] = pairs_.try_emplace(keyOf(pair.a, pair.b));
@@ -40,14 +41,19 @@ void ContactTracker::touch(ContactPair pair) {
     e.seen = step_;
 }
 
-std::vector<ContactChange> ContactTracker::finish() {
+std::vector<ContactChange> ContactTracker::finish(const std::function<bool(const ContactPair&)>& unchanged) {
     std::vector<ContactChange> exits;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.seen == step_) {
+        Entry& e = it->second;
+        if (e.seen != step_ && unchanged(e.pair)) {
+            e.seen = step_;
+            if (e.pair.trigger) stays_.push_back({ContactKind::TriggerStay, e.pair});
+        }
+        if (e.seen == step_) {
             ++it;
             continue;
         }
-        const ContactPair& p = it->second.pair;
+        const ContactPair& p = e.pair;
         exits.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, p});
         it = pairs_.erase(it);
     }
@@ -84,6 +90,15 @@ std::vector<ContactPair> ContactTracker::removeAll(std::uint32_t id) {
 bool ContactTracker::contains(std::uint32_t a, std::uint32_t b) const {
     if (a > b) std::swap(a, b);
     return pairs_.count(keyOf(a, b)) != 0;
+}
+
+std::vector<const void*> ContactTracker::partnersOf(std::uint32_t id) const {
+    std::vector<const void*> out;
+    for (const auto& [key, e] : pairs_) {
+        if (e.pair.a == id) out.push_back(e.pair.sideB);
+        else if (e.pair.b == id) out.push_back(e.pair.sideA);
+    }
+    return out;
 }
 
 void ContactTracker::clear() {

@@ -84,15 +84,36 @@ ColliderRec* World::colliderOfShape(const btCollisionObject* object, const btCol
     return nullptr;
 }
 
+void World::wakeTouching(const ColliderRec& c) {
+    for (const void* p : contacts_.partnersOf(c.id)) {
+        const auto* other = static_cast<const ColliderRec*>(p);
+        if (other->body && !other->body->kinematic) other->body->rb->activate(true);
+    }
+}
+
+// Neither simulated in the step nor moved by code before it.
+bool World::sleptThroughStep(const ColliderRec& c) const {
+    if (!c.attached || !c.shape.shape) return false;
+    if (c.object) return !c.object->isActive() && c.movedForStep != steps_ + 1;
+    return c.body && !c.body->awakeInStep;
+}
+
 ContactSide World::sideOf(const ColliderRec& c) const {
     return {Ref<Collider>(c.comp), Ref<RigidBody>(c.body ? c.body->comp : nullptr)};
 }
 
 void World::collectContacts() {
     contacts_.begin();
+    // Bullet looks at a pair only when one side is awake; the others cannot have changed,
+    // and the tracker keeps their pairs without reading them again.
+    auto looked = [](const btCollisionObject* o) {
+        if (static_cast<Role>(o->getUserIndex()) == Role::Body) return static_cast<BodyRec*>(o->getUserPointer())->awakeInStep;
+        return o->isActive();
+    };
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (!looked(m->getBody0()) && !looked(m->getBody1())) continue;
         const ColliderRec *lastA = nullptr, *lastB = nullptr;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
@@ -110,6 +131,8 @@ void World::collectContacts() {
             pair.trigger = trigger;
             pair.point = j;
             pair.where = m;
+            pair.sideA = a;
+            pair.sideB = b;
             contacts_.touch(pair);
         }
         // Nothing resolves a trigger's contacts, so Bullet would keep points from where a
@@ -119,7 +142,11 @@ void World::collectContacts() {
         if (trigger && (m->getBody0()->isActive() || m->getBody1()->isActive())) m->clearManifold();
     }
     std::vector<ContactEvent> events;
-    for (const ContactChange& ch : contacts_.finish()) {
+    auto unchanged = [this](const ContactPair& p) {
+        return sleptThroughStep(*static_cast<const ColliderRec*>(p.sideA)) &&
+               sleptThroughStep(*static_cast<const ColliderRec*>(p.sideB));
+    };
+    for (const ContactChange& ch : contacts_.finish(unchanged)) {
         auto a = byId_.find(ch.pair.a), b = byId_.find(ch.pair.b);
         if (a == byId_.end() || b == byId_.end()) continue;
         ContactEvent e{ch.kind, ch.pair, sideOf(*a->second), sideOf(*b->second), {}};

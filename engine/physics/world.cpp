@@ -279,6 +279,7 @@ void World::remove(Collider& collider) {
     ColliderRec* c = collider.rec_;
     if (!c) return;
     std::vector<ContactEvent> exits;
+    if (!c->body && !unloading_) wakeTouching(*c);
     if (!unloading_) exits = takeContactsOf(*c);
     else (void)contacts_.removeAll(c->id);
     unplace(*c);
@@ -317,6 +318,7 @@ void World::place(ColliderRec& c) {
         if (c.key.trigger) c.object->setCollisionFlags(c.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         world_->addCollisionObject(c.object.get(), -1, -1);
         c.object->forceActivationState(ISLAND_SLEEPING);  // static: only moved by code
+        c.movedForStep = steps_ + 1;
         return;
     }
     body->colliders.push_back(&c);
@@ -344,6 +346,7 @@ void World::place(ColliderRec& c) {
 
 void World::unplace(ColliderRec& c) {
     if (!c.attached) return;
+    if (!c.body) wakeTouching(c);
     if (c.object) {
         world_->removeCollisionObject(c.object.get());
         c.object.reset();

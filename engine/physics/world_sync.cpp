@@ -58,6 +58,7 @@ void World::step(double dt) {
     syncedFrame_ = engine_.time().frame;
     syncedPhysicsTime_ = engine_.time().physicsTime;
     collectContacts();
+    ++steps_;
     inStep_ = false;
 }
 
@@ -133,6 +134,8 @@ void World::syncCollider(ColliderRec& c) {
     if (!c.body) {
         c.object->setWorldTransform(pose);
         world_->updateSingleAabb(c.object.get());
+        c.movedForStep = steps_ + 1;
+        wakeTouching(c);
         return;
     }
     const GameObject& bodyObject = c.body->comp->gameObject();

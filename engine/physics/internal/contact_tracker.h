@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct ContactPair {
     bool swapped = false;  // `where` sees b as its first body
     int point = 0;
     const void* where = nullptr;
+    const void* sideA = nullptr;  // the colliders' records, valid while the pair is kept
+    const void* sideB = nullptr;
 };
 
 // What a collision enter tells besides the other side.
@@ -63,11 +66,15 @@ public:
     // Records that colliders `a` and `b` touch in this step; repeats are merged.
     void touch(ContactPair pair);
     // Ends the step: enters and stays of the pairs touching now, exits of those that
-    // stopped, triggers before collisions, each group by pair ids.
-    [[nodiscard]] std::vector<ContactChange> finish();
+    // stopped, triggers before collisions, each group by pair ids. A pair not touched in
+    // the step still touches when `unchanged` says neither side could have moved (both
+    // slept through it, so Bullet did not look).
+    [[nodiscard]] std::vector<ContactChange> finish(const std::function<bool(const ContactPair&)>& unchanged);
     // Forgets every pair of collider `id` and returns them by pair ids (it left the world).
     [[nodiscard]] std::vector<ContactPair> removeAll(std::uint32_t id);
     [[nodiscard]] bool contains(std::uint32_t a, std::uint32_t b) const;
+    // The records of the colliders touching collider `id`.
+    [[nodiscard]] std::vector<const void*> partnersOf(std::uint32_t id) const;
     void clear();
     [[nodiscard]] std::size_t size() const { return pairs_.size(); }
 

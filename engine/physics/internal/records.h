@@ -60,6 +60,7 @@ struct ColliderRec {
     btTransform local = btTransform::getIdentity();  // pose in the body's frame
     std::uint64_t version = 0;   // transform version when last placed
     GameObject* parent = nullptr;  // the object's parent when placed (reparenting check)
+    std::uint64_t movedForStep = 0;  // a static collider placed or moved by code before this step
     [[nodiscard]] bool inCompound() const { return body && !object; }
 };
 

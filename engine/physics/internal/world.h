@@ -98,6 +98,9 @@ private:
     [[nodiscard]] std::vector<ContactEvent> takeContactsOf(ColliderRec& c);
     [[nodiscard]] ContactSide sideOf(const ColliderRec& c) const;
     [[nodiscard]] ContactDetail detailOf(const ContactPair& pair, const ColliderRec& a, const ColliderRec& b) const;
+    [[nodiscard]] bool sleptThroughStep(const ColliderRec& c) const;
+    // Bodies asleep on a static collider that moves or goes must look again.
+    void wakeTouching(const ColliderRec& c);
 
     // A message about bad set-up, logged once per component.
     void warnOnce(const void* who, const std::string& message);
@@ -122,6 +125,7 @@ private:
     bool sleepingAllowed_ = true;
     bool unloading_ = false;
     bool inStep_ = false;
+    std::uint64_t steps_ = 0;  // physics steps done; the next one is steps_ + 1
     std::uint64_t syncedFrame_ = ~0ull;
     double syncedPhysicsTime_ = -1;
 };

@@ -231,3 +231,36 @@ TEST(Trigger, SleepingBodyStaysInsideUntilItLeaves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Trigger, StaticTriggerMovedAwayFromASleepingBodyEndsTheContact) {
+    World w(scene(std::string(physics_test::kFloor) + R"(,
+        {"name": "Pad", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider", "size": [3, 1, 3], "isTrigger": true},
+            {"type": "ContactLog"}]},
+        {"name": "Crate", "position": [0, 1, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]})"));
+    w.frames(250);
+    ASSERT_TRUE(w.body("/Crate").isSleeping());
+    w.object("/Pad").transform.setPosition({10, 0.5f, 0});
+    w.frames(2);
+    EXPECT_EQ(w.log("/Pad").count("trigger exit"), 1);
+}
+
+TEST(Collision, SleepingBodyFallsWhenItsFloorGoes) {
+    World w(scene(R"({"name": "Shelf", "position": [0, 2, 0], "components": [{"type": "BoxCollider", "size": [4, 0.2, 4]}]},
+                     {"name": "Crate", "position": [0, 2.6, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider"},
+                        {"type": "ContactLog"}]})"));
+    w.frames(250);
+    ASSERT_TRUE(w.body("/Crate").isSleeping());
+    float y = w.object("/Crate").transform.position().y;
+    w.object("/Shelf").setActive(false);
+    EXPECT_EQ(w.log("/Crate").count("collision exit"), 1);
+    w.frames(20);
+    EXPECT_LT(w.object("/Crate").transform.position().y, y - 0.5f) << "woken, it falls";
+    w.object("/Shelf").setActive(true);
+    w.object("/Shelf").transform.setPosition({0, -10, 0});
+    w.frames(5);
+    EXPECT_EQ(w.log("/Crate").count("collision enter"), 1) << "the shelf came back elsewhere";
+}
+
+}  // namespace
