@@ -1,4 +1,4 @@
-// Wheels on Bullet's ray-cast vehicle. Bullet scales the suspension stiffness and damping
+// Wheels: joining the nearest body above them, and driving it as Bullet's ray-cast vehicle. Bullet scales the suspension stiffness and damping
 // by the chassis mass, so the wheel's spring and damper (newtons per metre, per metre per
 // second) are divided by the mass before they go in. The suspension rests at full
 // extension: the spring pushes in proportion to how far the wheel is pushed up.
@@ -13,6 +13,7 @@
 #include "engine/physics/internal/ray_filters.h"
 #include "engine/physics/internal/vehicle.h"
 #include "engine/physics/internal/world.h"
+#include "engine/physics/internal/world_helpers.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_collider.h"
 
@@ -137,6 +138,54 @@ void World::afterVehicles(double dt) {
             wc.rpm_ = rate * 60 / (2 * kPi);
         }
     }
+}
+
+// ---- wheels -------------------------------------------------------------------------
+
+void World::add(WheelCollider& wheel) {
+    if (wheel.rec_) return;
+    unloading_ = false;
+    auto rec = std::make_unique<WheelRec>();
+    rec->comp = &wheel;
+    rec->slot = wheels_.size();
+    wheel.rec_ = rec.get();
+    wheel.world_ = this;
+    pendingWheels_.push_back(rec.get());
+    wheels_.push_back(std::move(rec));
+}
+
+void World::remove(WheelCollider& wheel) {
+    WheelRec* w = wheel.rec_;
+    if (!w) return;
+    unplaceWheel(*w);
+    std::erase(pendingWheels_, w);
+    wheel.rec_ = nullptr;
+    wheel.world_ = nullptr;
+    wheel.grounded_ = false;
+    swapErase(wheels_, w);
+}
+
+void World::placeWheel(WheelRec& w) {
+    w.placed = true;
+    w.body = bodyFor(w.comp->gameObject());
+    if (!w.body) {
+        warnOnce(w.comp, "physics: WheelCollider on " + w.comp->gameObject().path() +
+                             " has no RigidBody on or above its object; it does nothing");
+        return;
+    }
+    w.body->wheels.push_back(&w);
+    w.body->wheelsDirty = true;
+}
+
+void World::unplaceWheel(WheelRec& w) {
+    if (w.body) {
+        std::erase(w.body->wheels, &w);
+        w.body->wheelsDirty = true;
+    }
+    w.body = nullptr;
+    w.index = -1;
+    w.ground = nullptr;
+    w.placed = false;
 }
 
 }  // namespace engine::detail
