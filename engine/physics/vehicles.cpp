@@ -1,6 +1,7 @@
-// Wheels: joining the nearest body above them, and driving it as Bullet's ray-cast vehicle. Bullet scales the suspension stiffness and damping
-// by the chassis mass, so the wheel's spring and damper (newtons per metre, per metre per
-// second) are divided by the mass before they go in. The suspension rests at full
+// Wheels: joining the nearest body above them, and driving it as Bullet's ray-cast
+// vehicle. Bullet scales the suspension stiffness and damping by the chassis mass, so the
+// wheel's spring and damper (newtons per metre, per metre per second) are divided by the
+// mass before they go in. The suspension rests at full
 // extension: the spring pushes in proportion to how far the wheel is pushed up.
 // Springs and dampers are stepped explicitly, so each is capped at what its share of the
 // mass can take in one step without overshooting: a stiff damper on a light vehicle
