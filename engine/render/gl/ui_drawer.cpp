@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/services/ads.h"
 #include "engine/services/minimap.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/on_screen_controls.h"
 #include "engine/ui/slider.h"
@@ -145,20 +146,23 @@ void drawControl(Painter2D& p, const UiDrawItem& item, const OnScreenControl& c)
 
 void drawMinimap(Painter2D& p, const UiSystem& ui, const MinimapView& view) {
     auto rect = ui.screenRect(view.gameObject());
-    if (!rect) return;
+    // A minimap fades with the canvas groups above it, as widgets do (the HUD hides it so).
+    const float alpha = groupState(view.gameObject()).alpha;
+    if (!rect || alpha <= 0) return;
+    auto faded = [alpha](Color c) { return Color{c.r, c.g, c.b, c.a * alpha}; };
     float scale = rect->w / std::max(1.0f, view.size);
-    if (!view.gameObject().getComponent<Image>()) p.rect(rect->min(), rect->max(), {0.08f, 0.16f, 0.24f, 0.75f});
+    if (!view.gameObject().getComponent<Image>()) p.rect(rect->min(), rect->max(), faded({0.08f, 0.16f, 0.24f, 0.75f}));
     Vec2 centre = rect->center();
     for (const MinimapItem& item : view.items()) {
         Vec2 at = centre + item.position * scale;
         if (!rect->contains(at)) continue;
         float h = item.icon->size * scale * 0.5f;
         auto tex = item.icon->sprite ? item.icon->sprite->texture : nullptr;
-        p.image({at.x - h, at.y - h}, {at.x + h, at.y + h}, tex, item.icon->color);
+        p.image({at.x - h, at.y - h}, {at.x + h, at.y + h}, tex, faded(item.icon->color));
     }
     // The followed target sits in the middle.
     float m = std::max(3.0f, rect->w * 0.025f);
-    p.rect({centre.x - m, centre.y - m}, {centre.x + m, centre.y + m}, Color::white());
+    p.rect({centre.x - m, centre.y - m}, {centre.x + m, centre.y + m}, faded(Color::white()));
 }
 
 void drawVideoPanel(Engine& engine, Painter2D& p, int width, int height) {

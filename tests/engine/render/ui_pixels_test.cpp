@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/gl/offscreen_renderer.h"
 #include "engine/render/render_world.h"
+#include "engine/services/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
@@ -109,6 +110,23 @@ TEST_F(UiPixels, CanvasGroupOpacityFadesAndHides) {
     int lit = 0;
     for (std::size_t i = 0; i < hidden.rgba.size(); i += 4) lit += hidden.rgba[i] + hidden.rgba[i + 1] + hidden.rgba[i + 2];
     EXPECT_EQ(lit, 0) << "a hidden canvas group draws nothing, its children included";
+}
+
+TEST_F(UiPixels, AMinimapFadesWithTheCanvasGroupAboveIt) {
+    engine::registerServiceTypes();
+    auto e = scene(R"([
+      { "name": "Map", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                 "pos": [100, 100], "size": [300, 300] },
+        "components": [ { "type": "CanvasGroup", "alpha": 1 }, { "type": "MinimapView", "target": "/Camera" } ] }
+    ])");
+    auto lit = [](const engine::RgbaImage& img) {
+        long sum = 0;
+        for (std::size_t i = 0; i < img.rgba.size(); i += 4) sum += img.rgba[i] + img.rgba[i + 1] + img.rgba[i + 2];
+        return sum;
+    };
+    EXPECT_GT(lit(draw(*e)), 0) << "the map and its centre mark";
+    e->find("/Canvas/Map")->getComponent<engine::CanvasGroup>()->alpha = 0;
+    EXPECT_EQ(lit(draw(*e)), 0) << "a hidden group hides its minimap too";
 }
 
 TEST_F(UiPixels, FillAmountShowsPartOfAnImage) {
