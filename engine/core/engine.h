@@ -19,6 +19,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/core/system.h"
 #include "engine/core/time.h"
+#include "engine/core/wall_clock.h"
 
 namespace engine {
 
@@ -57,6 +58,9 @@ public:
     [[nodiscard]] double timeScale() const { return time_.timeScale; }
     void setPhysicsStep(double seconds) { time_.physicsStep = seconds; }
     int targetFrameRate = -1;  // a wish for the windowed runner; headless ignores it
+    // The device's local date and time; tests set it to move the date.
+    [[nodiscard]] WallClock& wallClock() { return wallClock_; }
+    [[nodiscard]] const WallClock& wallClock() const { return wallClock_; }
 
     // The stored settings; an in-memory store until the runner gives one.
     [[nodiscard]] Store& store() { return *store_; }
@@ -159,6 +163,7 @@ private:
     Random random_;
     Layers layers_;
     Scheduler scheduler_;
+    WallClock wallClock_;
     std::unique_ptr<Store> store_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
     std::unique_ptr<Scene> scene_;
