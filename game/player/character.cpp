@@ -1,10 +1,247 @@
-// The hub's start: the jet ski is the live form.
+// The hub's lifecycle and its two kinds of form switch.
 #include "game/player/character.h"
 
-#include "engine/core/game_object.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/services/minimap.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "game/core/form_index.h"
+#include "game/level/level_manager.h"
+#include "game/level/sound_manager.h"
+#include "game/player/ai_robot_character.h"
+#include "game/player/health.h"
+#include "game/progress/game_manager.h"
 
-void Character::onCreate() {
-    if (!controllers.empty()) currentController = controllers[0];
+namespace {
+
+void setActive(const engine::Ref<engine::GameObject>& g, bool active) {
+    if (g) g->setActive(active);
 }
 
-void Character::onStart() { _instance = this; }
+engine::Vec3 velocityOf(const engine::GameObject* g) {
+    auto* body = g ? g->getComponent<engine::RigidBody>() : nullptr;
+    return body ? body->velocity() : engine::Vec3{};
+}
+
+void setVelocity(engine::GameObject* g, engine::Vec3 v) {
+    if (auto* body = g ? g->getComponent<engine::RigidBody>() : nullptr) body->setVelocity(v);
+}
+
+// Keeps the object's x and z and puts it at the height of the water and the ground.
+void toGroundHeight(engine::Transform& t) {
+    engine::Vec3 p = t.position();
+    t.setPosition({p.x, 0, p.z});
+}
+
+// Set while a switch runs, so contact events that the switch itself causes (a form
+// leaving a trigger as it is switched off) cannot start a second one inside it.
+class SwitchScope {
+public:
+    explicit SwitchScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~SwitchScope() { flag_ = false; }
+    SwitchScope(const SwitchScope&) = delete;
+    SwitchScope& operator=(const SwitchScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+void Character::onCreate() { myHealth = getComponent<Health>(); }
+
+void Character::onStart() {
+    _instance = this;
+    currentController = form(form::JetSki);
+    enemies.clear();
+    for (AIRobotCharacter* e : engine().findObjectsOfType<AIRobotCharacter>()) enemies.emplace_back(e);
+    pointMinimap(map.get(), currentController.get());
+    placeCrosshair(crosshairRest());
+}
+
+void Character::onUpdate() {
+    if (rescueLevel()) setEnemySliderShown(false);
+    transformTimer += static_cast<float>(engine().time().frameDelta);
+    canTransform = transformTimer >= kSwitchCooldown;
+    if (healthSlider && myHealth) healthSlider->SetValue(myHealth->CurrentHealth());
+    ChangeControllerInput();
+    if (enableAutoAim) AutoAiming();
+}
+
+void Character::ChangeControllerInput() {
+    auto* input = engine().system<engine::Input>();
+    if (!input) return;
+    if (input->keyDown(engine::Key::Q)) ChangeControllerVehicle(form::Aircraft);
+    if (input->keyDown(engine::Key::E)) ChangeControllerVehicle(form::JetSki);
+    if (input->keyDown(engine::Key::T)) ChangeToTransfomer();
+}
+
+void Character::UpdateEnemiesAndMap() {
+    enemies.clear();
+    for (AIRobotCharacter* e : engine().findObjectsOfType<AIRobotCharacter>()) enemies.emplace_back(e);
+    pointMinimap(map.get(), currentController.get());
+}
+
+void Character::ChangeControllerVehicle(int id) {
+    if (id < 0 || id >= form::Count || !form(id)) {
+        engine().log().print("Character on {}: ChangeControllerVehicle({}) has no such form (forms 0 to {} are set)",
+                             gameObject().path(), id, static_cast<int>(controllers.size()) - 1);
+        return;
+    }
+    if (switching_ || !canTransform || (myHealth && myHealth->isDead)) return;
+    SwitchScope scope(switching_);
+    switch (id) {
+        case form::JetSki:
+            startRoutine(WheelClosed(), "WheelClosed");
+            pointMinimap(minimap.get(), form(form::JetSki));
+            showCrosshair(false);
+            setActive(airCamera, false);
+            isFlying = false;
+            setActive(RobotCam, false);
+            setActive(JetSkiCam, true);
+            break;
+        case form::Aircraft:
+            pointMinimap(minimap.get(), form(form::Aircraft));
+            showCrosshair(false);
+            setActive(airCamera, true);
+            isFlying = true;
+            setActive(RobotCam, false);
+            setActive(JetSkiCam, false);
+            break;
+        default:
+            pointMinimap(minimap.get(), form(form::Robot));
+            showCrosshair(true);
+            setActive(airCamera, false);
+            isFlying = false;
+            setActive(RobotCam, true);
+            setActive(JetSkiCam, false);
+            break;
+    }
+    hideAllFormsAndPanels();
+    playTransformSound();
+    engine::GameObject& next = *form(id);
+    engine::GameObject* old = currentController.get();
+    if (old) {
+        next.transform.setPosition(old->transform.position());
+        next.transform.setRotation(old->transform.rotation());
+    }
+    engine::Vec3 velocity = velocityOf(old);
+    if (id == form::JetSki) {
+        next.transform.setRotation(engine::Quat::identity());
+        engine::Vec3 local = next.transform.localPosition();
+        next.transform.setLocalPosition({local.x, 0, local.z});
+    }
+    next.setActive(true);
+    setPanel(id, true);
+    currentController = &next;
+    setVelocity(&next, velocity);
+    transformTimer = 0;
+    pointMinimap(map.get(), currentController.get());
+}
+
+void Character::ChangeToTransfomer() {
+    showCrosshair(true);
+    if (switching_ || !canTransform || (myHealth && myHealth->isDead)) return;
+    engine::GameObject* robot = form(form::Robot);
+    if (!robot) {
+        engine().log().print("Character on {}: ChangeToTransfomer needs the robot as form 2", gameObject().path());
+        return;
+    }
+    SwitchScope scope(switching_);
+    hideAllFormsAndPanels();
+    playTransformSound();
+    engine::GameObject* old = currentController.get();
+    if (old) {
+        engine::Vec3 p = old->transform.position();
+        robot->transform.setPosition({p.x, 0, p.z});
+        robot->transform.setRotation(old->transform.rotation());
+    }
+    setVelocity(robot, velocityOf(old));
+    currentController = robot;
+    change = !change;
+    if (DemoTransformation) {
+        DemoTransformation->transform.setPositionAndRotation(robot->transform.position(), robot->transform.rotation());
+        DemoTransformation->setActive(true);
+    }
+    if (change) {
+        if (bikeAimator) bikeAimator->crossFade("BikeToRobot", 0);
+        setActive(RobotCam, true);
+        setActive(JetSkiCam, false);
+        setActive(airCamera, false);
+        toGroundHeight(robot->transform);
+        setPanel(form::Robot, true);
+    } else {
+        if (bikeAimator) bikeAimator->crossFade("RobotToBike", 0);
+    }
+    transformTimer = 0;
+    startRoutine(WaitToFinishAnimation(), "WaitToFinishAnimation");
+}
+
+engine::Routine Character::WaitToFinishAnimation() {
+    while (bikeAimator && bikeAimator->normalizedTime() < 1.0) co_await engine::WaitFrame{};
+    setActive(DemoTransformation, false);
+    engine::GameObject* robot = form(form::Robot);
+    if (!robot) co_return;
+    if (change) {
+        setActive(RobotCam, true);
+        setActive(JetSkiCam, false);
+        setActive(airCamera, false);
+        robot->setActive(true);
+        setPanel(form::Robot, true);
+        toGroundHeight(robot->transform);
+        pointMinimap(minimap.get(), robot);
+    } else if (engine::GameObject* jetSki = form(form::JetSki)) {
+        setActive(RobotCam, false);
+        setActive(JetSkiCam, true);
+        setActive(airCamera, false);
+        setPanel(form::JetSki, true);
+        jetSki->setActive(true);
+        engine::Vec3 p = robot->transform.position();
+        jetSki->transform.setPosition({p.x, 0, p.z});
+        jetSki->transform.setRotation(robot->transform.rotation());
+        currentController = jetSki;
+        pointMinimap(minimap.get(), jetSki);
+        engine::Vec3 world = jetSki->transform.position();
+        jetSki->transform.setLocalPosition({world.x, 0, world.z});
+    }
+    pointMinimap(map.get(), currentController.get());
+}
+
+engine::Routine Character::WheelClosed() {
+    if (airjet) airjet->setBool("change", false);
+    co_await engine::WaitSeconds{2};
+}
+
+// ---- small helpers ------------------------------------------------------------------
+
+bool Character::rescueLevel() const {
+    auto* level = engine().findObjectOfType<LevelManager>();
+    if (!level) return false;
+    int i = GameManager::Instance().CurrentLevel - 1;
+    return i >= 0 && i < static_cast<int>(level->Levels.size()) && level->Levels[static_cast<std::size_t>(i)].isRescueLevel;
+}
+
+engine::GameObject* Character::form(int id) const {
+    if (id < 0 || id >= static_cast<int>(controllers.size())) return nullptr;
+    return controllers[static_cast<std::size_t>(id)].get();
+}
+
+void Character::setPanel(int id, bool active) const {
+    if (id >= 0 && id < static_cast<int>(UITypes.size())) setActive(UITypes[static_cast<std::size_t>(id)], active);
+}
+
+void Character::hideAllFormsAndPanels() const {
+    for (auto& c : controllers) setActive(c, false);
+    for (auto& p : UITypes) setActive(p, false);
+}
+
+void Character::pointMinimap(engine::MinimapView* view, engine::GameObject* target) const {
+    if (view) view->target = target;
+}
+
+void Character::playTransformSound() const {
+    if (SoundManager* s = SoundManager::Instance()) s->PlayEffect(s->transformingSound.get());
+}

@@ -1,0 +1,122 @@
+// Auto-aiming of the player hub: the nearest living enemy robot, locked while it is well
+// inside the active camera's view and in range; the crosshair glides over it, or rests
+// when nothing is locked.
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/services/tweener.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_system.h"
+#include "game/level/sound_manager.h"
+#include "game/player/ai_robot_character.h"
+#include "game/player/character.h"
+#include "game/player/health.h"
+
+namespace {
+
+constexpr float kGroundRange = 60;
+constexpr float kFlyingRange = 100;
+constexpr float kViewLeft = 0.1f, kViewRight = 0.9f, kViewBottom = 0.2f, kViewTop = 0.8f;
+constexpr float kLiftAircraftCamera = 1, kLiftMainCamera = 3;
+constexpr double kGlideSeconds = 0.4;
+constexpr float kAheadDistance = 10;
+
+bool living(const AIRobotCharacter& enemy) {
+    auto* health = enemy.getComponent<Health>();
+    return !health || !health->isDead;
+}
+
+engine::Vec2 pixelOf(engine::Vec3 screen) { return {screen.x, screen.y}; }
+
+}  // namespace
+
+engine::Camera* Character::activeCamera() const {
+    if (airCamera && airCamera->activeInHierarchy())
+        if (auto* c = airCamera->getComponent<engine::Camera>()) return c;
+    return engine::Camera::main(engine());
+}
+
+engine::Vec2 Character::crosshairRest() const {
+    engine::Vec2 screen = engine::UiSystem::of(engine()).screenSize();
+    return {static_cast<float>(static_cast<int>(screen.x) / 2), screen.y / 1.5f};
+}
+
+void Character::AutoAiming() {
+    if (!currentController) return;
+    engine::Vec3 from = currentController->transform.position();
+    AIRobotCharacter* target = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (auto& ref : enemies) {
+        AIRobotCharacter* enemy = ref.get();
+        if (!enemy || !living(*enemy)) continue;
+        float d = engine::distance(from, enemy->transform().position());
+        if (d <= best) {  // on a tie the later enemy wins
+            best = d;
+            target = enemy;
+        }
+    }
+    if (!target) {
+        _DisableAutoAiming();
+        return;
+    }
+    engine::Camera* camera = activeCamera();
+    engine::Vec3 p = target->transform().position();
+    direction = p - from;
+    bool locked = false;
+    if (camera) {
+        engine::Vec3 v = camera->worldToViewportPoint(p);
+        float range = isFlying ? kFlyingRange : kGroundRange;
+        locked = v.x >= kViewLeft && v.x <= kViewRight && v.y >= kViewBottom && v.y <= kViewTop && v.z > 0 &&
+                 direction.length() <= range;
+    }
+    if (locked) {
+        if (!aiming)
+            if (SoundManager* s = SoundManager::Instance()) s->PlayEffect(s->TargetLocked.get());
+        aiming = true;
+        showCrosshair(true);
+        bool aircraftCamera = airCamera && airCamera->activeInHierarchy() && camera == airCamera->getComponent<engine::Camera>();
+        engine::Vec3 lift{0, aircraftCamera ? kLiftAircraftCamera : kLiftMainCamera, 0};
+        glideCrosshair(pixelOf(camera->worldToScreenPoint(p + lift)));
+    } else {
+        _DisableAutoAiming();
+    }
+    setEnemySliderShown(!rescueLevel() && aiming);
+}
+
+void Character::_DisableAutoAiming() {
+    aiming = false;
+    if (!currentController) return;
+    engine::Transform& t = currentController->transform;
+    direction = t.forward() * kAheadDistance;
+    if (isFlying) {
+        if (engine::Camera* camera = activeCamera())
+            placeCrosshair(pixelOf(camera->worldToScreenPoint(t.position() + t.forward() * kAheadDistance)));
+    } else {
+        placeCrosshair(crosshairRest());
+    }
+}
+
+// ---- the crosshair and the enemy's health bar ---------------------------------------
+
+void Character::showCrosshair(bool shown) const {
+    if (crossHiar) crossHiar->gameObject().setActive(shown);
+}
+
+void Character::placeCrosshair(engine::Vec2 pixel) const {
+    if (!crossHiar) return;
+    if (auto pos = engine::UiSystem::of(engine()).posForScreenPoint(crossHiar->gameObject(), pixel)) crossHiar->pos = *pos;
+}
+
+// A glide already under way finishes first; goals that come meanwhile are dropped.
+void Character::glideCrosshair(engine::Vec2 pixel) const {
+    if (!crossHiar) return;
+    engine::Tweener& tweens = engine::Tweener::of(engine());
+    if (!tweens.isTweening(crossHiar->gameObject()))
+        tweens.moveWidgetToScreenPoint(crossHiar->gameObject(), pixel, kGlideSeconds);
+}
+
+void Character::setEnemySliderShown(bool shown) const {
+    if (enemyHealthSlider) enemyHealthSlider->gameObject().setActive(shown);
+}

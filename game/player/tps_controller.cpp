@@ -1,0 +1,108 @@
+// The robot's ground test, input, turning and animation parameters, its death and its
+// way back into the water.
+#include "game/player/tps_controller.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+#include "game/core/tags.h"
+#include "game/level/level_manager.h"
+#include "game/player/character.h"
+#include "game/progress/game_manager.h"
+
+namespace {
+constexpr float kGroundedDrag = 10;
+constexpr float kRayLift = 1.0f;  // the ground ray starts this far above the robot's feet
+}  // namespace
+
+void TPSController::onCreate() {
+    m_Animator = getComponent<engine::Animator>();
+    m_Rigidbody = getComponent<engine::RigidBody>();
+    playerHolder = getComponentInParent<Character>();
+    m_Cam = engine::Camera::main(engine());
+    if (!m_Cam)
+        engine().log().print("TPSController on {}: no main camera when the robot came on; it cannot walk",
+                             gameObject().path());
+}
+
+void TPSController::onUpdate() {
+    GroundCheck();
+    ReadInput();
+    if (grounded) Move();
+}
+
+void TPSController::GroundCheck() {
+    grounded = false;
+    if (auto* physics = engine::Physics::of(engine())) {
+        engine::RaycastQuery ray;
+        ray.origin = transform().position() + engine::Vec3::up() * kRayLift;
+        ray.direction = -engine::Vec3::up();
+        ray.maxDistance = groundCheckDistance;
+        grounded = physics->raycast(ray).has_value();
+    }
+    if (m_Rigidbody) m_Rigidbody->drag = grounded ? kGroundedDrag : 0;
+}
+
+void TPSController::ReadInput() {
+    auto* input = engine().system<engine::Input>();
+    if (!input) return;
+    horizontal = input->virtualAxis("Horizontal");
+    vertical = input->virtualAxis("Vertical");
+    using engine::Key;
+    if (input->keyDown(Key::Up)) vertical = 1;
+    else if (input->keyUp(Key::Up)) vertical = 0;
+    if (input->keyDown(Key::Down)) vertical = -1;
+    else if (input->keyUp(Key::Down)) vertical = 0;
+    if (input->keyDown(Key::Left)) horizontal = -1;
+    else if (input->keyUp(Key::Left)) horizontal = 0;
+    if (input->keyDown(Key::Right)) horizontal = 1;
+    else if (input->keyUp(Key::Right)) horizontal = 0;
+    playerState = horizontal != 0 || vertical != 0 ? State::moving : State::idle;
+}
+
+void TPSController::Move() {
+    if (!m_Cam) return;
+    engine::Transform& cam = m_Cam->transform();
+    // The camera looks down at the robot, so its up vector leans the way it looks.
+    engine::Vec3 flatForward = cam.up();
+    flatForward.y = 0;
+    moveVector = cam.right() * horizontal + flatForward * vertical;
+    aiming = playerHolder && playerHolder->aiming;
+    float forwardValue = 0, turnValue = 0;
+    if (aiming) {
+        engine::Vec3 local = transform().inverseTransformDirection(moveVector).normalized();
+        forwardValue = local.z;
+        turnValue = local.x;
+        engine::Vec3 d = playerHolder->direction;
+        turnTowards({d.x, 0, d.z});
+    } else {
+        forwardValue = moveVector.normalized().length();
+        if (playerState == State::moving) turnTowards({moveVector.x, 0, moveVector.z});
+    }
+    if (m_Animator) {
+        m_Animator->setBool("aiming", aiming);
+        m_Animator->setFloat("forward", forwardValue);
+        m_Animator->setFloat("turn", turnValue);
+    }
+}
+
+void TPSController::turnTowards(engine::Vec3 look) {
+    if (look.sqrLength() < 1e-12f) return;  // no heading to turn to
+    engine::Quat goal = engine::Quat::lookRotation(look);
+    float f = turnSpeed * static_cast<float>(engine().time().frameDelta);
+    transform().setRotation(engine::slerp(transform().rotation(), goal, f));
+}
+
+void TPSController::Die() {
+    setEnabled(false);
+    if (m_Animator) m_Animator->crossFade("Death", 0);
+    GameManager::Instance().GameStatus = "Loose";
+    if (LevelManager* level = LevelManager::Instance()) level->OnLevelCheck();
+}
+
+void TPSController::onTriggerEnter(const engine::Collision& other) {
+    if (other.other && other.other->compareTag(tags::Water) && playerHolder) playerHolder->ChangeToTransfomer();
+}

@@ -1,0 +1,47 @@
+// The aircraft, the player's flying form: a three-position climb lever and left/right
+// steering yaw and pitch it, and steering pushes its body forward. Over water it offers
+// the button back to the jet ski; a collision with the city turns it into the robot;
+// the player's death in it loses the level. While live it tells the cross-scene state
+// that the player flies, and the first flight ever shows an instruction panel.
+#pragma once
+
+#include "engine/core/component.h"
+#include "game/core/damage.h"
+
+namespace engine {
+class Animator;
+class RigidBody;
+class Slider;
+}  // namespace engine
+
+class AirCraft : public engine::Component, public IKillable {
+public:
+    static constexpr float kMaxTilt = 60;   // degrees of accumulated climb
+    static constexpr float kMaxPitch = 30;  // degrees the nose actually leaves level
+
+    float speed = 2;  // units per second added at each physics step while steering
+    float pitch = 1;  // tilt change per frame, degrees, at full climb or dive
+    float roll = 1;   // heading change per frame, degrees, at full steering
+    float horizontal = 0;
+    float vertical = 0;
+    engine::Ref<engine::RigidBody> m_Rigibody;
+    engine::Ref<engine::GameObject> ChangeToJetski;
+    float tilt = 0;
+    engine::Ref<engine::GameObject> collider;
+    engine::Ref<engine::Animator> aircraft;  // bool "change"
+    engine::Ref<engine::GameObject> inst;    // the first-flight instruction panel
+    engine::Ref<engine::Slider> gear;        // 0 dive, 1 level, 2 climb
+
+    void Die() override;
+
+    void onCollisionEnter(const engine::Collision& other) override;
+    void onCollisionExit(const engine::Collision& other) override;
+    void onTriggerEnter(const engine::Collision& other) override;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    void onStart() override;
+    void onUpdate() override;
+    void onPhysicsStep() override;
+};

@@ -1,0 +1,140 @@
+// The jet ski's controls, speed and steering, obstacle stop and movement.
+#include "game/vehicles/ship_controller.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/slider.h"
+#include "game/core/tags.h"
+#include "game/player/character.h"
+
+namespace {
+
+// a + (b - a) * f, with f held within 0..1.
+float lerp01(float a, float b, float f) { return engine::lerpf(a, b, engine::clamp01(f)); }
+
+}  // namespace
+
+void ShipController::onStart() {
+    boatAnimator = getComponent<engine::Animator>();
+    mTrans = &gameObject();
+    reportMissingParts();
+}
+
+// The craft expects every part of its controls; one line says which are missing.
+void ShipController::reportMissingParts() const {
+    std::string missing;
+    auto need = [&missing](bool present, const char* name) {
+        if (!present) missing += (missing.empty() ? "" : ", ") + std::string(name);
+    };
+    need(static_cast<bool>(Throttle), "Throttle");
+    need(static_cast<bool>(button), "button");
+    need(static_cast<bool>(slider), "slider");
+    need(static_cast<bool>(BoatEngine), "BoatEngine");
+    need(static_cast<bool>(gear), "gear");
+    need(raycastPoints.size() >= 3 && raycastPoints[1] && raycastPoints[2], "raycastPoints[1] and [2]");
+    if (!missing.empty())
+        engine().log().print("ShipController on {}: missing {}; the craft runs without them", gameObject().path(),
+                             missing);
+}
+
+float ShipController::axis(const char* name) const {
+    auto* input = engine().system<engine::Input>();
+    return input ? input->virtualAxis(name) : 0.0f;
+}
+
+void ShipController::UpdateInput() {
+    if (brakes) {
+        mInput.y = 0;
+    } else if (buttonControls) {
+        if (button) button->setActive(true);
+        mInput.y = axis("Forward");
+    } else {
+        if (slider) slider->setActive(true);
+        mInput.y = Throttle ? Throttle->value() : 0.0f;
+    }
+    auto setLean = [this](const char* side, float v) {
+        if (boatAnimator) boatAnimator->setFloat(side, v);
+    };
+    if (axis("Right") > 0) {
+        setLean("Left", 0);
+        setLean("Right", 1);
+        mInput.x = 1;
+    } else {
+        setLean("Right", 0);
+        if (axis("Left") > 0) {
+            setLean("Left", 1);
+            mInput.x = -1;
+        } else {
+            setLean("Left", 0);
+            mInput.x = 0;
+        }
+    }
+}
+
+bool ShipController::boxOccupied(int point, engine::Vec3 halfExtents) const {
+    auto i = static_cast<std::size_t>(point);
+    auto* physics = engine::Physics::of(engine());
+    if (!physics || i >= raycastPoints.size() || !raycastPoints[i]) return false;
+    engine::OverlapQuery query;
+    query.layerMask = raycastMask.value;
+    query.hitTriggers = false;
+    return !physics->overlapBox(raycastPoints[i]->transform.position(), halfExtents, {}, query).empty();
+}
+
+void ShipController::moveAlong(float unitsPerSecond, float dt) {
+    engine::Transform& t = transform();
+    t.setLocalPosition(t.localPosition() + (t.localRotation() * engine::Vec3::forward()) * (dt * unitsPerSecond));
+}
+
+void ShipController::onUpdate() {
+    const float dt = static_cast<float>(engine().time().frameDelta);
+    forward = gear && gear->value() == 1;
+    if (controlledByInput) UpdateInput();
+    if (BoatEngine) BoatEngine->pitch = engine::clampf(mSpeed, 0.5f, 2.5f);
+    const bool blocked = boxOccupied(1, kFrontBox);
+    if (blocked) mInput.y = 0;
+    const float forwardAxis = axis("Forward");
+    if (brakes) mTargetSpeed = lerp01(mTargetSpeed, 0, dt * 6 * (std::fabs(mTargetSteering) + 0.5f));
+    if (forwardAxis == 0) mTargetSpeed = lerp01(mTargetSpeed, 0, dt * 4 * (std::fabs(mTargetSteering) + 0.5f));
+    mTargetSteering = lerp01(mTargetSteering, 0, dt * 3);
+    mTargetSpeed = blocked ? 0 : engine::clamp01(mTargetSpeed + dt * mSensitivity.y * mInput.y);
+    mSpeed = lerp01(mSpeed, mTargetSpeed, dt * (blocked ? 8.0f : 5.0f));
+    // Steering is mirrored on the reverse side of the lever, as when backing a boat.
+    float s = dt * mSensitivity.x * mInput.x * (forward ? 1.0f : -1.0f);
+    mTargetSteering = engine::clampf(mTargetSteering + (mSpeed * 0.9f + 0.1f) * s, -1, 1);
+    mSteering = lerp01(mSteering, mTargetSteering, dt * 5);
+    transform().setLocalRotation(transform().localRotation() *
+                                 engine::Quat::axisAngle(engine::Vec3::up(), dt * mSteering * maxTurningSpeed));
+    if (!subscribed_ && gear) {
+        gear->onValueChanged.calls.push_back({&gameObject(), "ShipController", "GearValueCheck", {}});
+        subscribed_ = true;
+    }
+    if (forward) {
+        moveAlong(mSpeed * maxMovementSpeed, dt);
+    } else if (forwardAxis > 0) {
+        continueForward = false;
+        if (!boxOccupied(2, kRearBox)) moveAlong(-kReverseFraction * maxMovementSpeed, dt);
+    } else if (forwardAxis == 0 && continueForward) {
+        moveAlong(mSpeed * maxMovementSpeed, dt);
+    }
+}
+
+void ShipController::GearValueCheck() {
+    if (!gear || gear->value() != 1) return;
+    mSpeed = 0;
+    mTargetSpeed = 0;
+    continueForward = true;
+}
+
+void ShipController::onTriggerExit(const engine::Collision& other) {
+    if (!other.other) return;
+    if (other.other->compareTag(tags::Water))
+        if (Character* hub = getComponentInParent<Character>()) hub->ChangeToTransfomer();
+    if (other.other->compareTag(tags::WaterCollider) && ChangeToJetski) ChangeToJetski->setActive(false);
+}

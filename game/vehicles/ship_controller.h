@@ -1,0 +1,69 @@
+// The jet ski, the player's water form: turns the on-screen throttle, gear lever and
+// steering into a speed and a steering value and moves the craft by placing it. It stops
+// by itself in front of obstacles, backs up slowly on the reverse side of the lever, and
+// becomes the robot when it leaves the water.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "game/vehicles/layer_mask.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class Slider;
+}  // namespace engine
+
+class ShipController : public engine::Component {
+public:
+    static constexpr engine::Vec3 kFrontBox{1, 1.5f, 1.5f};  // half-extents
+    static constexpr engine::Vec3 kRearBox{3, 4, -4};        // the physics layer reads -4 as 4
+    static constexpr float kReverseFraction = 0.2f;          // of top speed, backing up
+
+    bool controlledByInput = false;
+    std::vector<engine::Ref<engine::GameObject>> raycastPoints;  // [1] front box, [2] rear box
+    LayerMask raycastMask;
+    float maxMovementSpeed = 7;
+    float maxTurningSpeed = 60;
+    engine::Vec2 mInput{};
+    engine::Vec2 mSensitivity{6, 1};
+    engine::Ref<engine::AudioSource> BoatEngine;
+    engine::Ref<engine::Slider> Throttle;
+    float mSpeed = 0;
+    float mSteering = 0;
+    float mTargetSpeed = 0;
+    float mTargetSteering = 0;
+    engine::Ref<engine::GameObject> mTrans;
+    engine::Ref<engine::Animator> boatAnimator;
+    bool brakes = false;
+    bool buttonControls = true;
+    bool forward = true;
+    engine::Ref<engine::GameObject> button;
+    engine::Ref<engine::GameObject> slider;
+    engine::Ref<engine::Slider> gear;
+    engine::Ref<engine::GameObject> ChangeToJetski;
+    bool continueForward = true;
+
+    [[nodiscard]] float speed() const { return mSpeed; }
+    [[nodiscard]] float steering() const { return mSteering; }
+
+    void Brakes(bool brakesL) { brakes = brakesL; }
+    void GearValueCheck();
+
+    void onTriggerExit(const engine::Collision& other) override;
+
+protected:
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    void UpdateInput();
+    [[nodiscard]] float axis(const char* name) const;
+    [[nodiscard]] bool boxOccupied(int point, engine::Vec3 halfExtents) const;
+    void moveAlong(float unitsPerSecond, float dt);
+    void reportMissingParts() const;
+
+    bool subscribed_ = false;
+};
