@@ -1,0 +1,91 @@
+// The level select's start, its buttons, and the wait and background load that lead to
+// the vehicle select.
+#include "game/frontend/level_select.h"
+
+#include <string>
+
+#include "engine/scene/scene_manager.h"
+#include "engine/services/analytics.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/frontend/screen_helpers.h"
+#include "game/progress/game_manager.h"
+#include "game/progress/preferences.h"
+
+void LevelSelect::onStart() {
+    engine().setTimeScale(1);
+    int balance = GameManager::Instance().GetCoins();  // writes the "coins: " line
+    engine::Analytics::of(engine()).designEvent("Level_Selection");
+    if (coins) coins->text = std::to_string(balance);
+    Preferences& progress = Preferences::Instance();
+    progress.Load();
+    if (levelOverride != 0) {
+        progress._level = levelOverride;
+        progress.Save();
+    }
+    if (FillBar) FillBar->setFillAmount(0);
+    if (levels.size() < LevelButtons.size() || obj.size() < LevelButtons.size())
+        frontend::reportBadData(*this, "every level button needs a picture in levels and a text in obj (" +
+                                           std::to_string(LevelButtons.size()) + " buttons, " +
+                                           std::to_string(levels.size()) + " pictures, " + std::to_string(obj.size()) +
+                                           " texts)");
+    LevelStatus();
+}
+
+void LevelSelect::LevelStatus() {
+    engine().log().print("level: {}", Preferences::Instance().Level());
+    for (auto& b : LevelButtons)
+        if (b) b->interactable = true;
+}
+
+void LevelSelect::onUpdate() {
+    if (frontend::backKeyHeld(engine())) {
+        if (auto* scenes = engine::SceneManager::of(engine())) scenes->load(1);
+    }
+    if (async) frontend::showLoadProgress(FillBar.get(), *async);
+}
+
+void LevelSelect::PlayLevel(int level) {
+    GameManager& gm = GameManager::Instance();
+    gm.CurrentLevel = level;
+    gm.SessionStatus = 1;
+    ShowObj(level);
+}
+
+void LevelSelect::PlayGame() { PlayLevel(Preferences::Instance().Level()); }
+
+void LevelSelect::ShowObj(int level) {
+    if (next) next->setActive(true);
+    if (objPanel) objPanel->setActive(true);
+    auto k = static_cast<std::size_t>(level - 1);
+    if (level < 1 || k >= levels.size() || k >= obj.size()) {
+        frontend::reportBadData(*this, "no picture or objective text for level " + std::to_string(level));
+        return;
+    }
+    if (levelImage) levelImage->sprite = levels[k];
+    if (objText) objText->text = obj[k];
+}
+
+void LevelSelect::startGame() {
+    if (Load_Screen) Load_Screen->setActive(true);
+    startRoutine(AdWait(), "AdWait");
+}
+
+engine::Routine LevelSelect::AdWait() {
+    co_await engine::WaitSeconds{kLoadingWait};
+    startRoutine(LevelStart(), "LevelStart");
+}
+
+engine::Routine LevelSelect::LevelStart() {
+    engine().log().write("here");
+    auto* scenes = engine::SceneManager::of(engine());
+    if (!scenes) co_return;
+    async = scenes->loadAsync("VehicleSelection");
+    // Frame by frame rather than a WaitUntil: the condition would own the load's handle.
+    while (!async->done && !async->failed) co_await engine::WaitFrame{};
+}
+
+void LevelSelect::BackBtn() { frontend::loadPreviousScene(engine()); }
+
+void LevelSelect::GameQuit() { engine().requestQuit(); }

@@ -1,0 +1,52 @@
+// The level select: one button per level, all of them open. Choosing a level records it
+// for the level scene and shows its objective panel; starting it shows a loading panel
+// for five seconds, then loads the vehicle select in the background behind a bar.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/texture.h"
+#include "engine/core/component.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+struct SceneLoadProgress;
+}  // namespace engine
+
+class LevelSelect : public engine::Component {
+public:
+    static constexpr double kLoadingWait = 5.0;
+
+    std::vector<engine::Ref<engine::Button>> LevelButtons;  // button k stands for level k + 1
+    std::vector<std::shared_ptr<engine::Sprite>> levels;    // picture of level k + 1
+    std::vector<std::string> obj;                           // objective of level k + 1
+    engine::Ref<engine::GameObject> objPanel;
+    engine::Ref<engine::Image> levelImage;
+    engine::Ref<engine::Text> objText;
+    engine::Ref<engine::GameObject> next;
+    engine::Ref<engine::GameObject> Load_Screen;
+    engine::Ref<engine::Image> FillBar;
+    engine::Ref<engine::Text> coins;
+    int levelOverride = 0;  // when not 0, written over the stored furthest level
+    std::shared_ptr<const engine::SceneLoadProgress> async;
+
+    void PlayLevel(int level);
+    void PlayGame();
+    void ShowObj(int level);
+    void startGame();
+    void BackBtn();
+    void GameQuit();
+    void LevelStatus();
+
+protected:
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    engine::Routine AdWait();
+    engine::Routine LevelStart();
+};
