@@ -1,0 +1,68 @@
+// The front-end fixture's launches, scene loads and log checks.
+#include "frontend_fixture.h"
+
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "app/bootstrap.h"
+#include "engine/core/singleton.h"
+#include "game/level/level_manager.h"
+
+void FrontEnd::SetUp() {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("bayguard-frontend-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+    launch();
+}
+
+void FrontEnd::TearDown() {
+    e.reset();
+    GameManager::ResetInstanceForTests();
+    Preferences::ResetInstanceForTests();
+    LevelManager::resetInstance();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void FrontEnd::launch(std::string platform) {
+    e.reset();  // lets go of the store file before the next launch opens it
+    GameManager::ResetInstanceForTests();
+    Preferences::ResetInstanceForTests();
+    LevelManager::resetInstance();
+    engine::EngineConfig config;
+    config.logToStderr = false;
+    config.platform = std::move(platform);
+    e = bayguard::makeEngine(config);
+    e->log().setKeep(true);
+    auto opened = engine::Store::open(dir_ / "settings.db", [](std::string_view) {});
+    ASSERT_TRUE(opened.store) << opened.error;
+    e->setStore(std::move(opened.store));
+}
+
+void FrontEnd::loadScene(int buildIndex) {
+    engine::SceneManager::of(*e)->loadNow(buildIndex);
+    frame();
+}
+
+void FrontEnd::loadFixture(std::string_view json) {
+    e->switchScene(engine::buildScene(*e, nlohmann::json::parse(json), "fixture"));
+    frame();
+}
+
+void FrontEnd::run(double seconds) {
+    int n = static_cast<int>(seconds * 60 + 0.5);
+    for (int i = 0; i < n; ++i) frame();
+}
+
+engine::GameObject& FrontEnd::object(std::string_view path) const {
+    engine::GameObject* o = e->scene() ? e->scene()->find(path) : nullptr;
+    if (!o) throw std::runtime_error("no object at " + std::string(path) + " in " + sceneName());
+    return *o;
+}
+
+int FrontEnd::count(std::string_view needle) const {
+    int n = 0;
+    for (const auto& l : e->log().lines()) n += l.find(needle) != std::string::npos ? 1 : 0;
+    return n;
+}

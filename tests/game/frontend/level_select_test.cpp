@@ -1,0 +1,165 @@
+// The level select: every level open, the chosen level written for the level scene, the
+// five-second loading panel before the vehicle select loads, and the two ways back.
+#include <algorithm>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "frontend_fixture.h"
+#include "game/frontend/level_select.h"
+#include "game/frontend/screen_helpers.h"
+
+namespace {
+
+constexpr int kLevelSelect = 3;
+
+class LevelSelectTest : public FrontEnd {
+protected:
+    LevelSelect& open() {
+        loadScene(kLevelSelect);
+        return component<LevelSelect>("/Select");
+    }
+    [[nodiscard]] float bar() const { return component<engine::Image>("/Canvas/Loading/Bar/Fill").fillAmount(); }
+};
+
+TEST_F(LevelSelectTest, EveryLevelButtonIsOpenWhateverTheFurthestLevel) {
+    store().setInt("level", 2);
+    LevelSelect& select = open();
+    ASSERT_EQ(select.LevelButtons.size(), 12u);
+    for (auto& b : select.LevelButtons) EXPECT_TRUE(b->interactable) << b->gameObject().path();
+    EXPECT_EQ(count("analytics: Level_Selection"), 1);
+    EXPECT_EQ(e->timeScale(), 1.0);
+}
+
+TEST_F(LevelSelectTest, ChoosingALevelRecordsItAndShowsItsObjective) {
+    LevelSelect& select = open();
+    EXPECT_FALSE(active("/Canvas/Objective"));
+    ASSERT_TRUE(click("/Canvas/Levels/Level7"));
+    GameManager& gm = GameManager::Instance();
+    EXPECT_EQ(gm.CurrentLevel, 7);
+    EXPECT_EQ(gm.SessionStatus, 1);
+    EXPECT_TRUE(active("/Canvas/Objective"));
+    EXPECT_TRUE(active("/Canvas/Start"));
+    EXPECT_EQ(component<engine::Text>("/Canvas/Objective/Text").text, select.obj[6]);
+    EXPECT_EQ(component<engine::Image>("/Canvas/Objective/Picture").sprite, select.levels[6]);
+    ASSERT_TRUE(click("/Canvas/Levels/Level2"));
+    EXPECT_EQ(gm.CurrentLevel, 2);
+    EXPECT_EQ(component<engine::Text>("/Canvas/Objective/Text").text, select.obj[1]) << "another choice replaces the panel";
+}
+
+struct Furthest {
+    int stored;  // 0: nothing stored yet
+    int played;
+};
+
+class ContinueButton : public LevelSelectTest, public ::testing::WithParamInterface<Furthest> {};
+
+TEST_P(ContinueButton, PlaysTheFurthestLevelReached) {
+    if (GetParam().stored) store().setInt("level", GetParam().stored);
+    open();
+    ASSERT_TRUE(click("/Canvas/Continue"));
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, GetParam().played);
+    EXPECT_EQ(GameManager::Instance().SessionStatus, 1);
+    EXPECT_TRUE(active("/Canvas/Objective"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, ContinueButton,
+                         ::testing::Values(Furthest{0, 1}, Furthest{5, 5}, Furthest{12, 12}));
+
+TEST_F(LevelSelectTest, ADesignersOverrideIsWrittenOverTheStoredLevel) {
+    store().setInt("level", 3);
+    std::string fixture = R"({ "format": "bayguard-scene/1", "name": "Override", "objects": [
+        { "name": "Select", "components": [ { "type": "LevelSelect", "levelOverride": 9 } ] } ] })";
+    loadFixture(fixture);
+    EXPECT_EQ(store().getInt("level", 0), 9);
+    component<LevelSelect>("/Select").PlayGame();
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 9);
+}
+
+// Reads the loading bar at the end of every frame the level select is up, so the last
+// value it showed before the vehicle select took over can be checked.
+class BarProbe : public engine::System {
+public:
+    explicit BarProbe(engine::Engine& e) : e_(e) {}
+    void lateUpdate() override {
+        engine::Scene* s = e_.scene();
+        if (!s || s->name != "LevelSelect") return;
+        if (engine::GameObject* fill = s->find("/Canvas/Loading/Bar/Fill")) {
+            seen.push_back({e_.time().time, fill->getComponent<engine::Image>()->fillAmount()});
+            here = here || std::any_of(e_.log().lines().begin(), e_.log().lines().end(),
+                                       [](const std::string& l) { return l.ends_with("] here"); });
+            if (!here) lastBeforeLoad = seen.size();
+        }
+    }
+    std::vector<std::pair<double, float>> seen;  // (game time, fill)
+    std::size_t lastBeforeLoad = 0;                // frames seen before the load began
+    bool here = false;
+
+private:
+    engine::Engine& e_;
+};
+
+TEST_F(LevelSelectTest, StartingWaitsFiveSecondsThenLoadsTheVehicleSelectBehindTheBar) {
+    BarProbe& probe = e->addSystem(std::make_unique<BarProbe>(*e));
+    open();
+    ASSERT_TRUE(click("/Canvas/Levels/Level4"));
+    ASSERT_TRUE(click("/Canvas/Start"));
+    double started = now();
+    frame();
+    EXPECT_TRUE(active("/Canvas/Loading"));
+    while (sceneName() == "LevelSelect" && now() < started + 10) frame();
+    ASSERT_EQ(sceneName(), "VehicleSelection");
+    ASSERT_GT(probe.lastBeforeLoad, 0u);
+    for (std::size_t i = 0; i < probe.lastBeforeLoad; ++i) ASSERT_EQ(probe.seen[i].second, 0.0f) << "at " << probe.seen[i].first;
+    double loadBegan = probe.seen[probe.lastBeforeLoad].first;
+    EXPECT_NEAR(loadBegan - started, 5.0, 1.0 / 60 + 1e-6) << "the vehicle select loads no sooner than 5 s later";
+    EXPECT_EQ(probe.seen.back().second, 1.0f) << "full once the load reports 0.9, before the switch";
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 4);
+}
+
+TEST(LoadingBar, FollowsTheLoadAndIsFullFromNinetyPercent) {
+    engine::Engine e;
+    engine::GameObject& o = e.createObject("Bar");
+    engine::Image& bar = o.addComponent<engine::Image>();
+    for (auto [progress, shown] : {std::pair{0.0f, 0.0f}, {0.5f, 0.5f}, {0.89f, 0.89f}, {0.9f, 1.0f}, {1.0f, 1.0f}}) {
+        engine::SceneLoadProgress load;
+        load.progress = progress;
+        frontend::showLoadProgress(&bar, load);
+        EXPECT_FLOAT_EQ(bar.fillAmount(), shown) << "at " << progress;
+    }
+}
+
+TEST_F(LevelSelectTest, TheBackButtonOfTheScreenGoesToTheSceneBeforeItInTheBuildOrder) {
+    open().BackBtn();
+    frame();
+    EXPECT_EQ(sceneName(), "VehicleSelection");
+}
+
+TEST_F(LevelSelectTest, TheOnScreenBackButtonLeadsToTheMainMenu) {
+    open();
+    ASSERT_TRUE(click("/Canvas/Back"));
+    frame();
+    EXPECT_EQ(sceneName(), "MainMenu");
+}
+
+class LevelSelectBackKey : public LevelSelectTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LevelSelectBackKey, OnlyAPhonesBackKeyGoesToTheMainMenu) {
+    std::string platform = GetParam();
+    launch(platform);
+    open();
+    engine::InputEvent key;
+    key.kind = engine::InputEvent::Kind::Key;
+    key.key = engine::Key::Escape;
+    key.down = true;
+    e->system<engine::Input>()->push(key);
+    frame();
+    frame();
+    EXPECT_EQ(sceneName(), platform == "android" ? "MainMenu" : "LevelSelect");
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, LevelSelectBackKey, ::testing::Values("android", "linux"));
+
+}  // namespace
