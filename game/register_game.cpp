@@ -4,11 +4,13 @@
 #include "game/frontend/register_frontend.h"
 #include "game/level/register_level.h"
 #include "game/player/register_player.h"
+#include "game/vehicles/register_bike.h"
 #include "game/vehicles/register_vehicles.h"
 
 void registerGameTypes() {
     registerLevelTypes();
     registerPlayerTypes();
+    registerBikeTypes();
     registerVehicleTypes();
     registerFrontendTypes();
 }

@@ -1,0 +1,69 @@
+// The bike camera's frame: the two keys, the righting cooldown and the follow step.
+#include "game/vehicles/bike_camera.h"
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/scene_manager.h"
+#include "game/vehicles/follow_camera.h"
+
+engine::RigidBody* MyBikeCam::bodyOfTarget() const {
+    engine::GameObject* t = target.get();
+    return t ? t->getComponent<engine::RigidBody>() : nullptr;
+}
+
+void MyBikeCam::onStart() { myRigidbody = bodyOfTarget(); }
+
+void MyBikeCam::onUpdate() {
+    if (!target) return;
+    myRigidbody = bodyOfTarget();
+    float dt = static_cast<float>(engine().time().deltaTime);
+    if (engine::Input* in = engine().system<engine::Input>()) {
+        if (in->keyDown(engine::Key::G)) RestBike();
+        if (in->keyDown(engine::Key::R)) restartScene();
+    }
+    if (restTime != 0) restTime = engine::moveTowardsf(restTime, 0, dt);
+    if (Switch != 0) return;
+    follow(dt);
+}
+
+void MyBikeCam::RestBike() {
+    if (restTime != 0) return;
+    engine::RigidBody* body = myRigidbody.get();
+    if (!body) {
+        if (!warnedNoBody_)
+            engine().log().print("MyBikeCam: {}: the target has no RigidBody to right", gameObject().path());
+        warnedNoBody_ = true;
+        return;
+    }
+    body->addForce({0, kRightingForce, 0}, engine::ForceMode::Force);
+    body->moveRotation(engine::Quat::euler({0, transform().eulerAngles().y, 0}));
+    restTime = kRestCooldown;
+}
+
+void MyBikeCam::restartScene() {
+    if (auto* scenes = engine::SceneManager::of(engine())) scenes->reload();
+    else engine().log().print("MyBikeCam: {}: no scene manager to restart the scene", gameObject().path());
+}
+
+float MyBikeCam::AdjustLineOfSight(engine::Vec3 pivot, engine::Vec3 direction) const {
+    auto* physics = engine::Physics::of(engine());
+    if (!physics || lineOfSightMask.value == 0) return distance;
+    engine::RaycastQuery ray;
+    ray.origin = pivot;
+    ray.direction = direction;
+    ray.maxDistance = distance;
+    ray.layerMask = lineOfSightMask.value;
+    auto hit = physics->raycast(ray);
+    return hit ? hit->distance : distance;
+}
+
+void MyBikeCam::follow(float dt) {
+    engine::Transform& t = transform();
+    float yaw = smoothDampAngle(t.eulerAngles().y, target->transform.eulerAngles().y, yVelocity, smooth, dt);
+    t.setEulerAngles({Angle, yaw, 0});
+    engine::Vec3 direction = t.rotation() * engine::Vec3{0, 0, -1};
+    engine::Vec3 pivot = target->transform.position() + engine::Vec3{0, height, 0};
+    t.setPosition(pivot + direction * AdjustLineOfSight(pivot, direction));
+}

@@ -1,0 +1,46 @@
+// The bike side's types for scene files.
+#include "game/vehicles/register_bike.h"
+
+#include "engine/physics/checked_field.h"
+#include "engine/scene/registry.h"
+#include "engine/services/services.h"
+#include "game/vehicles/bike.h"
+#include "game/vehicles/bike_camera.h"
+#include "game/vehicles/bike_killable.h"
+#include "game/vehicles/draw_line.h"
+
+void registerBikeTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::registerServiceTypes();  // the package's bike is the base of the game's
+
+    auto bike = engine::registerType<MyBike>("MyBike");
+    engine::checkedField(bike, "speed", &MyBike::speed, engine::above(0, "speed"));
+    bike.field("steerAmount", &MyBike::steerAmount)
+        .field("frontWheelTrans", &MyBike::frontWheelTrans)
+        .field("rearWHeelTrans", &MyBike::rearWHeelTrans)
+        .field("frontWheel", &MyBike::frontWheel)
+        .field("rearWHeel", &MyBike::rearWHeel)
+        .field("forward", &MyBike::forward)
+        .field("turn", &MyBike::turn)
+        .field("bikeRigibody", &MyBike::bikeRigibody);
+
+    // Every field and handler of the package's bike is found through its base.
+    engine::registerType<KillableMotorbike>("KillableMotorbike").base<engine::Motorbike>();
+
+    using C = MyBikeCam;
+    engine::registerType<C>("MyBikeCam")
+        .field("target", &C::target)
+        .field("smooth", &C::smooth)
+        .field("distance", &C::distance)
+        .field("height", &C::height)
+        .field("Angle", &C::Angle)
+        .field("lineOfSightMask", &C::lineOfSightMask)
+        .field("yVelocity", &C::yVelocity)
+        .field("restTime", &C::restTime)
+        .field("myRigidbody", &C::myRigidbody)
+        .method("RestBike", &C::RestBike);
+
+    engine::registerType<DrawLine>("DrawLine").field("wayPoints", &DrawLine::wayPoints);
+}
