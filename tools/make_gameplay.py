@@ -100,7 +100,7 @@ def hud():
          "children": [{"name": "Map", "rect": rect(stretch=True), "components": [{"type": "MinimapView", "target": "/Player/JetSki", "size": 200, "range": 120}]}]},
         button("PauseButton", "II", rect((-60, -140), (80, 80), (1, 1)),
                [call(LEVEL, "LevelManager.PauseGame"), call("/Canvas/Pause", "GameObject.SetActive", True)], "#ffffffcc"),
-    ]}
+    ] + player_hud()}
 
 
 def canvas():
@@ -114,6 +114,7 @@ def canvas():
                                                          ("Retry", "Replay", RETRY), ("Menu", "Menu", MENU)], "#1f6b3acc"),
         panel("FinalComplete", "The city is safe!  +200", [("Retry", "Replay", RETRY), ("Menu", "Menu", MENU)], "#1f6b3acc"),
         panel("LevelFailed", "Mission failed", [("Retry", "Retry", RETRY), ("Menu", "Menu", MENU)], "#7a2020cc"),
+        flight_help(),
         {"name": "Loading", "active": False, "rect": rect(stretch=True), "components": [{"type": "Image", "color": "#0b1e2d"}],
          "children": [text("Text", "Loading...", rect((0, 0), (600, 80)), 40)]},
     ]}
@@ -149,19 +150,270 @@ def world():
     for i in range(24):
         x, z = -90 + (i % 6) * 36, -80 + (i // 6) * 50
         h = 6 + (i * 7) % 14
-        city.append(box(f"Block{i + 1}", (x, h / 2 - 1, z), (12, h, 12), ["#e7e1d1", "#9fc7e0", "#f0b27a", "#c3d69b"][i % 4], "city"))
+        # Each block is its own group: an aircraft crashing into it hides that block only.
+        city.append({"name": f"Block{i + 1}", "position": [x, 0, z], "children": [
+            box("Building", (0, h / 2 - 1, 0), (12, h, 12), ["#e7e1d1", "#9fc7e0", "#f0b27a", "#c3d69b"][i % 4], "city"),
+            box("Roof", (0, h - 0.8, 0), (13, 0.4, 13), "#6b7b8c", solid=False)]})
     return [
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "color": "#fff4e0", "intensity": 1.1}]},
-        {"name": "Camera", "tag": "MainCamera", "position": [0, 18, -30], "rotation": [25, 0, 0],
-         "components": [{"type": "Camera", "fieldOfView": 60, "far": 600, "clearColor": "#8fd3ff"}]},
-        {"name": "Water", "tag": "water", "layer": "Water", "position": [0, -0.2, 0], "scale": [30, 1, 30],
-         "components": [{"type": "MeshRenderer", "mesh": "plane", "material": {"color": "#2a8fc9"}}]},
+    ] + water() + [
         {"name": "City", "children": city},
         {"name": "Camp", "position": [-20, 0, -20], "children": [
             box("Deck", (0, 0, 0), (10, 0.6, 10), "#7a5534", "city"),
             box("Tent", (0, 1.6, 0), (4, 2.6, 4), "#f4f4f4"),
             box("Flag", (3, 3, 3), (0.2, 6, 0.2), BAD, solid=False)]},
     ]
+
+
+# ---- the water, the shore and the old town's ground ---------------------------------
+# The bay covers the south of the map (z below SHORE); the old town's ground rises to
+# height 0 north of it. The jet ski leaving the "water" trigger becomes the robot; the
+# robot walking into it becomes the jet ski.
+SHORE = 45
+HALF = 150
+
+
+def water():
+    span, mid = HALF + SHORE, (SHORE - HALF) / 2
+    return [
+        {"name": "Water", "layer": "Water", "position": [0, -0.2, mid], "scale": [2 * HALF / 10, 1, span / 10],
+         "components": [{"type": "MeshRenderer", "mesh": "plane", "material": {"color": "#2a8fc9"}}]},
+        {"name": "Bay", "tag": "water", "layer": "Water", "position": [0, -0.75, mid],
+         "components": [{"type": "BoxCollider", "size": [2 * HALF, 4.5, span], "isTrigger": True}]},
+        # What an aircraft touches when it comes down on the water, and the air just above it.
+        {"name": "WaterBed", "tag": "waterCollider", "layer": "Water", "position": [0, -0.6, mid],
+         "components": [{"type": "BoxCollider", "size": [2 * HALF, 0.5, span]}]},
+        {"name": "LowOverWater", "tag": "waterCollider", "layer": "Water", "position": [0, 4.25, mid],
+         "components": [{"type": "BoxCollider", "size": [2 * HALF, 7.5, span], "isTrigger": True}]},
+        {"name": "OldTown", "position": [0, -1, (SHORE + HALF) / 2], "scale": [2 * HALF, 2, HALF - SHORE],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#a9b38a"}}, {"type": "BoxCollider"}],
+         "children": [box("Quay", (0, 0.5, -0.5), (1, 0.02, 0.01), "#d9d2c0", solid=False)]},
+    ]
+
+
+# ---- the player: the hub, its three forms, their cameras and control panels ----------
+# Form index: 0 jet ski, 1 aircraft, 2 robot. The jet ski, its camera and its panel are
+# the live set when a level starts; the hub switches the rest on and off.
+HUB = "/Player"
+JETSKI, AIRCRAFT, ROBOT = HUB + "/JetSki", HUB + "/Aircraft", HUB + "/Robot"
+CONTROLS = "/Canvas/HUD/Controls"
+SKY = "#8fd3ff"
+
+
+def part(name, pos, size, material, mesh="box", rotation=None, children=None):
+    o = {"name": name, "position": list(pos), "scale": list(size),
+         "components": [{"type": "MeshRenderer", "mesh": mesh, "material": material}]}
+    if rotation:
+        o["rotation"] = list(rotation)
+    if children:
+        o["children"] = children
+    return o
+
+
+def joint(name, pos, children):
+    return {"name": name, "position": list(pos), "children": children}
+
+
+def jetski():
+    # The hull and rider are the animation's joints ("hull", "rider"); the bobbing and the
+    # banking turn the two objects above them, so the three never fight over a rotation.
+    model = {"name": "Bob", "components": [{"type": "ShipBobble", "control": JETSKI}], "children": [
+        {"name": "Tilt", "components": [{"type": "ShipTilt", "control": JETSKI, "degrees": 12}], "children": [
+            joint("hull", (0, 0, 0), [
+                part("Body", (0, 0.3, 0), (1.2, 0.45, 2.4), "mat/jetski"),
+                part("Nose", (0, 0.32, 1.35), (0.9, 0.35, 0.8), "mat/jetski", rotation=(0, 45, 0)),
+                part("Stripe", (0, 0.54, 0.2), (1.22, 0.06, 1.6), {"color": "#ffffff"}),
+                part("Seat", (0, 0.62, -0.5), (0.5, 0.2, 1.0), {"color": "#263238"}),
+                part("Bars", (0, 0.95, 0.45), (0.9, 0.08, 0.08), {"color": "#263238"})]),
+            joint("rider", (0, 0.7, -0.45), [
+                part("Torso", (0, 0.45, 0), (0.42, 0.4, 0.42), "mat/robot", "capsule"),
+                part("Helmet", (0, 1.05, 0.05), (0.36, 0.36, 0.36), {"color": "#ffd34d"}, "sphere")])]}]}
+    return {"name": "JetSki", "tag": "Player", "components": [
+        {"type": "RigidBody", "isKinematic": True, "useGravity": False},
+        {"type": "BoxCollider", "center": [0, 0.35, 0], "size": [1.2, 0.6, 2.8]},
+        {"type": "Animator", "graph": "anim/jetski", "bindJoints": True},
+        {"type": "AudioSource", "clip": "sfx/boat_engine", "loop": True, "volume": 0.35, "playOnStart": True},
+        # The boxes test "Default" (buildings, roofs, robots). They do not turn with the craft,
+        # so they sit far enough out that the hull never reaches into them at any heading;
+        # both float above the ground so the craft can run up the shore.
+        {"type": "ShipController", "controlledByInput": True,
+         "raycastPoints": ["./Bob", "./FrontBox", "./RearBox"], "raycastMask": ["Default"],
+         "BoatEngine": JETSKI, "Throttle": CONTROLS + "/JetSki/ThrottleSlider/Slider",
+         "button": CONTROLS + "/JetSki/Throttle", "slider": CONTROLS + "/JetSki/ThrottleSlider",
+         "gear": CONTROLS + "/JetSki/Gear", "ChangeToJetski": CONTROLS + "/Aircraft/ChangeToJetski"},
+        # The player's death while the jet ski is live loses the level, as in the other forms.
+        {"type": "JetSkiKillable"}],
+        "children": [{"name": "FrontBox", "position": [0, 1.6, 4.0]}, {"name": "RearBox", "position": [0, 4.1, -8.0]}, model]}
+
+
+def aircraft():
+    white, glass = {"color": "#f4f4f4"}, {"color": "#7fd8ff"}
+    return {"name": "Aircraft", "tag": "Player", "active": False, "components": [
+        {"type": "RigidBody", "mass": 1, "drag": 1, "useGravity": False,
+         "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
+        {"type": "BoxCollider", "center": [0, 0.45, 0], "size": [1.4, 0.9, 3.4]},
+        {"type": "AudioSource", "clip": "sfx/aircraft_engine", "loop": True, "volume": 0.35},
+        {"type": "Animator", "graph": "anim/aircraft", "bindJoints": True},
+        {"type": "AirCraft", "speed": 0.6, "pitch": 1, "roll": 1.2, "ChangeToJetski": CONTROLS + "/Aircraft/ChangeToJetski",
+         "collider": "./Collider", "aircraft": AIRCRAFT, "inst": "/Canvas/FlightHelp", "gear": CONTROLS + "/Aircraft/Climb"}],
+        "children": [
+            part("Fuselage", (0, 0.5, 0), (0.9, 0.8, 3.2), "mat/jetski"),
+            part("Cockpit", (0, 0.95, 0.6), (0.7, 0.5, 1.1), glass, "sphere"),
+            part("Wings", (0, 0.45, 0.1), (5.2, 0.12, 1.1), white),
+            part("Tail", (0, 1.15, -1.4), (0.12, 0.9, 0.6), white),
+            part("Tailplane", (0, 0.7, -1.45), (1.8, 0.1, 0.5), white),
+            part("Propeller", (0, 0.5, 1.65), (1.4, 0.12, 0.05), {"color": "#263238"}),
+            joint("gear", (0, 0.1, 0.3), [part("Wheels", (0, -0.05, 0), (1.2, 0.2, 0.2), {"color": "#263238"})]),
+            {"name": "Collider", "active": False,
+             "components": [{"type": "SphereCollider", "center": [0, 0.5, 0], "radius": 2.5, "isTrigger": True}]}]}
+
+
+def robot():
+    metal, dark, visor = "mat/robot", {"color": "#263238"}, {"color": "#45f0ff"}
+    return {"name": "Robot", "tag": "Player", "active": False, "components": [
+        {"type": "RigidBody", "mass": 2, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
+        {"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.45, "height": 2},
+        {"type": "Animator", "graph": "anim/robot", "applyRootMotion": True, "bindJoints": True},
+        # The ground ray starts 1 unit up; a little more than that finds ground at the feet.
+        {"type": "TPSController", "turnSpeed": 6, "groundCheckDistance": 1.2}],
+        "children": [
+            joint("body", (0, 1.0, 0), [
+                part("Torso", (0, 0.45, 0), (0.9, 0.8, 0.5), metal),
+                part("Chest", (0, 0.55, 0.26), (0.5, 0.3, 0.05), {"color": "#ffb000"}),
+                joint("head", (0, 0.9, 0), [part("Head", (0, 0.22, 0), (0.5, 0.42, 0.45), metal),
+                                            part("Visor", (0, 0.25, 0.23), (0.4, 0.12, 0.03), visor)]),
+                joint("leftArm", (-0.6, 0.8, 0), [part("Arm", (0, -0.35, 0), (0.22, 0.75, 0.22), metal)]),
+                joint("rightArm", (0.6, 0.8, 0), [part("Arm", (0, -0.35, 0), (0.22, 0.75, 0.22), metal),
+                                                  part("Gun", (0, -0.7, 0.25), (0.15, 0.15, 0.6), dark)])]),
+            joint("leftLeg", (-0.22, 1.0, 0), [part("Leg", (0, -0.5, 0), (0.3, 1.0, 0.32), dark)]),
+            joint("rightLeg", (0.22, 1.0, 0), [part("Leg", (0, -0.5, 0), (0.3, 1.0, 0.32), dark)])]}
+
+
+def transformer():
+    # Played between jet ski and robot: the hull stands up as the torso, legs unfold,
+    # arms swing out and the head turns round.
+    return {"name": "Transformer", "active": False,
+            "components": [{"type": "Animator", "graph": "anim/transformer", "bindJoints": True}, {"type": "JetSkiKillable"}],
+            "children": [
+                joint("shell", (0, 0.9, 0), [part("Hull", (0, 0, 0.5), (1.0, 0.5, 1.6), "mat/jetski")]),
+                joint("legs", (0, 0.9, 0), [part("LeftLeg", (-0.25, -0.45, 0), (0.3, 0.9, 0.3), {"color": "#263238"}),
+                                            part("RightLeg", (0.25, -0.45, 0), (0.3, 0.9, 0.3), {"color": "#263238"})]),
+                joint("arms", (0, 1.6, 0), [part("Arms", (0, 0, 0), (1.6, 0.2, 0.2), "mat/robot")]),
+                joint("head", (0, 1.9, 0), [part("Head", (0, 0.2, 0), (0.45, 0.4, 0.4), "mat/robot")])]}
+
+
+def player():
+    hub = {"type": "Character", "controllers": [JETSKI, AIRCRAFT, ROBOT],
+           "UITypes": [CONTROLS + "/JetSki", CONTROLS + "/Aircraft", CONTROLS + "/Robot"],
+           "DemoTransformation": HUB + "/Transformer", "bikeAimator": HUB + "/Transformer",
+           "crossHiar": "/Canvas/HUD/Crosshair", "map": "/Canvas/HUD/Minimap/Map",
+           "healthSlider": "/Canvas/HUD/Health/Bar", "enemyHealthSlider": "/Canvas/HUD/EnemyHealth",
+           "airjet": AIRCRAFT, "myHealth": HUB,
+           "airCamera": "/Cameras/AirCam", "RobotCam": "/Cameras/RobotCam", "JetSkiCam": "/Cameras/JetSkiCam",
+           "minimap": "/Canvas/HUD/Radar/View"}
+    # The hub stays at the world origin: the forms are placed in world coordinates.
+    return {"name": "Player", "components": [hub, {"type": "Health", "startingHealth": 100}],
+            "children": [jetski(), aircraft(), robot(), transformer()]}
+
+
+def cameras():
+    def cam(name, target, distance, height, angle, active, sight=("Default",)):
+        o = {"name": name, "tag": "MainCamera", "position": [0, 10, -20], "components": [
+            {"type": "Camera", "fieldOfView": 60, "far": 600, "clearColor": SKY},
+            {"type": "FollowCamera", "target": target, "distance": distance, "height": height, "Angle": angle,
+             "smooth": 0.3, "lineOfSightMask": list(sight)}]}
+        if not active:
+            o["active"] = False
+        return o
+    # Each is tagged MainCamera; only the live form's camera is ever on.
+    return {"name": "Cameras", "children": [
+        cam("JetSkiCam", JETSKI, 9, 2.5, 14, True),
+        cam("AirCam", AIRCRAFT, 13, 3, 10, False, ()),
+        cam("RobotCam", ROBOT, 6.5, 2.4, 16, False)]}
+
+
+def pad(name, r, axis, value, label):
+    return {"name": name, "rect": r, "components": [{"type": "OnScreenAxis", "axis": axis, "value": value}],
+            "children": [text("Label", label, rect(stretch=True), 34, WHITE)]}
+
+
+def lever(name, r, top, labels):
+    # A vertical slider of whole steps; its labels sit beside it (a slider with children
+    # draws no track of its own).
+    lo, hi = labels
+    x, y = r["pos"]
+    return [{"name": name, "rect": r, "components": [{"type": "Slider", "minValue": 0, "maxValue": top, "wholeNumbers": True,
+                                                      "value": 1, "direction": "bottomToTop"}]},
+            text(name + "Top", hi, rect((x, y + r["size"][1] / 2 + 20), (120, 30), r["anchorMin"]), 22),
+            text(name + "Bottom", lo, rect((x, y - r["size"][1] / 2 - 20), (120, 30), r["anchorMin"]), 22)]
+
+
+def form_button(name, label, r, calls):
+    return button(name, label, r, calls, "#ffffffdd")
+
+
+def controls():
+    to = lambda method, arg=None: [call(HUB, "Character." + method, arg)]
+    bl, br = (0, 0), (1, 0)
+    jetski_panel = {"name": "JetSki", "rect": rect(stretch=True), "children": [
+        pad("Left", rect((330, 100), (150, 150), bl), "Left", 1, "<"),
+        pad("Right", rect((500, 100), (150, 150), bl), "Right", 1, ">"),
+        {"name": "Throttle", "rect": rect((-130, 120), (170, 170), br), "children": [
+            pad("Pedal", rect(stretch=True), "Forward", 1, "GO")]},
+        {"name": "ThrottleSlider", "active": False, "rect": rect((-130, 150), (80, 240), br), "children": [
+            {"name": "Slider", "rect": rect(stretch=True),
+             "components": [{"type": "Slider", "direction": "bottomToTop"}]}]},
+    ] + lever("Gear", rect((-290, 140), (70, 170), br), 1, ("R", "F")) + [
+        form_button("Fly", "Fly", rect((-130, 300), (160, 64), br), to("ChangeControllerVehicle", 1)),
+        form_button("Robot", "Robot", rect((-300, 300), (160, 64), br), to("ChangeToTransfomer"))]}
+    aircraft_panel = {"name": "Aircraft", "active": False, "rect": rect(stretch=True), "children": [
+        pad("Left", rect((330, 100), (150, 150), bl), "Horizontal", -1, "<"),
+        pad("Right", rect((500, 100), (150, 150), bl), "Horizontal", 1, ">"),
+    ] + lever("Climb", rect((-130, 150), (80, 220), br), 2, ("dive", "climb")) + [
+        form_button("Robot", "Robot", rect((-300, 300), (160, 64), br), to("ChangeControllerVehicle", 2)),
+        dict(form_button("ChangeToJetski", "Jet ski", rect((-300, 210), (160, 64), br), to("ChangeControllerVehicle", 0)),
+             active=False)]}
+    robot_panel = {"name": "Robot", "active": False, "rect": rect(stretch=True), "children": [
+        {"name": "Stick", "rect": rect((400, 140), (220, 220), bl), "components": [{"type": "OnScreenStick", "radius": 90}]},
+        {"name": "Fire", "rect": rect((-140, 130), (170, 170), br), "components": [{"type": "OnScreenButton", "button": "Jump"}],
+         "children": [text("Label", "FIRE", rect(stretch=True), 30, WHITE)]},
+        form_button("Fly", "Fly", rect((-130, 300), (160, 64), br), to("ChangeControllerVehicle", 1)),
+        form_button("JetSki", "Jet ski", rect((-300, 300), (160, 64), br), to("ChangeToTransfomer"))]}
+    return {"name": "Controls", "rect": rect(stretch=True), "children": [jetski_panel, aircraft_panel, robot_panel]}
+
+
+def crosshair():
+    red = "#ff3b30"
+    bar = lambda name, pos, size: {"name": name, "rect": rect(pos, size), "components": [{"type": "Image", "color": red, "raycastTarget": False}]}
+    return {"name": "Crosshair", "active": False, "rect": rect((640, 480), (64, 64), (0, 0)), "children": [
+        bar("Up", (0, 20), (6, 22)), bar("Down", (0, -20), (6, 22)),
+        bar("Left", (-20, 0), (22, 6)), bar("Right", (20, 0), (22, 6)), bar("Dot", (0, 0), (6, 6))]}
+
+
+def player_hud():
+    return [
+        controls(),
+        {"name": "Health", "rect": rect((230, -125), (300, 30), (0, 1)), "children": [
+            text("Label", "HP", rect((-180, 0), (50, 30)), 24, ACCENT),
+            {"name": "Bar", "rect": rect(stretch=True), "components": [
+                {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "interactable": False}]}]},
+        {"name": "EnemyHealth", "active": False, "rect": rect((0, -115), (320, 22), (0.5, 1)), "components": [
+            {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "interactable": False}]},
+        {"name": "Radar", "rect": rect((-230, -175), (140, 140), (1, 1)), "components": [{"type": "Image", "color": "#0b1e2d99"}],
+         "children": [{"name": "View", "rect": rect(stretch=True), "components": [
+             {"type": "MinimapView", "target": JETSKI, "size": 140, "range": 40}]}]},
+        crosshair(),
+    ]
+
+
+def flight_help():
+    # Shown over the top of the screen, so the controls below stay in reach while it is up.
+    return {"name": "FlightHelp", "active": False, "rect": rect((0, -150), (820, 230), (0.5, 1)),
+            "components": [{"type": "Image", "color": PANEL}], "children": [
+                text("Title", "Flying", rect((0, 80), (700, 50)), 36, ACCENT),
+                text("Text", "Hold left or right to fly and turn. The lever climbs and dives. "
+                             "Low over the water the Jet ski button brings you down.", rect((0, 5), (780, 90)), 24),
+                button("Close", "OK", rect((0, -80), (160, 56)), [call("/Canvas/FlightHelp", "GameObject.SetActive", False)])]}
 
 
 def main():
@@ -174,7 +426,7 @@ def main():
                        "objectiveDescription": steps, "isRescueLevel": kind == "rescue"})
     skins = ["tex/skin_blue", "tex/skin_yellow", "tex/skin_green"]
     manager = {
-        "type": "LevelManager", "StartLevel": 1, "PlayerMain": "/Player", "tutorialSpawn": "/Spawns/Tutorial",
+        "type": "LevelManager", "StartLevel": 1, "PlayerMain": JETSKI, "tutorialSpawn": "/Spawns/Tutorial",
         "Game_Elements": {"LevelComplete": "/Canvas/LevelComplete", "FinalComplete": "/Canvas/FinalComplete",
                           "LevelFailed": "/Canvas/LevelFailed", "Instruction_Panel": "/Canvas/Instruction",
                           "LoadingScreen": "/Canvas/Loading", "Timer": "/Canvas/HUD/Timer",
@@ -190,11 +442,6 @@ def main():
         "victim": [{"color": "#ffd34d", "size": [48, 48]}, {"color": "#e84a3c", "size": [48, 48]}],
         "victimImage": "/Canvas/HUD/Counter/Icon", "cutscene": "/Cutscene",
     }
-    player = {"name": "Player", "components": [{"type": "Character", "controllers": ["./JetSki"], "map": "/Canvas/HUD/Minimap/Map"}, {"type": "Health"}],
-              "children": [{"name": "JetSki", "tag": "Player", "children": [
-                  {"name": "Hull", "scale": [1.2, 0.6, 2.6], "components": [{"type": "MeshRenderer", "mesh": "box", "material": "mat/jetski"}]},
-                  {"name": "Rider", "position": [0, 0.9, -0.2], "scale": [0.5, 1.0, 0.5],
-                   "components": [{"type": "MeshRenderer", "mesh": "capsule", "material": "mat/robot"}]}]}]}
     audio = {"name": "Audio", "components": [{"type": "SoundManager", "fireSound": "./Fire", "targetNutralized": "./Neutralized",
                                               "TargetLocked": "./Locked", "Blast": "./Blast", "transformingSound": "./Transform"}],
              "children": [
@@ -214,10 +461,14 @@ def main():
     scene = {
         "format": "bayguard-scene/1",
         "name": "GamePlay",
+        # Rays and boxes pass through triggers: the robot's ground test and the cameras'
+        # line of sight look at solid things only.
+        "physics": {"queriesHitTriggers": False},
         "objects": world() + [
             {"name": "Level", "tag": "GameController", "components": [manager]},
             {"name": "Tutorial", "components": [{"type": "TutorialManager"}]},
-            player,
+            player(),
+            cameras(),
             {"name": "Spawns", "children": spawns + [{"name": "Tutorial", "position": [0, 0, -15]}]},
             {"name": "Levels", "children": contents},
             audio,
