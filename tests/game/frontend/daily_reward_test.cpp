@@ -72,6 +72,7 @@ struct Gap {
     bool offered;
     int offeredDay;
     int streakAfter;
+    friend void PrintTo(const Gap& g, std::ostream* os) { *os << g.name; }
 };
 
 class DailyRewardGaps : public DailyRewardTest, public ::testing::WithParamInterface<Gap> {};

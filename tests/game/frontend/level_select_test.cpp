@@ -52,6 +52,7 @@ TEST_F(LevelSelectTest, ChoosingALevelRecordsItAndShowsItsObjective) {
 struct Furthest {
     int stored;  // 0: nothing stored yet
     int played;
+    friend void PrintTo(const Furthest& f, std::ostream* os) { *os << "stored " << f.stored; }
 };
 
 class ContinueButton : public LevelSelectTest, public ::testing::WithParamInterface<Furthest> {};

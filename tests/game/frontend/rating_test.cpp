@@ -57,6 +57,7 @@ struct Schedule {
     const char* answer;
     int stored;
     const char* shown;  // starts 1..12 of the next launch
+    friend void PrintTo(const Schedule& s, std::ostream* os) { *os << s.answer; }
 };
 
 class RatingSchedule : public Rating, public ::testing::WithParamInterface<Schedule> {};
@@ -118,6 +119,7 @@ TEST_F(Rating, ClickedStarsFillUpToTheOneClicked) {
 struct Submit {
     int stars;
     bool storePage;
+    friend void PrintTo(const Submit& s, std::ostream* os) { *os << s.stars << " stars"; }
 };
 
 class RatingSubmit : public Rating, public ::testing::WithParamInterface<Submit> {};

@@ -65,6 +65,7 @@ TEST_F(StartUp, AnsweringShowsTheTextsEveryTwoSecondsFillsTheBarAndOpensTheMenu)
 struct Answer {
     const char* button;
     bool consent;
+    friend void PrintTo(const Answer& a, std::ostream* os) { *os << a.button; }
 };
 
 class ConsentAnswers : public StartUp, public ::testing::WithParamInterface<Answer> {};

@@ -43,6 +43,7 @@ struct Browse {
     const char* presses;  // L, R, or a digit for setVehiclenumber
     int number;
     int arrows;
+    friend void PrintTo(const Browse& b, std::ostream* os) { *os << b.presses; }
 };
 
 class VehicleBrowse : public VehicleSelect, public ::testing::WithParamInterface<Browse> {};

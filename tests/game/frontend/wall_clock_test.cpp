@@ -2,6 +2,8 @@
 // seconds and back, which dates exist, and a clock that tests move.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/wall_clock.h"
 
 namespace {
@@ -11,6 +13,7 @@ using engine::LocalDateTime;
 struct Dated {
     LocalDateTime t;
     std::int64_t seconds;
+    friend void PrintTo(const Dated& d, std::ostream* os) { *os << d.t.text() << " = " << d.seconds; }
 };
 
 class WallSeconds : public ::testing::TestWithParam<Dated> {};
@@ -29,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Calendar, WallSeconds,
 struct Validity {
     LocalDateTime t;
     bool valid;
+    friend void PrintTo(const Validity& v, std::ostream* os) { *os << v.t.text() << (v.valid ? " valid" : " invalid"); }
 };
 
 class DateValidity : public ::testing::TestWithParam<Validity> {};
