@@ -113,7 +113,7 @@ def coin_box(name="Coins", target_name="Text"):
 
 
 def loading_bar(name, y, width=800, anchor=(0.5, 0)):
-    return image(name, rect((0, y), (width, 30), anchor), INK, [
+    return image(name, rect((0, y), (width, 30), anchor), "#2c4a66", [
         image("Fill", fill(), ACCENT, fill="horizontal", fillAmount=0, raycastTarget=False)], raycastTarget=False)
 
 
@@ -212,7 +212,7 @@ def tap_to_play():
                 rect((0, 70), (780, 150)), 27)
     dialog = dimmer("Dialog", [titled_panel("Panel", "Before you play", (880, 560), [body] + consent_buttons, title_y=215)])
     ui_objects = title(-110) + [
-        text("Subtitle", "Rescue the flooded city", rect((0, -235), (900, 60), (0.5, 1)), 38, INK),
+        *heading("Subtitle", "Rescue the flooded city", -225, 900, 40),
         button("TapToPlay", "Tap to play", rect((0, -20), (380, 110)), [call("/Canvas/TapToPlay", "TaptoPlayScript.LoadMenuScene")],
                ACCENT, DARK, 40, extra=[{"type": "TaptoPlayScript"}]),
         image("Tips", rect((0, 140), (1040, 80), (0.5, 0)), PANEL, [text("Text", "", fill(), 28)], raycastTarget=False),
@@ -221,7 +221,7 @@ def tap_to_play():
     ]
     objects = [
         sun(), camera((0, 7, -20), (12, 0, 0)), water(), skyline(),
-        jetski("JetSki", (-7, 0, -8), "tex/skin_blue", (0, 35, 0)),
+        jetski("JetSki", (-9, 0, -2), "tex/skin_blue", (0, 35, 0)),
         buoy("Buoy1", (5, 0, 4)), buoy("Buoy2", (9, 0, 12), ACCENT),
         {"name": "AdService", "components": [dict({"type": "AdSettings"}, **ADS)]},
         {"name": "Loader", "components": [{"type": "AssetsLoadingScript", "Instructions": LOADING_TEXTS,
