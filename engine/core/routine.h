@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -20,10 +21,28 @@ struct WaitSeconds {
     double seconds = 0;  // of game time
 };
 struct WaitFrame {};  // resume in the next frame
+namespace detail {
+// g++ 12 destroys a temporary written inside a co_await expression a second time when
+// the routine is dropped while it waits there. A condition that owns memory (a lambda
+// capturing a shared_ptr or a string) would be freed twice, so such a condition must be
+// a named local (`auto ready = [h] {...}; co_await WaitUntil{ready};`); conditions that
+// own nothing (capturing `this`, references, numbers) may be written in place.
+template <class F>
+constexpr bool safeInPlace = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}  // namespace detail
+
 struct WaitUntil {
+    template <class F>
+    WaitUntil(F&& f) : condition(std::forward<F>(f)) {  // NOLINT: implicit on purpose
+        static_assert(detail::safeInPlace<F>, "keep a condition that owns memory in a named local (see routine.h)");
+    }
     std::function<bool()> condition;
 };
 struct WaitWhile {
+    template <class F>
+    WaitWhile(F&& f) : condition(std::forward<F>(f)) {  // NOLINT: implicit on purpose
+        static_assert(detail::safeInPlace<F>, "keep a condition that owns memory in a named local (see routine.h)");
+    }
     std::function<bool()> condition;
 };
 
@@ -51,10 +70,10 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        std::suspend_always await_transform(WaitSeconds w);
-        std::suspend_always await_transform(WaitFrame);
-        std::suspend_always await_transform(WaitUntil w);
-        std::suspend_always await_transform(WaitWhile w);
+        std::suspend_always await_transform(const WaitSeconds& w);
+        std::suspend_always await_transform(const WaitFrame&);
+        std::suspend_always await_transform(WaitUntil&& w);
+        std::suspend_always await_transform(WaitWhile&& w);
         // co_await another routine: it starts at once and this one waits until it ends.
         std::suspend_always await_transform(Routine&& child);
     };

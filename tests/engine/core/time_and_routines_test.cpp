@@ -154,6 +154,32 @@ TEST_F(TimeTest, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
     EXPECT_EQ(w.seen, (std::vector<std::string>{"outer begin", "inner begin", "inner end", "outer end"}));
 }
 
+TEST_F(TimeTest, ARoutineDroppedWhileItWaitsOnAConditionThatOwnsMemoryFreesItOnce) {
+    struct Holder : engine::Component {
+        Routine waitOn(std::shared_ptr<int> flag) {
+            auto raised = [flag] { return *flag > 0; };  // owns memory: a named local
+            co_await engine::WaitUntil{raised};
+            co_await engine::WaitWhile{raised};
+        }
+    };
+    auto flag = std::make_shared<int>(0);
+    GameObject& g = e.createObject("H");
+    Holder& h = g.addComponent<Holder>();
+    h.startRoutine(h.waitOn(flag));
+    test::runFrames(e, 3);
+    EXPECT_GT(flag.use_count(), 1) << "the waiting condition holds its capture";
+    e.destroy(g);
+    e.frame(1.0 / 60);
+    EXPECT_EQ(flag.use_count(), 1) << "released exactly once when the routine went with its object";
+    *flag = 1;
+    GameObject& g2 = e.createObject("H2");
+    Holder& h2 = g2.addComponent<Holder>();
+    h2.startRoutine(h2.waitOn(flag));
+    test::runFrames(e, 2);
+    e.switchScene(std::make_unique<engine::Scene>(e, "next"));  // dropped mid-WaitWhile by a scene switch
+    EXPECT_EQ(flag.use_count(), 1);
+}
+
 TEST_F(TimeTest, RoutineOnInactiveObjectDoesNotStart) {
     GameObject& g = e.createObject("W");
     Waiter& w = g.addComponent<Waiter>();
