@@ -113,7 +113,7 @@ int runHeadless(const RunOptions& o) {
             else input->push(e);
         }
         eng.frame(dt);
-        for (auto& spec : inspects) eng.log().write(engine::inspectLine(eng, spec));
+        for (auto& request : inspects) eng.log().write(engine::inspectLine(eng, request));
         if (status >= 0) break;
         if (offscreen && !shotTaken && realTime + 1e-9 >= *o.at) {
             offscreen->render(eng);

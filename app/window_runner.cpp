@@ -149,7 +149,7 @@ int runWindowed(const RunOptions& o) {
         const Clock::time_point logicStart = Clock::now();
         eng.frame(realDelta);
         const double frameLogic = seconds(Clock::now() - logicStart);
-        for (auto& spec : inspects) eng.log().write(engine::inspectLine(eng, spec));
+        for (auto& request : inspects) eng.log().write(engine::inspectLine(eng, request));
         if (status >= 0) break;
 
         window->draw(eng);

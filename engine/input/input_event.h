@@ -20,7 +20,7 @@ struct InputEvent {
     std::optional<std::uint64_t> frame;  // given instead of t
     Key key = Key::A;
     bool down = false;                  // key pressed / button held
-    std::string name;                   // axis, button or pad control name, object path, or inspect spec
+    std::string name;                   // axis, button or pad control name, object path, or inspect request
     float value = 0;                    // axis, slider or pad axis value
     Vec2 pixel{};                       // tap, touch
     int pointer = 0;                    // touch: which finger

@@ -75,11 +75,11 @@ void FieldCodec<Event>::read(Event& out, const json& v, FieldReadContext& ctx) {
         {
             PointerScope k(ctx, "call");
             if (!c.contains("call") || !c["call"].is_string()) ctx.fail("expected \"Type.Method\"");
-            std::string spec = c["call"].get<std::string>();
-            auto dot = spec.find('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size()) ctx.fail("expected \"Type.Method\", got \"" + spec + "\"");
-            call.type = spec.substr(0, dot);
-            call.method = spec.substr(dot + 1);
+            std::string callText = c["call"].get<std::string>();
+            auto dot = callText.find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == callText.size()) ctx.fail("expected \"Type.Method\", got \"" + callText + "\"");
+            call.type = callText.substr(0, dot);
+            call.method = callText.substr(dot + 1);
         }
         ArgKind kind = ArgKind::None;
         if (!isBuiltinEventCall(call.type, call.method, &kind)) {

@@ -30,16 +30,16 @@ std::optional<json> builtin(const GameObject& g, std::string_view type, std::str
 
 }  // namespace
 
-std::optional<json> inspectField(Engine& engine, std::string_view spec, std::string* error) {
-    auto colon = spec.rfind(':');
-    auto dot = spec.find('.', colon == std::string_view::npos ? 0 : colon);
+std::optional<json> inspectField(Engine& engine, std::string_view request, std::string* error) {
+    auto colon = request.rfind(':');
+    auto dot = request.find('.', colon == std::string_view::npos ? 0 : colon);
     if (colon == std::string_view::npos || dot == std::string_view::npos) {
         *error = "expected PATH:Type.field";
         return std::nullopt;
     }
-    std::string_view path = spec.substr(0, colon);
-    std::string_view type = spec.substr(colon + 1, dot - colon - 1);
-    std::string_view field = spec.substr(dot + 1);
+    std::string_view path = request.substr(0, colon);
+    std::string_view type = request.substr(colon + 1, dot - colon - 1);
+    std::string_view field = request.substr(dot + 1);
     Scene* scene = engine.scene();
     GameObject* g = scene ? scene->find(path) : nullptr;
     if (!g) {
@@ -60,11 +60,11 @@ std::optional<json> inspectField(Engine& engine, std::string_view spec, std::str
     return f->write(*c);
 }
 
-std::string inspectLine(Engine& engine, std::string_view spec) {
+std::string inspectLine(Engine& engine, std::string_view request) {
     std::string error;
-    auto v = inspectField(engine, spec, &error);
-    if (!v) return "inspect " + std::string(spec) + ": " + error;
-    return "inspect " + std::string(spec) + " = " + v->dump();
+    auto v = inspectField(engine, request, &error);
+    if (!v) return "inspect " + std::string(request) + ": " + error;
+    return "inspect " + std::string(request) + " = " + v->dump();
 }
 
 }  // namespace engine

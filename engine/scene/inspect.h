@@ -12,9 +12,9 @@
 
 namespace engine {
 
-// `spec` is "PATH:Type.field". Returns the value, or nullopt with `error` set.
-[[nodiscard]] std::optional<nlohmann::json> inspectField(Engine& engine, std::string_view spec, std::string* error);
-// The log line "inspect PATH:Type.field = VALUE" (or "inspect SPEC: ERROR").
-[[nodiscard]] std::string inspectLine(Engine& engine, std::string_view spec);
+// `request` is "PATH:Type.field". Returns the value, or nullopt with `error` set.
+[[nodiscard]] std::optional<nlohmann::json> inspectField(Engine& engine, std::string_view request, std::string* error);
+// The log line "inspect PATH:Type.field = VALUE" (or "inspect REQUEST: ERROR").
+[[nodiscard]] std::string inspectLine(Engine& engine, std::string_view request);
 
 }  // namespace engine

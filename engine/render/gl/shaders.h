@@ -86,9 +86,9 @@ void main() {
     vec3 toEye = normalize(uEye - vWorld);
     if (uWater == 1) {
         vec3 h = normalize(toEye - uLightDir);
-        float spec = pow(max(dot(n, h), 0.0), 60.0) * shade;
+        float shine = pow(max(dot(n, h), 0.0), 60.0) * shade;
         float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-        colour = mix(colour, uFogColor, fresnel * 0.45) + uLightColor * spec * 0.8;
+        colour = mix(colour, uFogColor, fresnel * 0.45) + uLightColor * shine * 0.8;
     }
     float d = length(uEye - vWorld);
     float fog = 1.0 - exp(-uFogDensity * uFogDensity * d * d);
