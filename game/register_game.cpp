@@ -4,6 +4,7 @@
 #include "game/frontend/register_frontend.h"
 #include "game/level/register_level.h"
 #include "game/player/register_player.h"
+#include "game/rescue/register_rescue.h"
 #include "game/vehicles/register_bike.h"
 #include "game/vehicles/register_vehicles.h"
 
@@ -13,4 +14,5 @@ void registerGameTypes() {
     registerBikeTypes();
     registerVehicleTypes();
     registerFrontendTypes();
+    registerRescueTypes();
 }

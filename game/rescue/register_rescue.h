@@ -1,0 +1,4 @@
+// The rescue folder's types for scene files.
+#pragma once
+
+void registerRescueTypes();

@@ -1,0 +1,81 @@
+// The rescue loop in the world: a civilian's trigger that starts the boarding, the rescue
+// camp's trigger that starts the drop-off, the camp marker that hides itself at the start
+// of a level, and the trigger that takes a civilian's walking figure away.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class AudioSource;
+}  // namespace engine
+
+class ShipController;
+class RiderController;
+
+// The player is accepted by a rescue trigger while flying or while the jet ski is at rest.
+namespace rescue {
+inline constexpr float kRestSpeed = 0.01f;
+[[nodiscard]] bool playerAccepted(const engine::Collision& other, bool armed, const ShipController* ski);
+[[nodiscard]] ShipController* playerJetSki(engine::Engine& e);
+[[nodiscard]] RiderController* riderController(engine::Engine& e, const engine::GameObject& caller);
+}  // namespace rescue
+
+// On each civilian waiting to be picked up.
+class VictimTriggerBehavior : public engine::Component {
+public:
+    static constexpr double kMusicPauseSeconds = 0.5;
+    static constexpr double kSeatSeconds = 1.3;  // after the music resumes: 1.8 s from the reach
+
+    bool once = true;
+    std::uint8_t selfId = 0;
+    engine::Ref<ShipController> sController;
+    std::vector<engine::Ref<engine::GameObject>> inSkiRider;
+    std::vector<engine::Ref<engine::GameObject>> inBoatRider;
+    engine::Ref<engine::GameObject> walker;
+    engine::Ref<engine::AudioSource> markerSound;
+    engine::Ref<engine::AudioSource> gameplaySFX;
+
+    void onTriggerStay(const engine::Collision& other) override;
+
+protected:
+    void onEnable() override;
+
+private:
+    engine::Routine board();
+};
+
+// On the rescue camp's trigger (the rider controller's camp marker).
+class VictimSaved : public engine::Component {
+public:
+    bool once = true;
+    engine::Ref<ShipController> sController;
+    engine::Ref<engine::AudioSource> markerSound;
+
+    void onTriggerStay(const engine::Collision& other) override;
+
+protected:
+    void onEnable() override;
+    void onStart() override;
+};
+
+// Hides the camp marker half a second into the level; only a boarding shows it again.
+class HideCampMarker : public engine::Component {
+public:
+    static constexpr double kHideSeconds = 0.5;
+
+protected:
+    void onStart() override;
+
+private:
+    engine::Routine hide();
+};
+
+// Where a civilian's walking figure leaves the world.
+class StopWalker : public engine::Component {
+public:
+    void onTriggerEnter(const engine::Collision& other) override;
+};
