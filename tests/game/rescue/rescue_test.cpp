@@ -1,0 +1,369 @@
+// The rescue loop on a small level: civilians reached with the jet ski at rest or with the
+// aircraft, the boarding and drop-off cut-scenes, the camp, and a whole level won.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/bootstrap.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/minimap.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/level/level_manager.h"
+#include "game/progress/game_manager.h"
+#include "game/progress/preferences.h"
+#include "game/rescue/rider_controller.h"
+#include "game/rescue/victim_triggers.h"
+#include "game/vehicles/ship_controller.h"
+
+namespace {
+
+const std::string kFixture = std::string(BAYGUARD_TEST_DIR) + "/fixtures/rescue_level.json";
+constexpr double kFrame = 1.0 / 60;
+
+class Rescue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameManager::ResetInstanceForTests();
+        Preferences::ResetInstanceForTests();
+        LevelManager::resetInstance();
+        engine::EngineConfig config;
+        config.logToStderr = false;
+        e = bayguard::makeEngine(config);
+        e->log().setKeep(true);
+    }
+    void TearDown() override {
+        e.reset();
+        GameManager::ResetInstanceForTests();
+        Preferences::ResetInstanceForTests();
+    }
+    // Loads the level scene with `level` chosen through the front end; `tweak` may change
+    // the scene's data before its first frame. The instruction panel is closed at once.
+    void start(int level, const std::function<void()>& tweak = {}) {
+        GameManager::Instance().CurrentLevel = level;
+        GameManager::Instance().SessionStatus = 1;
+        engine::SceneManager::of(*e)->loadFileNow(kFixture);
+        if (tweak) tweak();
+        e->frame(kFrame);
+        ASSERT_NE(LevelManager::Instance(), nullptr);
+        LevelManager::Instance()->HideInstruction();
+        run(0.6);  // the camp marker hides itself after half a second
+    }
+    void run(double seconds) {
+        const int n = static_cast<int>(seconds / kFrame + 0.5);
+        for (int i = 0; i < n; ++i) e->frame(kFrame);
+    }
+    // Runs while holding the jet ski at `speed`, as the controller reads it in the physics steps.
+    void runAtSpeed(double seconds, float speed) {
+        const int n = static_cast<int>(seconds / kFrame + 0.5);
+        for (int i = 0; i < n; ++i) {
+            ski().mSpeed = speed;
+            ski().mTargetSpeed = speed;
+            e->frame(kFrame);
+        }
+    }
+    engine::GameObject& obj(const char* path) const {
+        engine::GameObject* o = e->scene()->find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    [[nodiscard]] bool active(const char* path) const { return obj(path).activeSelf(); }
+    [[nodiscard]] ShipController& ski() const { return *obj("/Player/JetSki").getComponent<ShipController>(); }
+    [[nodiscard]] RiderController& rider() const { return *obj("/Rescue").getComponent<RiderController>(); }
+    [[nodiscard]] engine::CanvasGroup& controls() const { return *obj("/Canvas/Controls").getComponent<engine::CanvasGroup>(); }
+    [[nodiscard]] engine::AudioSource& audio(const char* path) const { return *obj(path).getComponent<engine::AudioSource>(); }
+    [[nodiscard]] engine::MinimapIcon& icon(const char* path) const { return *obj(path).getComponent<engine::MinimapIcon>(); }
+    [[nodiscard]] bool kinematic(const char* path) const { return obj(path).getComponent<engine::RigidBody>()->isKinematic; }
+    [[nodiscard]] engine::Vec3 at(const char* path) const { return obj(path).transform.position(); }
+    [[nodiscard]] int objectives() const { return LevelManager::Instance()->Objectives; }
+    [[nodiscard]] int count(const std::string& line) const {
+        int n = 0;
+        for (const auto& l : e->log().lines()) n += l.size() >= line.size() && l.ends_with("] " + line) ? 1 : 0;
+        return n;
+    }
+    [[nodiscard]] bool logged(const std::string& part) const {
+        for (const auto& l : e->log().lines())
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    // Runs at rest until `line` is logged once more: the trigger reports the jet ski at
+    // the next physics steps, so the cut-scene's clock starts at that frame.
+    void runUntilLogged(const std::string& line) {
+        const int before = count(line);
+        for (int i = 0; i < 10 && count(line) == before; ++i) runAtSpeed(kFrame, 0);
+        ASSERT_EQ(count(line), before + 1) << line;
+    }
+    // The jet ski comes to rest inside a civilian's trigger.
+    void stopBeside(const char* civilian) {
+        obj("/Player/JetSki").transform.setPosition(at(civilian) + engine::Vec3{0, 0, -3});
+        runUntilLogged("pick");
+    }
+    void stopAtCamp() {
+        obj("/Player/JetSki").transform.setPosition(at("/Camp"));
+        runUntilLogged("drop");
+    }
+    static void expectNear(engine::Vec3 a, engine::Vec3 b) {
+        EXPECT_NEAR(a.x, b.x, 1e-4);
+        EXPECT_NEAR(a.y, b.y, 1e-4);
+        EXPECT_NEAR(a.z, b.z, 1e-4);
+    }
+    std::unique_ptr<engine::Engine> e;
+};
+
+TEST_F(Rescue, LevelStartWakesTheLevelsCiviliansAndHidesTheCamp) {
+    struct Case {
+        int level;
+        bool secondCivilian;
+        bool markersShown;
+    };
+    for (const Case c : {Case{1, false, true}, Case{2, true, true}, Case{3, true, false}}) {
+        SCOPED_TRACE(c.level);
+        TearDown();
+        SetUp();
+        start(c.level);
+        EXPECT_EQ(count("level: " + std::to_string(c.level)), 1);
+        EXPECT_TRUE(active("/Civilians/Civ1"));
+        EXPECT_EQ(active("/Civilians/Civ2"), c.secondCivilian);
+        EXPECT_EQ(count("hiding all items"), c.markersShown ? 0 : 1);
+        EXPECT_EQ(active("/Markers/M1"), c.markersShown);
+        EXPECT_EQ(icon("/Markers/M2").shown, c.markersShown);
+        EXPECT_FALSE(active("/Camp")) << "the camp shows only once a civilian is on board";
+        EXPECT_FALSE(icon("/Camp").shown);
+    }
+}
+
+TEST_F(Rescue, JetSkiAtRestBesideACivilianBoardsThem) {
+    start(2);
+    RiderController& rc = rider();
+    stopBeside("/Civilians/Civ1");
+    EXPECT_EQ(count("pick"), 1);
+    EXPECT_EQ(rc.currentPlayer, 1);
+    // The cut-scene: controls hidden, boarding camera at the civilian's shot, vehicles placed.
+    EXPECT_EQ(controls().alpha, 0.0f);
+    EXPECT_FALSE(controls().blocksRaycasts);
+    EXPECT_FALSE(controls().interactable);
+    EXPECT_TRUE(active("/Cameras/Cut"));
+    EXPECT_FALSE(active("/Cameras/Main"));
+    expectNear(at("/Cameras/Cut"), at("/Spots/Pick1Cam"));
+    expectNear(at("/Player/JetSki"), at("/Spots/Pick1Ski"));
+    expectNear(at("/Player/Aircraft"), at("/Spots/Pick1Ski") + engine::Vec3{0, 2, 0});
+    EXPECT_TRUE(kinematic("/Player/Aircraft"));
+    EXPECT_EQ(obj("/Canvas/Controls/Throttle").getComponent<engine::Slider>()->value(), 0.0f);
+    // The civilian's side: music paused, visuals hidden, the walking figure sets off.
+    EXPECT_TRUE(audio("/Audio/Music").isPaused());
+    EXPECT_FALSE(active("/Civilians/Civ1/Raft"));
+    EXPECT_FALSE(active("/Civilians/Civ1/Flag"));
+    EXPECT_TRUE(obj("/Walkers/Walker1").getComponent<engine::Animator>()->getBool("Walk"));
+    EXPECT_FALSE(obj("/Civilians/Civ1").getComponent<VictimTriggerBehavior>()->once);
+
+    runAtSpeed(0.55, 0);
+    EXPECT_FALSE(audio("/Audio/Music").isPaused()) << "the music comes back after half a second";
+    runAtSpeed(1.2, 0);
+    EXPECT_TRUE(active("/Civilians/Civ1")) << "still there just before 1.8 s";
+    EXPECT_FALSE(active("/Player/JetSki/SkiRider1"));
+    runAtSpeed(0.1, 0);
+    EXPECT_EQ(count("self id: 1"), 1);
+    EXPECT_FALSE(active("/Civilians/Civ1"));
+    EXPECT_TRUE(active("/Player/JetSki/SkiRider1"));
+    EXPECT_TRUE(active("/Player/Aircraft/BoatRider1"));
+    EXPECT_FALSE(active("/Player/JetSki/SkiRider2"));
+    EXPECT_EQ(obj("/Civilians/Civ1").getComponent<engine::MinimapIcon>(), nullptr) << "its icon is removed at once";
+    EXPECT_FALSE(active("/Camp")) << "the camp waits for the end of the boarding";
+    EXPECT_EQ(controls().alpha, 0.0f);
+
+    runAtSpeed(0.2, 0);  // past 2.0 s
+    EXPECT_EQ(controls().alpha, 1.0f);
+    EXPECT_TRUE(controls().blocksRaycasts);
+    EXPECT_TRUE(controls().interactable);
+    EXPECT_TRUE(active("/Cameras/Main"));
+    EXPECT_FALSE(active("/Cameras/Cut"));
+    EXPECT_TRUE(active("/Camp"));
+    EXPECT_TRUE(icon("/Camp").shown);
+    EXPECT_EQ(obj("/Canvas/Banner").getComponent<engine::Text>()->text,
+              "Good! Now leave the civilian to the rescue camp");
+    EXPECT_FALSE(kinematic("/Player/Aircraft"));
+    // All at once: the civilians' world markers and minimap markers hide while carrying.
+    EXPECT_FALSE(active("/Beacons/B1"));
+    EXPECT_FALSE(active("/Beacons/B2"));
+    EXPECT_FALSE(icon("/Markers/M1").shown);
+    EXPECT_FALSE(icon("/Markers/M2").shown);
+    EXPECT_EQ(count("pick"), 1) << "a civilian boards once only";
+    EXPECT_EQ(objectives(), 2) << "boarding is not a delivery";
+}
+
+TEST_F(Rescue, OnlyAJetSkiAtRestOrTheAircraftIsAccepted) {
+    struct Case {
+        const char* what;
+        float speed;
+        bool flying;
+        bool boards;
+    };
+    for (const Case c : {Case{"idling at 0.02", 0.02f, false, false}, Case{"at 0.01", 0.01f, false, true},
+                         Case{"at rest", 0, false, true}, Case{"flying, ski last moving fast", 5, true, true}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start(2);
+        if (c.flying) {
+            // The hub swaps the forms; the aircraft tells the game it flies.
+            obj("/Player/JetSki").setActive(false);
+            obj("/Player/Aircraft").setActive(true);
+            ASSERT_TRUE(GameManager::Instance().jetskiflying);
+            obj("/Player/Aircraft").transform.setPosition(at("/Civilians/Civ2") + engine::Vec3{0, 1, 0});
+        } else {
+            obj("/Player/JetSki").transform.setPosition(at("/Civilians/Civ2"));
+        }
+        runAtSpeed(0.5, c.speed);
+        EXPECT_EQ(count("pick"), c.boards ? 1 : 0);
+        EXPECT_EQ(rider().currentPlayer, c.boards ? 2 : 0);
+        EXPECT_TRUE(logged("collison: ")) << "each step inside the trigger writes its debug line";
+    }
+}
+
+TEST_F(Rescue, OtherCollidersDoNotBoardAndTheJetSkiSlowingDownDoes) {
+    start(2);
+    obj("/Player/JetSki").transform.setPosition(at("/Civilians/Civ1"));
+    runAtSpeed(0.5, 0.02f);
+    EXPECT_EQ(count("pick"), 0) << "the walking figure stands inside the trigger too";
+    EXPECT_TRUE(logged("collison: Walker1 once: true"));
+    runAtSpeed(0.1, 0.005f);
+    EXPECT_EQ(count("pick"), 1);
+}
+
+TEST_F(Rescue, DroppingAtTheCampCountsTheDeliveryAfterTheCutScene) {
+    start(2);
+    stopBeside("/Civilians/Civ1");
+    runAtSpeed(2.1, 0);
+    ASSERT_TRUE(active("/Camp"));
+    const int counterBefore = GameManager::Instance().victimCounter();
+    stopAtCamp();
+    EXPECT_EQ(count("drop"), 1);
+    EXPECT_EQ(count("col: JetSki"), 1);
+    EXPECT_FALSE(active("/Camp")) << "the camp switches itself off at the drop";
+    EXPECT_FALSE(icon("/Camp").shown);
+    EXPECT_EQ(controls().alpha, 0.0f);
+
+    runAtSpeed(1.25, 0);
+    EXPECT_FALSE(active("/CampSite/Saved1"));
+    EXPECT_EQ(GameManager::Instance().victimCounter(), counterBefore);
+    runAtSpeed(0.1, 0);  // past 1.3 s
+    EXPECT_EQ(count("player: 1"), 1);
+    EXPECT_TRUE(active("/CampSite/Saved1"));
+    EXPECT_FALSE(active("/CampSite/Saved2"));
+    EXPECT_FALSE(active("/Player/JetSki/SkiRider1"));
+    EXPECT_FALSE(active("/Player/Aircraft/BoatRider1"));
+    EXPECT_TRUE(active("/Cameras/Cut"));
+    EXPECT_FALSE(active("/Cameras/Main"));
+    expectNear(at("/Cameras/Cut"), at("/CampSite/Shot"));
+    expectNear(at("/Player/JetSki"), at("/CampSite/SkiSpot"));
+    expectNear(at("/Player/Aircraft"), at("/CampSite/SkiSpot") + engine::Vec3{0, 2, 0});
+    EXPECT_TRUE(kinematic("/Player/Aircraft"));
+    EXPECT_EQ(GameManager::Instance().victimCounter(), counterBefore + 1);
+    EXPECT_TRUE(audio("/Audio/Music").isPaused());
+    EXPECT_TRUE(audio("/Audio/Ambiance").isPlaying());
+    EXPECT_EQ(objectives(), 2) << "the counter rises 2.0 s before the task counts";
+
+    runAtSpeed(1.9, 0);
+    EXPECT_EQ(objectives(), 2);
+    EXPECT_FALSE(audio("/Audio/Thanks").isPlaying());
+    runAtSpeed(0.1, 0);  // past 3.3 s
+    EXPECT_EQ(objectives(), 1);
+    EXPECT_TRUE(audio("/Audio/Thanks").isPlaying());
+    EXPECT_EQ(count("one by one else"), 1);
+    EXPECT_TRUE(active("/Beacons/B1")) << "all markers come back, the rescued civilian's too";
+    EXPECT_TRUE(active("/Beacons/B2"));
+    EXPECT_TRUE(icon("/Markers/M1").shown);
+    EXPECT_TRUE(icon("/Markers/M2").shown);
+    EXPECT_FALSE(kinematic("/Player/Aircraft"));
+    EXPECT_TRUE(active("/Cameras/Main"));
+    EXPECT_FALSE(active("/Cameras/Cut"));
+    EXPECT_EQ(controls().alpha, 1.0f);
+    EXPECT_FALSE(active("/Camp")) << "the camp stays off until the next boarding";
+
+    runAtSpeed(2.1, 0);  // four seconds after the cut to the camp
+    EXPECT_FALSE(audio("/Audio/Music").isPaused());
+    EXPECT_FALSE(audio("/Audio/Ambiance").isPlaying());
+}
+
+TEST_F(Rescue, AWholeLevelOfTwoCiviliansIsWon) {
+    start(2);
+    for (const char* civilian : {"/Civilians/Civ1", "/Civilians/Civ2"}) {
+        SCOPED_TRACE(civilian);
+        stopBeside(civilian);
+        runAtSpeed(2.1, 0);
+        ASSERT_TRUE(active("/Camp")) << "each boarding re-arms the camp";
+        stopAtCamp();
+        runAtSpeed(3.4, 0);
+    }
+    EXPECT_EQ(count("drop"), 2);
+    EXPECT_EQ(objectives(), 0);
+    EXPECT_EQ(GameManager::Instance().victimCounter(), 2);
+    EXPECT_TRUE(active("/CampSite/Saved1"));
+    EXPECT_TRUE(active("/CampSite/Saved2"));
+    EXPECT_FALSE(active("/Canvas/LevelComplete"));
+    run(2.1);
+    EXPECT_TRUE(active("/Canvas/LevelComplete"));
+    EXPECT_EQ(count("analytics: GameCompleted_2"), 1);
+    EXPECT_EQ(GameManager::Instance().GetCoins(), 200);
+}
+
+TEST_F(Rescue, OneByOneShowsOneCivilianAtATimeOnTheMinimap) {
+    start(1, [this] { rider().oneByOne = true; });
+    EXPECT_TRUE(active("/Markers/M1"));
+    EXPECT_TRUE(icon("/Markers/M1").shown);
+    EXPECT_FALSE(obj("/Markers/M1/Arrow").getComponent<engine::MeshRenderer>()->enabled());
+    EXPECT_FALSE(obj("/Markers/M1/Ring").getComponent<engine::MeshRenderer>()->enabled());
+    EXPECT_FALSE(active("/Markers/M2"));
+    EXPECT_FALSE(icon("/Markers/M2").shown);
+    stopBeside("/Civilians/Civ1");
+    runAtSpeed(2.1, 0);
+    EXPECT_TRUE(active("/Beacons/B1")) << "one by one leaves the world markers alone";
+    stopAtCamp();
+    runAtSpeed(3.4, 0);
+    EXPECT_EQ(count("current player: 1"), 1);
+    EXPECT_EQ(count("one by one else"), 0);
+    EXPECT_TRUE(active("/Markers/M2")) << "delivering civilian 1 shows the next civilian's marker";
+    EXPECT_TRUE(icon("/Markers/M2").shown);
+}
+
+TEST_F(Rescue, TheWalkingFigureLeavesAtItsStopAndOtherCollidersPassThrough) {
+    start(2);
+    obj("/Player/JetSki").transform.setPosition(at("/Walkers/Stop2"));
+    runAtSpeed(0.2, 3);
+    EXPECT_TRUE(active("/Player/JetSki"));
+    EXPECT_TRUE(active("/Walkers/Walker2"));
+    obj("/Walkers/Walker2").transform.setPosition(at("/Walkers/Stop2"));
+    runAtSpeed(0.1, 3);
+    EXPECT_FALSE(active("/Walkers/Walker2"));
+    EXPECT_TRUE(active("/Walkers/Walker1"));
+}
+
+TEST_F(Rescue, BadRescueDataIsNamedInTheLog) {
+    start(2, [this] {
+        obj("/Civilians/Civ2").getComponent<VictimTriggerBehavior>()->selfId = 7;
+        rider().campMarker = {};
+    });
+    EXPECT_TRUE(logged("RiderController on /Rescue: missing campMarker"));
+    stopBeside("/Civilians/Civ2");
+    runAtSpeed(2.1, 0);
+    EXPECT_TRUE(logged("RiderController on /Rescue: civilian 7 has no pickUpData entry (2 entries)"));
+    EXPECT_TRUE(logged("VictimTriggerBehavior on /Civilians/Civ2: selfId 7 is outside the seated figures (2 and 2)"));
+    EXPECT_FALSE(active("/Civilians/Civ2")) << "the civilian still leaves the water";
+    EXPECT_EQ(controls().alpha, 1.0f) << "the controls come back after the boarding";
+}
+
+TEST_F(Rescue, ACivilianWithoutARescueControllerSaysSo) {
+    start(2, [this] { obj("/Rescue").tag = ""; });
+    obj("/Player/JetSki").transform.setPosition(at("/Civilians/Civ1"));
+    runAtSpeed(0.2, 0);
+    EXPECT_EQ(count("pick"), 0);
+    EXPECT_FALSE(obj("/Civilians/Civ1").getComponent<VictimTriggerBehavior>()->once) << "the civilian was reached";
+    EXPECT_TRUE(logged("/Civilians/Civ1: no active object tagged \"LevelController\" with a RiderController"));
+}
+
+}  // namespace
