@@ -20,5 +20,8 @@ near "$drop" "$counted" 3.3 || fail "task counted at $counted, not 3.3 s after t
 near "$counted" "$won" 2.0 || fail "won at $won, not 2 s after the task at $counted"
 grep -q 'inspect /Level:LevelManager.Objectives = 1$' "$work/log" || fail "the task was counted before the thanks"
 grep -q "col: JetSki" "$work/log" || fail "the camp did not log its arrival"
+[ "$(grep -c 'inspect /Canvas/Done:Text.text = ' "$work/log")" = 2 ] || fail "the HUD counter was not read twice"
+grep -q 'inspect /Canvas/Done:Text.text = "0"$' "$work/log" || fail "the HUD counter did not start at 0"
+grep -q 'inspect /Canvas/Done:Text.text = "1"$' "$work/log" || fail "the HUD counter did not show the delivery"
 [ "$("$bin" store get coins --data-dir "$work/d" 2>/dev/null)" = "200" ] || fail "the win did not pay 200 coins"
 echo "PASS rescue at $pick, drop at $drop, won at $won"

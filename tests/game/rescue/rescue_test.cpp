@@ -194,6 +194,9 @@ TEST_F(Rescue, JetSkiAtRestBesideACivilianBoardsThem) {
     EXPECT_FALSE(icon("/Markers/M2").shown);
     EXPECT_EQ(count("pick"), 1) << "a civilian boards once only";
     EXPECT_EQ(objectives(), 2) << "boarding is not a delivery";
+    runAtSpeed(1.0, 0);
+    EXPECT_FALSE(active("/Walkers/Walker1")) << "the walking figure leaves at its stop";
+    EXPECT_TRUE(active("/Walkers/Walker2"));
 }
 
 TEST_F(Rescue, OnlyAJetSkiAtRestOrTheAircraftIsAccepted) {
