@@ -1,6 +1,5 @@
-// The rescue loop of one level: the boarding cut-scene when a civilian is reached, the
-// drop-off cut-scene at the rescue camp, the civilians' and the camp's markers, the banner
-// and the counting of each delivery as one task of the level.
+// The rescue loop of one level: the boarding and drop-off cut-scenes, the civilians' and
+// the camp's markers, the banner, and each delivery counted as one task of the level.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// The rescue loop in the world: a civilian's trigger that starts the boarding, the rescue
-// camp's trigger that starts the drop-off, the camp marker that hides itself at the start
-// of a level, and the trigger that takes a civilian's walking figure away.
+// The rescue loop in the world: the civilians' and the camp's triggers, the camp marker
+// that hides itself as a level starts, and the stop where a walking figure leaves.
 #pragma once
 
 #include <cstdint>
