@@ -183,8 +183,10 @@ def water():
         # What an aircraft touches when it comes down on the water, and the air just above it.
         {"name": "WaterBed", "tag": "waterCollider", "layer": "Water", "position": [0, -0.6, mid],
          "components": [{"type": "BoxCollider", "size": [2 * HALF, 0.5, span]}]},
-        {"name": "LowOverWater", "tag": "waterCollider", "layer": "Water", "position": [0, 4.25, mid],
-         "components": [{"type": "BoxCollider", "size": [2 * HALF, 7.5, span], "isTrigger": True}]},
+        # It stops short of the shore, so a jet ski running aground leaves it (taking the
+        # aircraft's jet ski button away) before it leaves the water and becomes the robot.
+        {"name": "LowOverWater", "tag": "waterCollider", "layer": "Water", "position": [0, 4.25, mid - 2],
+         "components": [{"type": "BoxCollider", "size": [2 * HALF, 7.5, span - 4], "isTrigger": True}]},
         {"name": "OldTown", "position": [0, -1, (SHORE + HALF) / 2], "scale": [2 * HALF, 2, HALF - SHORE],
          "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#a9b38a"}}, {"type": "BoxCollider"}],
          "children": [box("Quay", (0, 0.5, -0.5), (1, 0.02, 0.01), "#d9d2c0", solid=False)]},

@@ -1,0 +1,114 @@
+// The player's forms on a small level fixture: the whole engine, the fixture scene loaded
+// with its instruction closed, fixed frames, input events and handy lookups.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/bootstrap.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/minimap.h"
+#include "game/level/level_manager.h"
+#include "game/player/character.h"
+#include "game/player/health.h"
+#include "game/progress/game_manager.h"
+#include "game/progress/preferences.h"
+
+namespace player_test {
+
+inline const std::string kFixtures = std::string(BAYGUARD_TEST_DIR) + "/fixtures/";
+
+class World {
+public:
+    static constexpr double kFrame = 1.0 / 60;
+
+    // `level` 2 is a combat level, 1 a rescue level.
+    explicit World(int level = 2, const std::string& fixture = "hub.json") {
+        GameManager::ResetInstanceForTests();
+        Preferences::ResetInstanceForTests();
+        LevelManager::resetInstance();
+        GameManager::Instance().CurrentLevel = level;
+        GameManager::Instance().SessionStatus = 1;
+        engine::EngineConfig config;
+        config.logToStderr = false;
+        e = bayguard::makeEngine(config);
+        e->log().setKeep(true);
+        // Nothing here walks on a navigation mesh; baking one per test only costs time.
+        e->system<engine::Navigation>()->setWalkableLayers(0);
+        engine::SceneManager::of(*e)->loadFileNow(kFixtures + fixture);
+        e->frame(kFrame);
+        // The level opens behind its instruction panel with the game paused.
+        LevelManager::Instance()->HideInstruction();
+    }
+    ~World() {
+        e.reset();
+        GameManager::ResetInstanceForTests();
+        Preferences::ResetInstanceForTests();
+    }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void frame(double dt = kFrame) { e->frame(dt); }
+    void run(double seconds, double dt = kFrame) {
+        int n = static_cast<int>(seconds / dt + 0.5);
+        for (int i = 0; i < n; ++i) e->frame(dt);
+    }
+    // Lets the switch cooldown that runs from the start of the level pass.
+    void pastCooldown() { run(Character::kSwitchCooldown + 0.1); }
+
+    [[nodiscard]] engine::GameObject& at(const std::string& path) const {
+        engine::GameObject* g = e->scene()->find(path);
+        if (!g) throw std::runtime_error("fixture has no " + path);
+        return *g;
+    }
+    [[nodiscard]] bool on(const std::string& path) const { return at(path).activeSelf(); }
+    [[nodiscard]] Character& hub() const { return *at("/Player").getComponent<Character>(); }
+    [[nodiscard]] engine::GameObject& jetSki() const { return at("/Player/JetSki"); }
+    [[nodiscard]] engine::GameObject& aircraft() const { return at("/Player/Aircraft"); }
+    [[nodiscard]] engine::GameObject& robot() const { return at("/Player/Robot"); }
+    [[nodiscard]] engine::RigidBody& body(const std::string& path) const {
+        return *at(path).getComponent<engine::RigidBody>();
+    }
+    [[nodiscard]] engine::Input& input() const { return *e->system<engine::Input>(); }
+    [[nodiscard]] engine::GameObject* mapTarget(const std::string& path) const {
+        return at(path).getComponent<engine::MinimapView>()->target.get();
+    }
+    [[nodiscard]] int logCount(const std::string& needle) const {
+        int n = 0;
+        for (const auto& l : e->log().lines()) n += l.find(needle) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+    void key(engine::Key k) {
+        engine::InputEvent ev;
+        ev.kind = engine::InputEvent::Kind::Key;
+        ev.key = k;
+        ev.down = true;
+        input().push(ev);
+        frame();
+        ev.down = false;
+        input().push(ev);
+        frame();
+    }
+    void axis(const char* name, float value) { input().setVirtualAxis(name, value); }
+    // Runs frames until the transformation model is put away, at most `limit` seconds.
+    void untilTransformed(double limit = 3) {
+        for (int i = 0; i < static_cast<int>(limit / kFrame) && on("/Player/Transformer"); ++i) frame();
+    }
+
+    std::unique_ptr<engine::Engine> e;
+};
+
+inline float yawOf(const engine::GameObject& g) {
+    float y = g.transform.eulerAngles().y;
+    return y > 180 ? y - 360 : y;
+}
+
+}  // namespace player_test
