@@ -3,6 +3,7 @@
 
 #include "game/frontend/register_frontend.h"
 #include "game/level/register_level.h"
+#include "game/player/register_combat.h"
 #include "game/player/register_player.h"
 #include "game/rescue/register_rescue.h"
 #include "game/vehicles/register_bike.h"
@@ -11,6 +12,7 @@
 void registerGameTypes() {
     registerLevelTypes();
     registerPlayerTypes();
+    registerCombatTypes();
     registerBikeTypes();
     registerVehicleTypes();
     registerFrontendTypes();

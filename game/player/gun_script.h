@@ -1,0 +1,59 @@
+// A ranged enemy's gun: fires at its own rate from the muzzle towards the player's live
+// form with a small spread, hurting only what is tagged "Player" and marking hits on
+// "Player" and "Car" with a short-lived impact effect.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class AudioSource;
+struct AudioClip;
+class ParticleEffect;
+}  // namespace engine
+
+class GunScript : public engine::Component {
+public:
+    static constexpr double kImpactLifetime = 2.0;
+    static constexpr float kMuzzleRaise = 1.0f;
+
+    float Damage = 1;
+    float Range = 100;
+    engine::Ref<engine::ParticleEffect> MuzzleFlash;
+    engine::Ref<engine::GameObject> Impact;
+    float FireRate = 1;
+    std::shared_ptr<const engine::AudioClip> FireSound;
+
+    void Shoot();
+
+    // For tests and inspection.
+    [[nodiscard]] engine::GameObject* lastImpact() const { return temporaryImpact.get(); }
+    [[nodiscard]] double nextTimeToFire() const { return NextTimeToFire; }
+    [[nodiscard]] engine::Vec3 aim() const { return fwd; }
+
+protected:
+    void onStart() override;
+
+private:
+    engine::Ref<engine::GameObject> temporaryImpact;
+    double NextTimeToFire = 0.5;
+    engine::Ref<engine::AudioSource> GunPlay;
+    engine::Vec3 fwd{};
+};
+
+// A scene-editor aid: keeps picking a random point on the ground disc around its object.
+class RandomPosition : public engine::Component {
+public:
+    float radius = 0;
+
+    void ApplyRandomPosition();
+    [[nodiscard]] engine::Vec3 point() const { return pos; }
+
+protected:
+    void onStart() override;
+
+private:
+    engine::Vec3 pos{};
+};

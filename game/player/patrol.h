@@ -1,0 +1,77 @@
+// An enemy robot's patrol: walks its waypoint loop, chases the player's live form when it
+// comes close, stands and fires when in attack range, and reports its death to the level.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "game/core/damage.h"
+
+namespace engine {
+class Animator;
+class NavAgent;
+}  // namespace engine
+
+class GunScript;
+
+class Patrol : public engine::Component, public IKillable {
+public:
+    enum class EnemyType { Melee = 0, Range = 1 };
+    enum class State { Idle = 0, walk = 1, Run = 2, Attack = 3, Die = 4, Chase = 5, Retrieve = 6 };
+
+    static constexpr float kPatrolSpeed = 2.5f;
+    static constexpr float kChaseSpeed = 5.0f;
+    static constexpr float kAttackDrag = 5.0f;
+    static constexpr float kMoveDrag = 0.05f;
+    static constexpr float kAttackSlack = 1.0f;   // beyond AttackRange by this, the chase resumes
+    static constexpr float kWaypointReached = 0.5f;
+    static constexpr double kKillDelay = 2.0;     // deactivation after an ordinary death
+    static constexpr double kBlowDestroyDelay = 5.0;
+
+    std::vector<engine::Ref<engine::GameObject>> points;
+    int destPoint = 0;
+    float StartChaseDistance = 0;
+    float LoseDistance = 0;
+    float AttackRange = 0;
+    int health = 100;
+    engine::Color RayColor = engine::Color::white();
+    EnemyType enemytype = EnemyType::Melee;
+    State AIState = State::Idle;
+    bool overridespeed = false;
+    bool nonLevel = false;
+
+    void Die() override;
+    void FindState();
+    void Chase();
+    void Retrieve() { GotoNextPoint(); }
+    void MeleeAttacks() {}
+    void RangeAttacks();
+    void OnHit();
+    void Kill();
+    void GotoNextPoint();
+
+    void onTriggerEnter(const engine::Collision& other) override;
+
+    // For tests and inspection.
+    [[nodiscard]] bool dead() const { return isDead; }
+    [[nodiscard]] engine::NavAgent* navAgent() const { return agent.get(); }
+
+protected:
+    void onStart() override;
+    void onPhysicsStep() override;
+
+private:
+    [[nodiscard]] engine::GameObject* player() const;
+    [[nodiscard]] float distanceToPlayer() const;
+    [[nodiscard]] bool playerDead() const;
+    void setDrag(float drag) const;
+    void setBool(const char* name, bool value) const;
+    void countForLevel(bool onCounter);
+
+    engine::Ref<engine::NavAgent> agent;
+    engine::Ref<engine::Animator> anim;
+    engine::Ref<GunScript> gun;
+    bool isDead = false;
+    bool counted_ = false;  // the level heard of this death already
+};
