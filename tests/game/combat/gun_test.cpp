@@ -1,0 +1,167 @@
+// The enemy gun: its fire rate and first shot, the spread, damage to the player only
+// through "Player" hits, hit effects on "Car" and their two-second life.
+#include <set>
+#include <vector>
+
+#include "combat_world.h"
+#include "engine/physics/colliders.h"
+#include "engine/render/particle_effect.h"
+
+namespace {
+
+// Calls Shoot every frame, as a patrol in attack does, and returns the clock of each shot.
+std::vector<double> shootFor(engine::Engine& e, GunScript& gun, double seconds) {
+    std::vector<double> shots;
+    int n = static_cast<int>(seconds * 60 + 0.5);
+    for (int i = 0; i < n; ++i) {
+        double before = gun.nextTimeToFire();
+        gun.Shoot();
+        if (gun.nextTimeToFire() != before) shots.push_back(e.time().time);
+        e.frame(1.0 / 60);
+    }
+    return shots;
+}
+
+struct Rate {
+    float fireRate;
+    std::size_t shotsInThreeSeconds;
+};
+
+class GunRate : public CombatWorld, public ::testing::WithParamInterface<Rate> {};
+
+TEST_P(GunRate, FiresAtItsOwnRateHoweverOftenItIsCalled) {
+    load("arena.json");
+    patrol().AIState = Patrol::State::Die;  // the machine stays out of it
+    playerAt(6);
+    gun().FireRate = GetParam().fireRate;
+    std::vector<double> shots = shootFor(*e, gun(), 3.0);
+    ASSERT_FALSE(shots.empty());
+    EXPECT_GT(shots.front(), 0.5);
+    for (std::size_t i = 1; i < shots.size(); ++i)
+        EXPECT_GE(shots[i] - shots[i - 1], 1.0 / GetParam().fireRate - 1e-9) << i;
+    EXPECT_EQ(shots.size(), GetParam().shotsInThreeSeconds);
+}
+
+// The clock starts near 0 when the instruction closes: shots from just past 0.5 s.
+INSTANTIATE_TEST_SUITE_P(Rates, GunRate, ::testing::Values(Rate{1, 3}, Rate{4, 10}));
+
+TEST_F(CombatWorld, SpreadPullsShotsOnlyTowardsMinusByAtMostAUnit) {
+    load("arena.json");
+    patrol().AIState = Patrol::State::Die;
+    // The player stands 20 units down the line of fire, on a ledge so no shot meets the
+    // ground first, with the car's face just where it stands: the car shows where each
+    // shot would have met the player.
+    object("/Levels/L1/Enemy1").transform.setPosition({0, 0, 20});
+    object("/Levels/L1/Enemy1").transform.setRotation(engine::Quat::euler({0, 180, 0}));
+    robot().transform.setPosition({0, 2, 0});
+    robot().getComponent<engine::CapsuleCollider>()->setEnabled(false);
+    object("/Car").transform.setPosition({0, 3, -4});
+    gun().FireRate = 60;
+    frames(2);
+    auto& muzzle = component<engine::ParticleEffect>("/Levels/L1/Enemy1/Gun/Muzzle");
+    // Each hit must be where one of the spread aims meets the car's face (z = 0); the
+    // candidates pull each axis by -1, 0 or +1.
+    std::set<int> seen;
+    for (int i = 0; i < 120; ++i) {
+        engine::Vec3 origin = muzzle.transform().position() + engine::Vec3{0, 1, 0};
+        engine::GameObject* before = gun().lastImpact();
+        gun().Shoot();
+        e->frame(kFrame);
+        engine::GameObject* hit = gun().lastImpact();
+        if (!hit || hit == before) continue;
+        engine::Vec3 f = gun().aim();
+        int best = -1;
+        float bestMiss = 1e9f;
+        for (int k = 0; k < 27; ++k) {
+            engine::Vec3 spread{static_cast<float>(k % 3 - 1), static_cast<float>(k / 3 % 3 - 1), static_cast<float>(k / 9 - 1)};
+            engine::Vec3 dir = f + spread;
+            engine::Vec3 at = origin + dir * ((hit->transform.position().z - origin.z) / dir.z);
+            float miss = engine::distance(at, hit->transform.position());
+            if (miss < bestMiss) bestMiss = miss, best = k;
+        }
+        ASSERT_LT(bestMiss, 2e-3f) << "shot " << i << " matches no spread";
+        EXPECT_TRUE(best % 3 < 2 && best / 3 % 3 < 2 && best / 9 < 2) << "shot " << i << " pulled towards plus";
+        seen.insert(best);
+    }
+    EXPECT_EQ(seen.size(), 8u) << "every pull of -1 or 0 on the three axes turns up";
+    EXPECT_FLOAT_EQ(playerHealth().CurrentHealth(), 100.0f) << "the car took every shot";
+}
+
+TEST_F(CombatWorld, HitsOnThePlayerHurtOnlyThroughItsHealth) {
+    load("arena.json");
+    patrol().AIState = Patrol::State::Die;
+    playerAt(6);
+    gun().Damage = 7;
+    gun().FireRate = 10;
+    int hits = 0;
+    for (int i = 0; i < 60 * 2; ++i) {
+        engine::GameObject* before = gun().lastImpact();
+        gun().Shoot();
+        e->frame(kFrame);
+        if (gun().lastImpact() && gun().lastImpact() != before) ++hits;
+    }
+    ASSERT_GT(hits, 0);
+    EXPECT_FLOAT_EQ(playerHealth().CurrentHealth(), 100.0f - 7.0f * static_cast<float>(hits));
+}
+
+TEST_F(CombatWorld, UntaggedObjectsStopShotsWithoutAnEffect) {
+    load("arena.json");
+    patrol().AIState = Patrol::State::Die;
+    object("/Car").tag = "Untagged";
+    object("/Levels/L1/Enemy1").transform.setPosition({0, 0, 20});
+    robot().transform.setPosition({0, 0, 0});
+    object("/Car").transform.setPosition({0, 1.5, 10});
+    frames(40);
+    for (int i = 0; i < 60 * 2; ++i) {
+        gun().Shoot();
+        e->frame(kFrame);
+    }
+    EXPECT_EQ(gun().lastImpact(), nullptr);
+    EXPECT_FLOAT_EQ(playerHealth().CurrentHealth(), 100.0f);
+}
+
+TEST_F(CombatWorld, EachHitEffectLivesTwoSecondsEvenWhenReplaced) {
+    load("arena.json");
+    patrol().AIState = Patrol::State::Die;
+    object("/Levels/L1/Enemy1").transform.setPosition({0, 0, 20});
+    robot().transform.setPosition({0, 0, 0});
+    object("/Car").transform.setPosition({0, 1.5, 10});
+    gun().FireRate = 2;
+    run(0.6);
+    gun().Shoot();
+    engine::Ref<engine::GameObject> first = gun().lastImpact();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->activeSelf());
+    double firstAt = e->time().time;
+    run(0.6);
+    gun().Shoot();
+    engine::Ref<engine::GameObject> second = gun().lastImpact();
+    ASSERT_TRUE(second);
+    ASSERT_NE(first.get(), second.get());
+    while (e->time().time < firstAt + 2.05) e->frame(kFrame);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
+    run(0.7);
+    EXPECT_FALSE(second);
+}
+
+TEST_F(CombatWorld, RandomPositionStaysOnItsObjectWithRadiusZeroAndOnTheDiscOtherwise) {
+    load("arena.json");
+    engine::GameObject& g = e->createObject("Marker");
+    g.transform.setPosition({3, 2, 1});
+    auto& zero = g.addComponent<RandomPosition>();
+    engine::GameObject& h = e->createObject("Disc");
+    h.transform.setPosition({-4, 1, 0});
+    auto& disc = h.addComponent<RandomPosition>();
+    disc.radius = 2;
+    run(0.1);  // the first pick comes a second after the aids start
+    for (int s = 0; s < 5; ++s) {
+        run(1.0);
+        EXPECT_LT(engine::distance(zero.point(), engine::Vec3{3, 2, 1}), 1e-5f);
+        engine::Vec3 off = disc.point() - engine::Vec3{-4, 1, 0};
+        EXPECT_FLOAT_EQ(off.y, 0.0f);
+        EXPECT_LE(std::sqrt(off.x * off.x + off.z * off.z), 2.0f + 1e-5f);
+    }
+}
+
+}  // namespace
