@@ -160,7 +160,8 @@ void Patrol::countForLevel(bool onCounter) {
 }
 
 void Patrol::Die() {
-    if (counted_ || !enabled()) return;
+    if (died_ || isDead) return;
+    died_ = true;
     if (Character* hub = Character::Instance(); hub && hub->enemyHealthSlider)
         hub->enemyHealthSlider->gameObject().setActive(false);
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayEffect(sm->targetNutralized.get());

@@ -74,4 +74,5 @@ private:
     engine::Ref<GunScript> gun;
     bool isDead = false;
     bool counted_ = false;  // the level heard of this death already
+    bool died_ = false;     // the ordinary death ran
 };

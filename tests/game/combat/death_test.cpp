@@ -34,6 +34,14 @@ TEST_F(CombatWorld, DeathThroughHealthCountsOneObjectiveOnce) {
     EXPECT_FALSE(object("/Levels/L1/Enemy1").activeSelf()) << "switched off two seconds after dying";
 }
 
+TEST_F(CombatWorld, ARobotWhosePatrolIsSwitchedOffStillCountsWhenKilled) {
+    LevelManager& lm = load("arena.json");
+    patrol().setEnabled(false);
+    enemyHealth().TakeDamage(1000);
+    EXPECT_EQ(lm.Objectives, 1);
+    EXPECT_EQ(GameManager::Instance().victimCounter(), 1);
+}
+
 TEST_F(CombatWorld, ANonLevelEnemyDiesWithoutCounting) {
     LevelManager& lm = load("arena.json");
     enemyHealth("/Levels/L1/Bystander").TakeDamage(1000);
