@@ -53,13 +53,13 @@ void TPSController::ReadInput() {
     vertical = input->virtualAxis("Vertical");
     using engine::Key;
     if (input->keyDown(Key::Up)) vertical = 1;
-    else if (input->keyUp(Key::Up)) vertical = 0;
+    if (input->keyUp(Key::Up)) vertical = 0;
     if (input->keyDown(Key::Down)) vertical = -1;
-    else if (input->keyUp(Key::Down)) vertical = 0;
+    if (input->keyUp(Key::Down)) vertical = 0;
     if (input->keyDown(Key::Left)) horizontal = -1;
-    else if (input->keyUp(Key::Left)) horizontal = 0;
+    if (input->keyUp(Key::Left)) horizontal = 0;
     if (input->keyDown(Key::Right)) horizontal = 1;
-    else if (input->keyUp(Key::Right)) horizontal = 0;
+    if (input->keyUp(Key::Right)) horizontal = 0;
     playerState = horizontal != 0 || vertical != 0 ? State::moving : State::idle;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/colliders.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "game/player/tps_controller.h"
@@ -326,6 +327,29 @@ TEST(Hub, LeavingTheWaterBySwitchingDoesNotStartATransformation) {
     w.hub().ChangeControllerVehicle(1);  // the jet ski goes off inside the bay
     w.run(0.5);
     EXPECT_EQ(w.hub().currentController.get(), &w.aircraft());
+    EXPECT_FALSE(w.on("/Player/Transformer"));
+    EXPECT_FALSE(w.hub().transformedToRobotSide());
+}
+
+// Switching a form off takes its colliders out of the water. When a collider sits on a
+// child of the form, that exit reaches the form's controller while it is still on, in
+// the middle of the switch; it must not start a second one.
+TEST(Hub, AFormLeavingTheWaterAsItIsSwitchedOffStartsNoSecondSwitch) {
+    World w(2, [](nlohmann::json& doc) {
+        for (auto& o : doc["objects"])
+            if (o["name"] == "Player") {
+                nlohmann::json& ski = o["children"][0];
+                nlohmann::json& parts = ski["components"];
+                ski["children"].push_back({{"name", "Hull"}, {"components", nlohmann::json::array({parts[1]})}});
+                parts.erase(1);
+            }
+    });
+    ASSERT_TRUE(w.at("/Player/JetSki/Hull").getComponent<engine::BoxCollider>());
+    w.pastCooldown();
+    w.hub().ChangeControllerVehicle(1);
+    w.run(0.5);
+    EXPECT_EQ(w.hub().currentController.get(), &w.aircraft());
+    EXPECT_TRUE(w.on("/Player/Aircraft"));
     EXPECT_FALSE(w.on("/Player/Transformer"));
     EXPECT_FALSE(w.hub().transformedToRobotSide());
 }

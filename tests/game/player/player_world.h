@@ -2,10 +2,13 @@
 // with its instruction closed, fixed frames, input events and handy lookups.
 #pragma once
 
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/bootstrap.h"
 #include "engine/anim/animator.h"
@@ -13,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/minimap.h"
 #include "game/level/level_manager.h"
@@ -29,8 +33,11 @@ class World {
 public:
     static constexpr double kFrame = 1.0 / 60;
 
-    // `level` 2 is a combat level, 1 a rescue level.
-    explicit World(int level = 2, const std::string& fixture = "hub.json") {
+    using Edit = std::function<void(nlohmann::json&)>;
+
+    // `level` 2 is a combat level, 1 a rescue level. `edit` changes the fixture's JSON
+    // before it is built, for a variant of the scene.
+    explicit World(int level = 2, const Edit& edit = {}) {
         GameManager::ResetInstanceForTests();
         Preferences::ResetInstanceForTests();
         LevelManager::resetInstance();
@@ -42,7 +49,14 @@ public:
         e->log().setKeep(true);
         // Nothing here walks on a navigation mesh; baking one per test only costs time.
         e->system<engine::Navigation>()->setWalkableLayers(0);
-        engine::SceneManager::of(*e)->loadFileNow(kFixtures + fixture);
+        if (edit) {
+            std::ifstream file(kFixtures + "hub.json");
+            nlohmann::json doc = nlohmann::json::parse(file);
+            edit(doc);
+            e->switchScene(engine::buildScene(*e, doc, "hub.json"));
+        } else {
+            engine::SceneManager::of(*e)->loadFileNow(kFixtures + "hub.json");
+        }
         e->frame(kFrame);
         // The level opens behind its instruction panel with the game paused.
         LevelManager::Instance()->HideInstruction();
