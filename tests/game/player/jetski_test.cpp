@@ -236,3 +236,48 @@ TEST(JetSki, MissingControlsAreNamedInOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+struct MaskCase {
+    const char* value;
+    const char* error;  // "" when the scene loads
+    std::uint32_t mask;
+};
+
+class ObstacleMask : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(ObstacleMask, IsAListOfLayerNamesOrABitMask) {
+    bayguard::registerAllTypes();
+    engine::EngineConfig config;
+    config.logToStderr = false;
+    auto e = bayguard::makeEngine(config);
+    std::string doc = std::string(R"({"format": "bayguard-scene/1", "name": "mask", "objects": [{"name": "Boat",
+        "components": [{"type": "ShipController", "raycastMask": )") + GetParam().value + "}]}]}";
+    if (*GetParam().error) {
+        try {
+            (void)engine::buildScene(*e, nlohmann::json::parse(doc), "mask.json");
+            FAIL() << "loaded";
+        } catch (const engine::DataError& err) {
+            EXPECT_STREQ(err.what(), GetParam().error);
+        }
+        return;
+    }
+    auto scene = engine::buildScene(*e, nlohmann::json::parse(doc), "mask.json");
+    EXPECT_EQ(scene->find("/Boat")->getComponent<ShipController>()->raycastMask.value, GetParam().mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ObstacleMask,
+    ::testing::Values(MaskCase{R"(["Default", "Water"])", "", 1u | 1u << 4}, MaskCase{"[]", "", 0},
+                      MaskCase{"6", "", 6},
+                      MaskCase{R"(["Default", "Lava"])",
+                               "mask.json: /objects/0/components/0/raycastMask/1: no layer named \"Lava\"", 0},
+                      MaskCase{"[3]", "mask.json: /objects/0/components/0/raycastMask/0: expected a layer name, got an integer", 0},
+                      MaskCase{R"("Default")",
+                               "mask.json: /objects/0/components/0/raycastMask: expected a list of layer names or a bit mask, "
+                               "got a string",
+                               0},
+                      MaskCase{"-1", "mask.json: /objects/0/components/0/raycastMask: a layer mask is 32 bits, got -1", 0}));
+
+}  // namespace
