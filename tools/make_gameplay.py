@@ -7,6 +7,8 @@ script); the scene file is what the game reads.
 import json
 import pathlib
 
+import gameplay_enemies
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "scenes" / "GamePlay.json"
 
@@ -134,14 +136,21 @@ def box(name, pos, size, color, tag=None, layer=None, extra=None, solid=True):
 def level_content(n, kind, objective):
     things = []
     for i in range(objective):
-        angle = (i / max(objective, 1)) * 6.283 + n
-        x, z = 40 + 25 * n % 60 + 18 * i, -30 + 20 * ((n + i) % 4)
         if kind == "rescue":
+            x, z = 40 + 25 * n % 60 + 18 * i, -30 + 20 * ((n + i) % 4)
             things.append({"name": f"Civilian{i + 1}", "position": [x, 0.5, z], "children": [
                 box("Roof", (0, -0.3, 0), (4, 0.4, 4), "#c98a4b", "city"),
                 box("Figure", (0, 0.6, 0), (0.5, 1.2, 0.5), "#ffd34d", "Walker")]})
         else:
-            things.append(box(f"Enemy{i + 1}", (x, 1, z + angle), (1.2, 2, 1.2), "#b8322a", "Enemy"))
+            # Enemy robots patrol the old town's open ground north of the buildings'
+            # last row, each between two points of its own route.
+            x, z = -75 + (i * 37 + n * 11) % 150, 95 + (i * 13 + n * 7) % 40
+            route = f"Route{i + 1}"
+            things.append({"name": route, "children": [
+                {"name": "A", "position": [x - 8, 0, z]}, {"name": "B", "position": [x + 8, 0, z]}]})
+            things.append(gameplay_enemies.enemy(f"Enemy{i + 1}", (x, 0, z),
+                                                 [f"/Levels/L{n}/{route}/A", f"/Levels/L{n}/{route}/B"],
+                                                 rotation=(0, (n * 40 + i * 90) % 360, 0)))
     return {"name": f"L{n}", "active": False, "children": things}
 
 
@@ -288,7 +297,8 @@ def robot():
                 joint("rightArm", (0.6, 0.8, 0), [part("Arm", (0, -0.35, 0), (0.22, 0.75, 0.22), metal),
                                                   part("Gun", (0, -0.7, 0.25), (0.15, 0.15, 0.6), dark)])]),
             joint("leftLeg", (-0.22, 1.0, 0), [part("Leg", (0, -0.5, 0), (0.3, 1.0, 0.32), dark)]),
-            joint("rightLeg", (0.22, 1.0, 0), [part("Leg", (0, -0.5, 0), (0.3, 1.0, 0.32), dark)])]}
+            joint("rightLeg", (0.22, 1.0, 0), [part("Leg", (0, -0.5, 0), (0.3, 1.0, 0.32), dark)]),
+            gameplay_enemies.player_weapon()]}
 
 
 def transformer():
