@@ -8,6 +8,7 @@ import json
 import pathlib
 
 import gameplay_enemies
+import gameplay_rescue
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "scenes" / "GamePlay.json"
@@ -133,28 +134,56 @@ def box(name, pos, size, color, tag=None, layer=None, extra=None, solid=True):
     return o
 
 
+MAX_CIVILIANS = 6
+CAMP_AT = (-20, 0, -20)
+
+
+def rescue_content(n, count):
+    """Level n's civilians on the bay, between the blocks, and the controller that runs
+    their rescue, all inside the level's own content."""
+    here = f"/Levels/L{n}"
+    positions = [(-72 + 36 * ((i + n) % 5), 0, (-55, -5, 30)[(i + n) % 3]) for i in range(count)]
+    civs = [gameplay_rescue.civilian(i, p, parent=f"{here}/Civilians", walkers=f"{here}/Walkers", spots=f"{here}/Spots",
+                                     ski_seats=JETSKI, boat_seats=AIRCRAFT, count=count)
+            for i, p in enumerate(positions, 1)]
+    ids = range(1, count + 1)
+    rider = {"name": "Rescue", "tag": "LevelController", "components": [{
+        "type": "RiderController",
+        "pickUpData": [{"pickUpCamSpawn": f"{here}/Spots/Pick{i}Cam", "pickUpSkiPos": f"{here}/Spots/Pick{i}Ski"} for i in ids],
+        "dropCamSpawn": "/CampSite/Shot", "jetSki": JETSKI, "campSkiSpawn": "/CampSite/SkiSpot", "airjet": AIRCRAFT,
+        "secondaryCam": "/Cameras/Cut", "mainCam": "/Cameras/JetSkiCam", "campMarker": "/Camp",
+        "onSkiRider": [f"{JETSKI}/SkiRider{i}" for i in ids], "onBoatRider": [f"{AIRCRAFT}/BoatRider{i}" for i in ids],
+        "victimMarkersToDisable": [f"{here}/Beacons/B{i}" for i in ids],
+        "savedVictim": [f"/CampSite/Saved{i}" for i in ids], "markerMinimaps": [f"{here}/Markers/M{i}" for i in ids],
+        "playerControls": CONTROLS, "victim": [f"{here}/Civilians/Civ{i}" for i in ids],
+        "bannerText": "/Canvas/HUD/Banner/Text", "playerSlider": CONTROLS + "/JetSki/ThrottleSlider/Slider",
+        "thankYouSFX": "/Audio/Thanks", "droppedAmbiance": "/Audio/Ambiance", "gamePlaySFX": "/Audio/Music"}]}
+    return [rider,
+            {"name": "Civilians", "children": [c["civilian"] for c in civs]},
+            {"name": "Walkers", "children": [c["walker"] for c in civs] + [c["stop"] for c in civs]},
+            {"name": "Spots", "children": [c["shot"] for c in civs] + [c["ski_spot"] for c in civs]},
+            *gameplay_rescue.civilian_markers(positions)]
+
+
 def level_content(n, kind, objective):
+    if kind == "rescue":
+        return {"name": f"L{n}", "active": False, "children": rescue_content(n, objective)}
     things = []
     for i in range(objective):
-        if kind == "rescue":
-            x, z = 40 + 25 * n % 60 + 18 * i, -30 + 20 * ((n + i) % 4)
-            things.append({"name": f"Civilian{i + 1}", "position": [x, 0.5, z], "children": [
-                box("Roof", (0, -0.3, 0), (4, 0.4, 4), "#c98a4b", "city"),
-                box("Figure", (0, 0.6, 0), (0.5, 1.2, 0.5), "#ffd34d", "Walker")]})
-        else:
-            # Enemy robots patrol the old town's open ground north of the buildings'
-            # last row, each between two points of its own route.
-            x, z = -75 + (i * 37 + n * 11) % 150, 95 + (i * 13 + n * 7) % 40
-            route = f"Route{i + 1}"
-            things.append({"name": route, "children": [
-                {"name": "A", "position": [x - 8, 0, z]}, {"name": "B", "position": [x + 8, 0, z]}]})
-            things.append(gameplay_enemies.enemy(f"Enemy{i + 1}", (x, 0, z),
-                                                 [f"/Levels/L{n}/{route}/A", f"/Levels/L{n}/{route}/B"],
-                                                 rotation=(0, (n * 40 + i * 90) % 360, 0)))
+        # Enemy robots patrol the old town's open ground north of the buildings' last
+        # row, each between two points of its own route.
+        x, z = -75 + (i * 37 + n * 11) % 150, 95 + (i * 13 + n * 7) % 40
+        route = f"Route{i + 1}"
+        things.append({"name": route, "children": [
+            {"name": "A", "position": [x - 8, 0, z]}, {"name": "B", "position": [x + 8, 0, z]}]})
+        things.append(gameplay_enemies.enemy(f"Enemy{i + 1}", (x, 0, z),
+                                             [f"/Levels/L{n}/{route}/A", f"/Levels/L{n}/{route}/B"],
+                                             rotation=(0, (n * 40 + i * 90) % 360, 0)))
     return {"name": f"L{n}", "active": False, "children": things}
 
 
 def world():
+    camp = gameplay_rescue.rescue_camp(CAMP_AT, count=MAX_CIVILIANS)
     city = []
     for i in range(24):
         x, z = -90 + (i % 6) * 36, -80 + (i // 6) * 50
@@ -167,10 +196,7 @@ def world():
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "color": "#fff4e0", "intensity": 1.1}]},
     ] + water() + [
         {"name": "City", "children": city},
-        {"name": "Camp", "position": [-20, 0, -20], "children": [
-            box("Deck", (0, 0, 0), (10, 0.6, 10), "#7a5534", "city"),
-            box("Tent", (0, 1.6, 0), (4, 2.6, 4), "#f4f4f4"),
-            box("Flag", (3, 3, 3), (0.2, 6, 0.2), BAD, solid=False)]},
+        camp["camp"], camp["site"],
     ]
 
 
@@ -254,7 +280,9 @@ def jetski():
          "gear": CONTROLS + "/JetSki/Gear", "ChangeToJetski": CONTROLS + "/Aircraft/ChangeToJetski"},
         # The player's death while the jet ski is live loses the level, as in the other forms.
         {"type": "JetSkiKillable"}],
-        "children": [{"name": "FrontBox", "position": [0, 1.6, 4.0]}, {"name": "RearBox", "position": [0, 4.1, -8.0]}, model]}
+        "children": [{"name": "FrontBox", "position": [0, 1.6, 4.0]}, {"name": "RearBox", "position": [0, 4.1, -8.0]}, model]
+        + [gameplay_rescue.seated_figure(f"SkiRider{i}", (0.35 * (i % 2 * 2 - 1), 0.6, -0.4 - 0.25 * (i // 2)))
+           for i in range(1, MAX_CIVILIANS + 1)]}
 
 
 def aircraft():
@@ -276,7 +304,9 @@ def aircraft():
             part("Propeller", (0, 0.5, 1.65), (1.4, 0.12, 0.05), {"color": "#263238"}),
             joint("gear", (0, 0.1, 0.3), [part("Wheels", (0, -0.05, 0), (1.2, 0.2, 0.2), {"color": "#263238"})]),
             {"name": "Collider", "active": False,
-             "components": [{"type": "SphereCollider", "center": [0, 0.5, 0], "radius": 2.5, "isTrigger": True}]}]}
+             "components": [{"type": "SphereCollider", "center": [0, 0.5, 0], "radius": 2.5, "isTrigger": True}]}]
+        + [gameplay_rescue.seated_figure(f"BoatRider{i}", (0.3 * (i % 2 * 2 - 1), 0.7, -0.5 - 0.25 * (i // 2)))
+           for i in range(1, MAX_CIVILIANS + 1)]}
 
 
 def robot():
@@ -341,7 +371,10 @@ def cameras():
     return {"name": "Cameras", "children": [
         cam("JetSkiCam", JETSKI, 9, 2.5, 14, True),
         cam("AirCam", AIRCRAFT, 13, 3, 10, False, ()),
-        cam("RobotCam", ROBOT, 6.5, 2.4, 16, False)]}
+        cam("RobotCam", ROBOT, 6.5, 2.4, 16, False),
+        # The rescue cut-scenes' shots: placed and switched on by the rescue controller.
+        {"name": "Cut", "tag": "MainCamera", "active": False,
+         "components": [{"type": "Camera", "fieldOfView": 55, "far": 600, "clearColor": SKY}]}]}
 
 
 def pad(name, r, axis, value, label):
@@ -391,7 +424,9 @@ def controls():
          "children": [text("Label", "FIRE", rect(stretch=True), 30, WHITE)]},
         form_button("Fly", "Fly", rect((-130, 300), (160, 64), br), to("ChangeControllerVehicle", 1)),
         form_button("JetSki", "Jet ski", rect((-300, 300), (160, 64), br), to("ChangeToTransfomer"))]}
-    return {"name": "Controls", "rect": rect(stretch=True), "children": [jetski_panel, aircraft_panel, robot_panel]}
+    # The group lets the rescue cut-scenes hide every panel at once.
+    return {"name": "Controls", "rect": rect(stretch=True), "components": [{"type": "CanvasGroup"}],
+            "children": [jetski_panel, aircraft_panel, robot_panel]}
 
 
 def crosshair():
@@ -464,7 +499,10 @@ def main():
                  {"name": "Neutralized", "components": [{"type": "AudioSource", "clip": "sfx/target_neutralized"}]},
                  {"name": "Locked", "components": [{"type": "AudioSource", "clip": "sfx/target_locked"}]},
                  {"name": "Blast", "components": [{"type": "AudioSource", "clip": "sfx/target_neutralized"}]},
-                 {"name": "Transform", "components": [{"type": "AudioSource", "clip": "sfx/transforming"}]}]}
+                 {"name": "Transform", "components": [{"type": "AudioSource", "clip": "sfx/transforming"}]},
+                 {"name": "Marker", "components": [{"type": "AudioSource", "clip": "sfx/marker"}]},
+                 {"name": "Thanks", "components": [{"type": "AudioSource", "clip": "sfx/thank_you"}]},
+                 {"name": "Ambiance", "components": [{"type": "AudioSource", "clip": "music/ambience", "loop": True}]}]}
     cutscene = {"name": "Cutscene", "active": False,
                 "components": [{"type": "CutsceneHandler", "canvas": ["/Canvas/HUD"], "cutscene": "./Shot1", "cutscene1": "./Shot2"}],
                 "children": [
