@@ -14,6 +14,7 @@
 #include "game/level/level_manager.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/preferences.h"
+#include "game_process.h"
 
 namespace {
 
@@ -21,19 +22,10 @@ const std::string kFixture = std::string(BAYGUARD_TEST_DIR) + "/fixtures/levels.
 
 class LevelFlow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameManager::ResetInstanceForTests();
-        Preferences::ResetInstanceForTests();
-        LevelManager::resetInstance();
-        engine::EngineConfig config;
-        config.logToStderr = false;
-        e = bayguard::makeEngine(config);
-        e->log().setKeep(true);
-    }
+    void SetUp() override { e = game_test::freshGame(); }
     void TearDown() override {
         e.reset();
-        GameManager::ResetInstanceForTests();
-        Preferences::ResetInstanceForTests();
+        game_test::forgetGameState();
     }
     // Loads the fixture as a level scene and runs its first frame; `level` chosen
     // through the front end, or the scene's own start level when 0.

@@ -23,25 +23,16 @@
 #include "game/player/weapon.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/preferences.h"
+#include "../game_process.h"
 
 class CombatWorld : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60;
 
-    void SetUp() override {
-        GameManager::ResetInstanceForTests();
-        Preferences::ResetInstanceForTests();
-        LevelManager::resetInstance();
-        engine::EngineConfig config;
-        config.logToStderr = false;
-        e = bayguard::makeEngine(config);
-        e->log().setKeep(true);
-    }
+    void SetUp() override { e = game_test::freshGame(); }
     void TearDown() override {
         e.reset();
-        GameManager::ResetInstanceForTests();
-        Preferences::ResetInstanceForTests();
-        LevelManager::resetInstance();
+        game_test::forgetGameState();
     }
 
     // Loads a fixture scene, runs its first frame and closes the instruction panel, so

@@ -8,6 +8,7 @@
 #include "app/bootstrap.h"
 #include "engine/core/singleton.h"
 #include "game/level/level_manager.h"
+#include "../game_process.h"
 
 void FrontEnd::SetUp() {
     std::random_device rd;
@@ -18,23 +19,16 @@ void FrontEnd::SetUp() {
 
 void FrontEnd::TearDown() {
     e.reset();
-    GameManager::ResetInstanceForTests();
-    Preferences::ResetInstanceForTests();
-    LevelManager::resetInstance();
+    game_test::forgetGameState();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }
 
 void FrontEnd::launch(std::string platform) {
     e.reset();  // lets go of the store file before the next launch opens it
-    GameManager::ResetInstanceForTests();
-    Preferences::ResetInstanceForTests();
-    LevelManager::resetInstance();
     engine::EngineConfig config;
-    config.logToStderr = false;
     config.platform = std::move(platform);
-    e = bayguard::makeEngine(config);
-    e->log().setKeep(true);
+    e = game_test::freshGame(std::move(config));
     auto opened = engine::Store::open(dir_ / "settings.db", [](std::string_view) {});
     ASSERT_TRUE(opened.store) << opened.error;
     e->setStore(std::move(opened.store));

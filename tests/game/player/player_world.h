@@ -24,6 +24,7 @@
 #include "game/player/health.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/preferences.h"
+#include "../game_process.h"
 
 namespace player_test {
 
@@ -38,15 +39,9 @@ public:
     // `level` 2 is a combat level, 1 a rescue level. `edit` changes the fixture's JSON
     // before it is built, for a variant of the scene.
     explicit World(int level = 2, const Edit& edit = {}) {
-        GameManager::ResetInstanceForTests();
-        Preferences::ResetInstanceForTests();
-        LevelManager::resetInstance();
+        e = game_test::freshGame();
         GameManager::Instance().CurrentLevel = level;
         GameManager::Instance().SessionStatus = 1;
-        engine::EngineConfig config;
-        config.logToStderr = false;
-        e = bayguard::makeEngine(config);
-        e->log().setKeep(true);
         // Nothing here walks on a navigation mesh; baking one per test only costs time.
         e->system<engine::Navigation>()->setWalkableLayers(0);
         if (edit) {
@@ -63,8 +58,7 @@ public:
     }
     ~World() {
         e.reset();
-        GameManager::ResetInstanceForTests();
-        Preferences::ResetInstanceForTests();
+        game_test::forgetGameState();
     }
     World(const World&) = delete;
     World& operator=(const World&) = delete;

@@ -20,6 +20,7 @@
 #include "game/rescue/rider_controller.h"
 #include "game/rescue/victim_triggers.h"
 #include "game/vehicles/ship_controller.h"
+#include "../game_process.h"
 
 namespace {
 
@@ -28,19 +29,10 @@ constexpr double kFrame = 1.0 / 60;
 
 class Rescue : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameManager::ResetInstanceForTests();
-        Preferences::ResetInstanceForTests();
-        LevelManager::resetInstance();
-        engine::EngineConfig config;
-        config.logToStderr = false;
-        e = bayguard::makeEngine(config);
-        e->log().setKeep(true);
-    }
+    void SetUp() override { e = game_test::freshGame(); }
     void TearDown() override {
         e.reset();
-        GameManager::ResetInstanceForTests();
-        Preferences::ResetInstanceForTests();
+        game_test::forgetGameState();
     }
     // Loads the level scene with `level` chosen through the front end; `tweak` may change
     // the scene's data before its first frame. The instruction panel is closed at once.

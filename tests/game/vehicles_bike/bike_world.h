@@ -17,23 +17,14 @@
 #include "game/level/level_manager.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/preferences.h"
+#include "../game_process.h"
 
 class BikeWorld : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameManager::ResetInstanceForTests();
-        Preferences::ResetInstanceForTests();
-        LevelManager::resetInstance();
-        engine::EngineConfig config;
-        config.logToStderr = false;
-        e = bayguard::makeEngine(config);
-        e->log().setKeep(true);
-    }
+    void SetUp() override { e = game_test::freshGame(); }
     void TearDown() override {
         e.reset();
-        GameManager::ResetInstanceForTests();
-        Preferences::ResetInstanceForTests();
-        LevelManager::resetInstance();
+        game_test::forgetGameState();
     }
 
     // Builds `objects` (a JSON array text) as the loaded scene and runs no frame yet.
