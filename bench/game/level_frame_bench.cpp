@@ -1,10 +1,12 @@
 // The cost of one headless frame of the full level scene, logic and physics together,
-// with the instruction panel closed and the level running.
+// with the instruction panel closed and the level running: a rescue level and the
+// combat level with the most enemy robots.
 #include <benchmark/benchmark.h>
 
 #include "app/bootstrap.h"
 #include "engine/scene/scene_manager.h"
 #include "game/level/level_manager.h"
+#include "game/progress/game_manager.h"
 
 namespace {
 
@@ -12,13 +14,17 @@ void BM_GamePlayFrame(benchmark::State& state) {
     engine::EngineConfig config;
     config.logToStderr = false;
     auto e = bayguard::makeEngine(config);
+    GameManager::Instance().CurrentLevel = static_cast<int>(state.range(0));
+    GameManager::Instance().SessionStatus = 1;
     auto* scenes = engine::SceneManager::of(*e);
     scenes->loadNow(*scenes->list().indexOf("GamePlay"));
     e->frame(1.0 / 60);
     if (LevelManager* level = LevelManager::Instance()) level->HideInstruction();
     for (int i = 0; i < 60; ++i) e->frame(1.0 / 60);
     for (auto _ : state) e->frame(1.0 / 60);
+    GameManager::ResetInstanceForTests();
 }
-BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);
+// Level 10: a rescue of five civilians; level 11: six enemy robots on patrol.
+BENCHMARK(BM_GamePlayFrame)->Arg(10)->Arg(11)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
