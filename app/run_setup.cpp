@@ -2,12 +2,15 @@
 #include "app/run_setup.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/bootstrap.h"
 #include "app/runner.h"
 #include "engine/core/data_error.h"
+#include "engine/input/input.h"
 #include "engine/input/replay.h"
 #include "engine/store/store.h"
 
@@ -49,6 +52,21 @@ std::optional<PreparedRun> prepareRun(const RunOptions& o, bool headless, std::u
     }
     eng.setStore(std::move(opened.store));
     return run;
+}
+
+int finishRun(const RunOptions& o, engine::Engine& eng, int status) {
+    if (status == 1) say(fmt::format("bayguard: --until \"{}\" was not seen", *o.until));
+    if (o.record) {
+        std::ofstream out(*o.record);
+        auto* input = eng.system<engine::Input>();
+        out << engine::replayJson(input ? input->applied() : std::vector<engine::InputEvent>{}).dump(2) << '\n';
+        if (!out) {
+            say("bayguard: cannot write the replay file " + *o.record);
+            if (status == 0) status = 2;
+        }
+    }
+    eng.store().flush();
+    return status;
 }
 
 }  // namespace bayguard

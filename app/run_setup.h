@@ -25,6 +25,10 @@ struct PreparedRun {
 // list or the store is bad: the runner then exits with status 2.
 [[nodiscard]] std::optional<PreparedRun> prepareRun(const RunOptions& options, bool headless, std::uint64_t defaultSeed);
 
+// The end of every run: says when an --until pattern was not seen, writes the --record
+// file and flushes the store; returns the exit status (2 when the record is lost).
+[[nodiscard]] int finishRun(const RunOptions& options, engine::Engine& engine, int status);
+
 // A line on standard error, for messages of the runners themselves.
 void say(const std::string& line);
 

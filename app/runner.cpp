@@ -147,18 +147,8 @@ int runHeadless(const RunOptions& o) {
                         static_cast<double>(frame) * dt, *o.at));
         status = 2;
     }
-    if (status == 1) say(fmt::format("bayguard: --until \"{}\" was not seen", *o.until));
 
-    if (o.record) {
-        std::ofstream out(*o.record);
-        out << engine::replayJson(input->applied()).dump(2) << '\n';
-        if (!out) {
-            say("bayguard: cannot write the replay file " + *o.record);
-            if (status == 0) status = 2;
-        }
-    }
-    eng.store().flush();
-    return status;
+    return finishRun(o, eng, status);
 }
 
 }  // namespace bayguard

@@ -182,21 +182,11 @@ int runWindowed(const RunOptions& o) {
     }
     if (listener >= 0) eng.log().removeListener(listener);
     if (!loadError.empty()) showError(*window, loadError, o);
-    if (status == 1) say(fmt::format("bayguard: --until \"{}\" was not seen", *o.until));
     if (o.screenshot && !shotTaken && status != 2) {
         say(fmt::format("bayguard: --screenshot: the run ended before --at {} s; no picture was written", *o.at));
         status = 2;
     }
-    if (o.record) {
-        std::ofstream out(*o.record);
-        out << engine::replayJson(input->applied()).dump(2) << '\n';
-        if (!out) {
-            say("bayguard: cannot write the replay file " + *o.record);
-            if (status == 0) status = 2;
-        }
-    }
-    eng.store().flush();
-    return status;
+    return finishRun(o, eng, status);
 }
 
 }  // namespace bayguard

@@ -45,6 +45,7 @@
 
 #include "engine/core/data_error.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/json_walker.h"
 
 namespace engine {
 
@@ -69,16 +70,10 @@ std::string kindOf(const json& v) {
     }
 }
 
-std::string escapeStep(std::string_view key) {
-    std::string out;
-    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return out;
-}
-
 // Walks a graph document, keeping the JSON pointer of the value being read.
-class GraphReader {
+class GraphReader : public JsonWalker {
 public:
-    GraphReader(std::string file, std::string pointer) : file_(std::move(file)), pointer_(std::move(pointer)) {}
+    using JsonWalker::JsonWalker;
 
     std::shared_ptr<AnimGraph> read(const json& doc, std::string name) {
         auto g = std::make_shared<AnimGraph>();
@@ -104,16 +99,7 @@ public:
     }
 
 private:
-    template <class K, class F>
-    void at(const K& step, F&& f) {
-        std::size_t size = pointer_.size();
-        if constexpr (std::is_integral_v<K>) pointer_ += "/" + std::to_string(step);
-        else pointer_ += "/" + escapeStep(step);
-        f();
-        pointer_.resize(size);
-    }
 
-    [[noreturn]] void fail(const std::string& reason) const { throw DataError(file_, pointer_, reason); }
 
     void expectObject(const json& v, const char* what) const {
         if (!v.is_object()) fail(std::string("expected ") + what + " (an object), got " + kindOf(v));
@@ -354,8 +340,6 @@ private:
         }
     }
 
-    std::string file_;
-    std::string pointer_;
     AnimGraph* graph_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/audio/wav_file.h"
 #include "engine/scene/scene_list.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/read_context.h"
 
 namespace engine {
 
@@ -19,11 +20,6 @@ using json = nlohmann::json;
 namespace {
 constexpr std::string_view kFormat = "bayguard-audio/1";
 
-std::string escapeStep(std::string_view key) {
-    std::string out;
-    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return out;
-}
 }  // namespace
 
 struct ClipLibrary::Impl {
@@ -56,13 +52,13 @@ struct ClipLibrary::Impl {
         if (!doc.is_object()) throw DataError(shown, "", "expected a table of clips (an object)");
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "format" && it.key() != "clips")
-                throw DataError(shown, "/" + escapeStep(it.key()), "unknown key \"" + it.key() + "\"; expected format, clips");
+                throw DataError(shown, "/" + pointerStep(it.key()), "unknown key \"" + it.key() + "\"; expected format, clips");
         if (!doc.contains("format") || doc["format"] != kFormat)
             throw DataError(shown, "/format", "expected \"format\": \"bayguard-audio/1\"");
         if (!doc.contains("clips") || !doc["clips"].is_object())
             throw DataError(shown, "/clips", "expected an object of clip definitions by name");
         for (auto it = doc["clips"].begin(); it != doc["clips"].end(); ++it) {
-            std::string pointer = "/clips/" + escapeStep(it.key());
+            std::string pointer = "/clips/" + pointerStep(it.key());
             if (auto old = definitions.find(it.key()); old != definitions.end())
                 throw DataError(shown, pointer, "clip \"" + it.key() + "\" is already defined in " + old->second.file);
             definitions.emplace(it.key(), Definition{shown, pointer, *it});

@@ -31,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_error.h"
+#include "engine/scene/json_walker.h"
 
 namespace engine {
 
@@ -63,12 +64,6 @@ std::string kindOf(const json& v) {
     return "null";
 }
 
-std::string escapeStep(std::string_view key) {
-    std::string out;
-    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return out;
-}
-
 struct Shape {
     Wave wave = Wave::Sine;
     double volume = 0.5;
@@ -76,9 +71,9 @@ struct Shape {
     double release = 0.02;
 };
 
-class Synth {
+class Synth : public JsonWalker {
 public:
-    Synth(std::string file, std::string pointer) : file_(std::move(file)), pointer_(std::move(pointer)) {}
+    using JsonWalker::JsonWalker;
 
     std::shared_ptr<AudioClip> render(const json& def) {
         if (!def.is_object()) fail("expected a sound definition (an object such as {\"tone\": 440, \"seconds\": 0.5}), got " + kindOf(def));
@@ -97,15 +92,6 @@ public:
     }
 
 private:
-    template <class K, class F>
-    void at(const K& step, F&& f) {
-        std::size_t size = pointer_.size();
-        if constexpr (std::is_integral_v<K>) pointer_ += "/" + std::to_string(step);
-        else pointer_ += "/" + escapeStep(step);
-        f();
-        pointer_.resize(size);
-    }
-    [[noreturn]] void fail(const std::string& reason) const { throw DataError(file_, pointer_, reason); }
 
     double number(const json& v) const {
         if (!v.is_number()) fail("expected a number, got " + kindOf(v));
@@ -349,8 +335,6 @@ private:
     void mix(const json& v, std::vector<double>& out, std::size_t start) { parts(v, "mix", out, start, false); }
     void sequence(const json& v, std::vector<double>& out, std::size_t start) { parts(v, "sequence", out, start, true); }
 
-    std::string file_;
-    std::string pointer_;
     double rate_ = 22050;
 };
 
