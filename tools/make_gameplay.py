@@ -9,6 +9,7 @@ import pathlib
 
 import gameplay_enemies
 import gameplay_rescue
+import gameplay_tutorial
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "scenes" / "GamePlay.json"
@@ -355,7 +356,7 @@ def player():
            "minimap": "/Canvas/HUD/Radar/View"}
     # The hub stays at the world origin: the forms are placed in world coordinates.
     return {"name": "Player", "components": [hub, {"type": "Health", "startingHealth": 100}],
-            "children": [jetski(), aircraft(), robot(), transformer()]}
+            "children": [jetski(), aircraft(), robot(), transformer(), gameplay_tutorial.hub_bike()]}
 
 
 def cameras():
@@ -515,11 +516,13 @@ def main():
         # line of sight look at solid things only.
         "physics": {"queriesHitTriggers": False},
         "objects": world() + [
+            # Before the level controller, which switches it off when it wakes.
+            gameplay_tutorial.tutorial(HUB, CONTROLS + "/JetSki/Gear", ROBOT),
             {"name": "Level", "tag": "GameController", "components": [manager]},
-            {"name": "Tutorial", "components": [{"type": "TutorialManager"}]},
+            gameplay_tutorial.starter(),
             player(),
             cameras(),
-            {"name": "Spawns", "children": spawns + [{"name": "Tutorial", "position": [0, 0, -15]}]},
+            {"name": "Spawns", "children": spawns + [gameplay_tutorial.spawn()]},
             {"name": "Levels", "children": contents},
             audio,
             cutscene,

@@ -6,12 +6,77 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/level/close_tutorial_instruction.h"
+#include "game/level/death_event.h"
+#include "game/level/game_tutorial.h"
+#include "game/level/how_to_play.h"
 #include "game/level/level_manager.h"
+#include "game/level/player_actions.h"
 #include "game/level/small_behaviours.h"
 #include "game/level/sound_manager.h"
 #include "game/level/tutorial_manager.h"
+#include "game/level/tutorial_sport_triggers.h"
+#include "game/level/tutorial_starter.h"
+
+namespace {
+
+void registerTutorialTypes() {
+    using T = TutorialManager;
+    engine::registerType<T>("TutorialManager")
+        .field("player", &T::player)
+        .field("robotIcon", &T::robotIcon)
+        .field("flyingIcon", &T::flyingIcon)
+        .field("timerIcon", &T::timerIcon)
+        .field("minimapIcon", &T::minimapIcon)
+        .field("accelarateIcon", &T::accelarateIcon)
+        .field("reverseIcon", &T::reverseIcon)
+        .field("leftRightIcon", &T::leftRightIcon)
+        .field("shootIcon", &T::shootIcon)
+        .field("recticleIcon", &T::recticleIcon)
+        .field("levelTutorialScript", &T::levelTutorialScript)
+        .field("instructions", &T::instructions)
+        .field("robot1", &T::robot1)
+        .field("robot2", &T::robot2)
+        .field("lastIndex", &T::lastIndex)
+        .method("NextInstruction", &T::NextInstruction)
+        .method("OnEnter_Spot1", &T::OnEnter_Spot1)
+        .method("OnEnter_Spot2", &T::OnEnter_Spot2)
+        .method("OnEnter_Spot3", &T::OnEnter_Spot3)
+        .method("OnDestroy_Robot1", &T::OnDestroy_Robot1)
+        .method("levelStart", &T::levelStart)
+        .method("SkipTutorial", &T::SkipTutorial);
+    engine::registerType<CloseTutorialInstruction>("CloseTutorialInstruction")
+        .field("nextInstructionIndex", &CloseTutorialInstruction::nextInstructionIndex)
+        .field("closeButton", &CloseTutorialInstruction::closeButton)
+        .method("OnClick_Close", &CloseTutorialInstruction::OnClick_Close);
+    engine::registerType<TutorialSportTriggers>("TutorialSportTriggers")
+        .field("onPlayerEnter", &TutorialSportTriggers::onPlayerEnter);
+    engine::registerType<GameTutorial>("GameTutorial")
+        .field("Instruction", &GameTutorial::Instruction)
+        .field("MsgPanel", &GameTutorial::MsgPanel)
+        .field("nextMsg", &GameTutorial::nextMsg)
+        .field("x", &GameTutorial::x)
+        .method("ShowInstruction", &GameTutorial::ShowInstruction);
+    engine::registerType<TutorialStarter>("TutorialStarter")
+        .field("tutorial", &TutorialStarter::tutorial)
+        .field("cutscene", &TutorialStarter::cutscene);
+    engine::registerType<PlayerActions>("PlayerActions")
+        .field("gear", &PlayerActions::gear)
+        .field("robot", &PlayerActions::robot)
+        .field("onThrottle", &PlayerActions::onThrottle)
+        .field("onTurn", &PlayerActions::onTurn)
+        .field("onReverse", &PlayerActions::onReverse)
+        .field("onRobot", &PlayerActions::onRobot)
+        .field("onShoot", &PlayerActions::onShoot);
+    engine::registerType<DeathEvent>("DeathEvent").field("onDeath", &DeathEvent::onDeath);
+    engine::registerType<HowToPlay>("HowToPlay").method("OnClick_HowToPlay", &HowToPlay::OnClick_HowToPlay);
+}
+
+}  // namespace
 
 void registerLevelTypes() {
     engine::registerRecord<Level_Data>("Level_Data")
@@ -80,7 +145,7 @@ void registerLevelTypes() {
         .method("RetryLevel", &L::RetryLevel)
         .method("NextLevel", &L::NextLevel)
         .method("MainMenu", &L::MainMenu);
-    engine::registerType<TutorialManager>("TutorialManager");
+    registerTutorialTypes();
 
     engine::registerType<SoundManager>("SoundManager")
         .field("fireSound", &SoundManager::fireSound)

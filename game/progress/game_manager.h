@@ -16,6 +16,7 @@ public:
     bool IsGameStart = false;
     int vehicleSelected = 0;                // skin index 0, 1 or 2
     bool jetskiflying = false;
+    bool tutorialRequested = false;         // "How to play": level 1 opens with the tutorial again
 
     [[nodiscard]] int victimCounter() const { return victimCounter_; }
     void victimCounter(int value) { victimCounter_ = value; }

@@ -8,6 +8,8 @@ bin="$1"; replay="$2"
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A player who has been through level 1's tutorial already.
+"$bin" store set tutorialDone 1 --data-dir "$work/d" >/dev/null || fail "store set"
 "$bin" --headless --scene GamePlay --replay "$replay" --data-dir "$work/d" --seconds 18 2>"$work/log" ||
   fail "the run failed: $(tail -5 "$work/log")"
 grep -q 'hook error\|NullReference\|reference to a destroyed' "$work/log" && fail "errors: $(grep -m3 'error' "$work/log")"
