@@ -294,6 +294,12 @@ def exit_dialog():
     return dimmer("ExitDialog", [panel], components=[{"type": "ExitDialog", "_adsImage": "./Panel/Promo", "adsArray": records}])
 
 
+def how_to_play():
+    """Level 1 again with its tutorial: on the left edge, in the upper half."""
+    return button("HowToPlay", "How to play", rect((150, 120), (250, 80), (0, 0.5)),
+                  [call("/Canvas/HowToPlay", "HowToPlay.OnClick_HowToPlay")], SOFT, DARK, 30, extra=[{"type": "HowToPlay"}])
+
+
 def main_menu():
     menu_buttons = ui("Buttons", rect((0, -20), (460, 330)), [], [
         button("Play", "PLAY", rect((0, 95), (440, 130)), [call("/Menu", "MainMenu.OnClick_Play")], ACCENT, DARK, 60),
@@ -309,7 +315,7 @@ def main_menu():
     ui_objects = [coin_box()] + title(-40, 80) + [
         button("Exit", "Exit", rect((-100, -55), (160, 80), (1, 1)), [call("/Canvas/ExitDialog", "GameObject.SetActive", True)], BAD,
                WHITE, 30),
-        menu_buttons] + bottom + [promo_icon(), daily_reward(), rating_prompt(), exit_dialog()]
+        menu_buttons, how_to_play()] + bottom + [promo_icon(), daily_reward(), rating_prompt(), exit_dialog()]
     objects = [
         sun(), camera((0, 9, -24), (14, 0, 0)), water(), skyline(55, 11, 14),
         jetski("JetSki", (-11, 0, -4), "tex/skin_blue", (0, 50, 0)),
