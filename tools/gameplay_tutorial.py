@@ -61,13 +61,13 @@ def _button(name, label, r, calls, color, extra=()):
 
 # ---- markers: amber frames around the controls a panel teaches -----------------------
 
-def _frame(name, pos, size, anchor, label=None, inner=()):
+def _frame(name, pos, size, anchor, label=None, inner=(), tag_at=None):
     w, h = size
     bar = lambda n, p, s: _image(n, _rect(p, s), ACCENT)
     children = [bar("Top", (0, h / 2), (w + 8, 6)), bar("Bottom", (0, -h / 2), (w + 8, 6)),
                 bar("Left", (-w / 2, 0), (6, h + 8)), bar("Right", (w / 2, 0), (6, h + 8))] + list(inner)
     if label:
-        children.append(_image("Tag", _rect((0, h / 2 + 22), (max(120, 13 * len(label)), 32)), ACCENT,
+        children.append(_image("Tag", _rect(tag_at or (0, h / 2 + 22), (max(120, 13 * len(label)), 32)), ACCENT,
                                [_text("Text", label, _rect(stretch=True), 20, DARK)]))
     return {"name": name, "rect": _rect(pos, size, anchor), "children": children}
 
@@ -78,7 +78,7 @@ MARKERS = {
     "Steer": lambda: _frame("Steer", (415, 100), (340, 170), BL, "steer"),
     "Speed": lambda: _frame("Speed", (-210, 135), (330, 250), BR, "speed"),
     "accelarateIcon": lambda: _frame("Accelerate", (-130, 120), (180, 180), BR, "GO  /  W"),
-    "reverseIcon": lambda: _frame("Reverse", (-290, 140), (110, 250), BR, "lever: R"),
+    "reverseIcon": lambda: _frame("Reverse", (-290, 140), (110, 250), BR, "lever: R", tag_at=(-125, 0)),
     "minimapIcon": lambda: _frame("Minimap", (120, 120), (230, 230), BL, "map"),
     "timerIcon": lambda: _frame("Timer", (130, -50), (210, 80), TL, None,
                                 [_image("Clock", _rect((0, 0), (200, 70)), "#14324ccc",
@@ -86,8 +86,8 @@ MARKERS = {
                                  _image("Tag", _rect((0, -62), (200, 32)), ACCENT,
                                         [_text("Text", "time left", _rect(stretch=True), 20, DARK)])]),
     "leftRightIcon": lambda: _frame("LeftRight", (415, 100), (340, 170), BL, "<  A     D  >"),
-    "shootIcon": lambda: _frame("Shoot", (-140, 130), (180, 180), BR, "FIRE  /  Space"),
-    "recticleIcon": lambda: _frame("Reticle", (640, 480), (80, 80), BL, "reticle"),
+    "shootIcon": lambda: _frame("Shoot", (-140, 130), (180, 180), BR, "robot: FIRE  /  Space"),
+    "recticleIcon": lambda: _frame("Reticle", (640, 480), (70, 70), BL, "reticle", tag_at=(0, -57)),
     "robotIcon": lambda: _frame("Robot", (-300, 300), (170, 74), BR, "Robot  /  T"),
     "flyingIcon": lambda: _frame("Fly", (-130, 300), (170, 74), BR, "Fly  /  Q"),
 }
@@ -136,12 +136,13 @@ def _panel(i, title, body, markers, next_index, spot):
     close = [_call(here, "CloseTutorialInstruction.OnClick_Close")]
     if spot:
         close.append(_call(f"{ROOT}/Spots/Spot{spot}", "GameObject.SetActive", True))
-    card = _image("Card", _rect((20, -140), (560, 200), (0.5, 1)), PANEL, [
-        _text("Step", f"{i + 1} / {len(PANELS)}", _rect((-230, 78), (80, 30)), 18, SOFT),
-        _text("Title", title, _rect((0, 72), (400, 40)), 30, ACCENT),
-        _text("Text", body, _rect((0, 12), (520, 80)), 21),
-        _button("Skip", "Skip tutorial", _rect((-150, -68), (200, 44)), [_call(ROOT, "TutorialManager.SkipTutorial")], SOFT),
-        _button("OK", "OK  (Return)", _rect((160, -68), (180, 44)), close, ACCENT),
+    # Up at the top, so the controls, the reticle and the way ahead stay in view.
+    card = _image("Card", _rect((20, -118), (560, 176), (0.5, 1)), PANEL, [
+        _text("Step", f"{i + 1} / {len(PANELS)}", _rect((-230, 66), (80, 30)), 18, SOFT),
+        _text("Title", title, _rect((0, 62), (400, 40)), 30, ACCENT),
+        _text("Text", body, _rect((0, 6), (520, 72)), 21),
+        _button("Skip", "Skip tutorial", _rect((-150, -58), (200, 44)), [_call(ROOT, "TutorialManager.SkipTutorial")], SOFT),
+        _button("OK", "OK  (Return)", _rect((160, -58), (180, 44)), close, ACCENT),
     ])
     return {"name": f"Panel{i}", "active": False, "rect": _rect(stretch=True), "components": [
         {"type": "CloseTutorialInstruction", "nextInstructionIndex": next_index, "closeButton": f"{here}/Card/OK"}],
