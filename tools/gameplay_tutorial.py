@@ -76,7 +76,7 @@ def _frame(name, pos, size, anchor, label=None, inner=(), tag_at=None):
 BL, BR, TL = (0, 0), (1, 0), (0, 1)
 MARKERS = {
     "Steer": lambda: _frame("Steer", (415, 100), (340, 170), BL, "steer"),
-    "Speed": lambda: _frame("Speed", (-210, 135), (330, 250), BR, "speed"),
+    "Speed": lambda: _frame("Speed", (-210, 135), (330, 250), BR, "speed", tag_at=(-230, 40)),
     "accelarateIcon": lambda: _frame("Accelerate", (-130, 120), (180, 180), BR, "GO  /  W"),
     "reverseIcon": lambda: _frame("Reverse", (-290, 140), (110, 250), BR, "lever: R", tag_at=(-125, 0)),
     "minimapIcon": lambda: _frame("Minimap", (120, 120), (230, 230), BL, "map"),
