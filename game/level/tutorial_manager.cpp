@@ -88,7 +88,10 @@ void TutorialManager::OnDestroy_Robot1() {
     activate(robot2);
 }
 
+// A second request of the last panel schedules a second hand-over; once the tutorial is
+// off, the level is running and must not be set up again.
 void TutorialManager::levelStart() {
+    if (!gameObject().activeSelf()) return;
     tutorial_progress::markDone("finished");
     handOver();
 }

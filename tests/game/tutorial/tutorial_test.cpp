@@ -219,6 +219,7 @@ TEST_F(Tutorial, TheHandOverComesSixSecondsAfterTheLastRequestAndStartsLevelOne)
     tutorial().NextInstruction(2);
     run(0.65);
     EXPECT_TRUE(active("/Canvas/P2"));
+    tutorial().NextInstruction(2);  // asked for twice: one hand-over all the same
     run(5.2);
     EXPECT_TRUE(active("/Tutorial"));
     EXPECT_EQ(count("analytics: GameStarted_1"), 1);
@@ -242,6 +243,7 @@ TEST_F(Tutorial, TheHandOverComesSixSecondsAfterTheLastRequestAndStartsLevelOne)
     run(10);
     EXPECT_FLOAT_EQ(before - level().LevelTime, 10);
     EXPECT_EQ(count("tutorial: finished"), 1);
+    EXPECT_EQ(count("analytics: GameStarted_1"), 2);
 }
 
 TEST_F(Tutorial, SkippingHandsOverAtOnceAndLeavesNothingPending) {
