@@ -7,9 +7,11 @@
 #include "engine/input/input.h"
 #include "engine/ui/slider.h"
 
+// A paused game takes no lessons: a step taken now would set the time scale back to 1
+// behind the pause panel.
 void PlayerActions::onUpdate() {
     auto* input = engine().system<engine::Input>();
-    if (!input) return;
+    if (!input || engine().timeScale() == 0) return;
     const bool robotLive = robot && robot->activeInHierarchy();
     const bool go = input->virtualAxis("Forward") > 0;
     const bool reverse = gear && gear->value() < 0.5f;

@@ -1,6 +1,7 @@
 // Tells the scene which controls the player is using, whether from touch, mouse or
 // keyboard (they all feed the same on-screen input layer): each event fires on every
 // frame its control is in use, so a listener that waits for its turn still hears it.
+// Nothing fires while the game is paused (time scale 0).
 #pragma once
 
 #include "engine/core/component.h"

@@ -3,7 +3,8 @@
 #   first_play     empty store: start-up, menus, level 1, cutscene, the tutorial's panels,
 #                  the three spots, both robots, the hand-over, then level 1 as a normal
 #                  level won by a delivery; a second launch plays level 1 without it
-#   how_to_play    a player who finished it gets it again from the main menu's button
+#   how_to_play    a player who finished it gets it again from the main menu's button,
+#                  and Return on the keyboard works a panel's OK
 #   skip           "Skip tutorial" hands over at once
 #   level_two      level 2 from the level select: the tutorial stays away
 # Usage: tutorial_run_test.sh BINARY FIXTURES CASE
@@ -65,9 +66,10 @@ how_to_play)
   for kv in "ConsentAccepted 1" "ConsentGranted 1" "tutorialDone 1"; do
     "$bin" store set $kv --data-dir "$work/d" >/dev/null || fail "store set $kv"
   done
-  play "$work/log" 30 --replay "$fixtures/how_to_play.replay.json" --until 'tutorial: started'
+  play "$work/log" 30 --replay "$fixtures/how_to_play.replay.json" --until 'tutorial instruction with index 1$'
   in_order "$work/log" 'scene: MainMenu$' 'ui: click /Canvas/HowToPlay$' 'analytics: GameStarted_1$' 'scene: GamePlay$' \
-    'showing instruction$' 'tutorial: started$'
+    'showing instruction$' 'tutorial: started$' 'ui: click /Tutorial/Canvas/Panel0/Card/OK$' \
+    'clicked on close tutorial instruction with index 1$'
   ;;
 skip)
   play "$work/log" 9 --scene GamePlay --replay "$fixtures/skip.replay.json"

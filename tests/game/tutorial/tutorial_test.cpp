@@ -296,4 +296,18 @@ TEST_F(Tutorial, TheMessagesFollowTheirStepsAndTheLastCountsOneObjective) {
     EXPECT_EQ(count("analytics: GameCompleted_1"), 0);  // the tutorial's lesson, not the level
 }
 
+TEST_F(Tutorial, ThePlayersFirstThrottleIsTheFirstStepButNotWhilePaused) {
+    start(1);
+    auto* input = e->system<engine::Input>();
+    e->setTimeScale(0);  // the pause panel is up
+    input->setVirtualAxis("Forward", 1);
+    run(0.5);
+    EXPECT_EQ(messages().x, 1);
+    EXPECT_EQ(e->timeScale(), 0.0);
+    e->setTimeScale(1);
+    run(1.0 / 60);
+    EXPECT_EQ(messages().x, 2);
+    EXPECT_FALSE(active("/Canvas/Msg/M0"));
+}
+
 }  // namespace
