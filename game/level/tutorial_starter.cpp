@@ -7,6 +7,8 @@
 #include "game/progress/tutorial_progress.h"
 
 void TutorialStarter::onStart() {
+    if (GameManager::Instance().CurrentLevel == 1 && !tutorial)
+        engine().log().print("{}: TutorialStarter: no tutorial object; level 1 starts without it", gameObject().path());
     if (GameManager::Instance().CurrentLevel != 1 || !tutorial || !tutorial_progress::takeTurn()) setEnabled(false);
 }
 
