@@ -166,7 +166,7 @@ def _canvas():
 # ---- the world: rings on the water and the robots on the shore -------------------------
 
 def _ring(n, pos):
-    r, pieces = 4.5, 16
+    r, pieces = 5, 18
     parts = []
     for k in range(pieces):
         a = 2 * math.pi * k / pieces
@@ -180,7 +180,7 @@ def _ring(n, pos):
     handler = [_call(f"{CANVAS}/Panel{2 * n + 1}", "GameObject.SetActive", False),
                _call(ROOT, f"TutorialManager.OnEnter_Spot{n}")]
     return {"name": f"Spot{n}", "active": False, "position": list(pos), "components": [
-        {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [8, 4, 8], "isTrigger": True},
+        {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [10, 4, 10], "isTrigger": True},
         {"type": "TutorialSportTriggers", "onPlayerEnter": handler},
         {"type": "MinimapIcon", "color": ACCENT, "size": 16}], "children": parts + [pole, flag]}
 
