@@ -33,6 +33,38 @@ void Patrol::onStart() {
         agent->autoBraking = false;
         if (!overridespeed) agent->speed = kPatrolSpeed;
     }
+    ownHealth = getComponent<Health>();
+    lastHealth_ = ownHealth ? ownHealth->CurrentHealth() : 0;
+}
+
+float Patrol::approachDistance() const {
+    return std::max(0.0f, AttackRange - std::min(kApproachMargin, AttackRange * 0.25f));
+}
+
+bool Patrol::alerted() const { return engine().time().time < alertUntil_; }
+
+void Patrol::startChase() {
+    AIState = State::Chase;
+    if (agent) {
+        agent->stoppingDistance = approachDistance();
+        agent->speed = ChaseSpeed;
+    }
+}
+
+// A hit wakes a patrolling enemy and keeps it after the player for AlertTime, even when
+// the shot came from beyond its chase range.
+void Patrol::noticeHits() {
+    if (!ownHealth) return;
+    float now = ownHealth->CurrentHealth();
+    bool hit = now < lastHealth_;
+    lastHealth_ = now;
+    if (!hit || !(AlertTime > 0)) return;
+    alertUntil_ = engine().time().time + AlertTime;
+    if (AIState == State::Run || AIState == State::Retrieve) {
+        startChase();
+        setBool("Walk", false);
+        setBool("Run", true);
+    }
 }
 
 engine::GameObject* Patrol::player() const {
@@ -60,28 +92,24 @@ void Patrol::setBool(const char* name, bool value) const {
 
 void Patrol::onPhysicsStep() {
     if (isDead || !player()) return;
+    noticeHits();
     if (AIState == State::Idle) {
         AIState = State::Run;
         FindState();
         return;
     }
-    if (AIState == State::Run && distanceToPlayer() < StartChaseDistance) {
-        AIState = State::Chase;
-        if (agent) {
-            agent->stoppingDistance = AttackRange;
-            agent->speed = kChaseSpeed;
-        }
-    }
+    if (AIState == State::Run && distanceToPlayer() < StartChaseDistance) startChase();
     if (AIState == State::Chase) {
-        if (distanceToPlayer() > LoseDistance) {
+        if (distanceToPlayer() > LoseDistance && !alerted()) {
             if (agent) agent->stoppingDistance = 0;
             GotoNextPoint();
             AIState = State::Run;
             FindState();
             return;
         }
-        float stopping = agent ? agent->stoppingDistance : AttackRange;
-        if (distanceToPlayer() < stopping && !playerDead()) {
+        // The agent stops inside AttackRange, so the test is against the range itself:
+        // an enemy that has arrived always attacks.
+        if (distanceToPlayer() < AttackRange && !playerDead()) {
             AIState = State::Attack;
             setBool("Shoot", true);
             setDrag(kAttackDrag);
@@ -90,9 +118,12 @@ void Patrol::onPhysicsStep() {
     }
     if (AIState == State::Attack) {
         if (distanceToPlayer() < AttackRange) {
-            if (enemytype == EnemyType::Range && anim && anim->isName("Shoot")) RangeAttacks();
+            if (anim && anim->isName("Shoot")) {
+                if (enemytype == EnemyType::Range) RangeAttacks();
+                else MeleeAttacks();
+            }
         } else if (distanceToPlayer() > AttackRange + kAttackSlack) {
-            AIState = State::Chase;
+            startChase();
             setBool("Shoot", false);
             setBool("Run", true);
             setDrag(kMoveDrag);
@@ -141,6 +172,17 @@ void Patrol::RangeAttacks() {
     engine::GameObject* p = player();
     if (!p) return;
     transform().lookAt(p->transform.position());
+    if (gun) gun->Shoot();
+}
+
+// A melee robot's blows: it turns to the player (upright) and strikes with its gun's
+// damage and rate. It is only called within AttackRange, which is a melee robot's reach.
+void Patrol::MeleeAttacks() {
+    engine::GameObject* p = player();
+    if (!p) return;
+    engine::Vec3 to = p->transform.position() - transform().position();
+    to.y = 0;
+    if (to.sqrLength() > 1e-6f) transform().setRotation(engine::Quat::lookRotation(to));
     if (gun) gun->Shoot();
 }
 

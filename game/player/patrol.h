@@ -14,6 +14,7 @@ class NavAgent;
 }  // namespace engine
 
 class GunScript;
+class Health;
 
 class Patrol : public engine::Component, public IKillable {
 public:
@@ -21,7 +22,10 @@ public:
     enum class State { Idle = 0, walk = 1, Run = 2, Attack = 3, Die = 4, Chase = 5, Retrieve = 6 };
 
     static constexpr float kPatrolSpeed = 2.5f;
-    static constexpr float kChaseSpeed = 5.0f;
+    static constexpr float kChaseSpeed = 5.0f;     // ChaseSpeed's default
+    // A chasing agent stops this much inside AttackRange (a quarter of it at most), so
+    // that where it arrives is inside the range the attack test needs.
+    static constexpr float kApproachMargin = 1.0f;
     static constexpr float kAttackDrag = 5.0f;
     static constexpr float kMoveDrag = 0.05f;
     static constexpr float kAttackSlack = 1.0f;   // beyond AttackRange by this, the chase resumes
@@ -40,12 +44,16 @@ public:
     State AIState = State::Idle;
     bool overridespeed = false;
     bool nonLevel = false;
+    float ChaseSpeed = kChaseSpeed;  // agent speed while chasing
+    // Seconds a hit keeps the enemy on the player's heels, however far away the shot
+    // came from; 0: a hit from beyond LoseDistance is forgotten at once.
+    float AlertTime = 8;
 
     void Die() override;
     void FindState();
     void Chase();
     void Retrieve() { GotoNextPoint(); }
-    void MeleeAttacks() {}
+    void MeleeAttacks();
     void RangeAttacks();
     void OnHit();
     void Kill();
@@ -56,6 +64,9 @@ public:
     // For tests and inspection.
     [[nodiscard]] bool dead() const { return isDead; }
     [[nodiscard]] engine::NavAgent* navAgent() const { return agent.get(); }
+    // Where a chasing agent stops: inside AttackRange, so arriving means attacking.
+    [[nodiscard]] float approachDistance() const;
+    [[nodiscard]] bool alerted() const;
 
 protected:
     void onStart() override;
@@ -68,6 +79,8 @@ private:
     void setDrag(float drag) const;
     void setBool(const char* name, bool value) const;
     void countForLevel(bool onCounter);
+    void startChase();
+    void noticeHits();
 
     engine::Ref<engine::NavAgent> agent;
     engine::Ref<engine::Animator> anim;
@@ -75,4 +88,7 @@ private:
     bool isDead = false;
     bool counted_ = false;  // the level heard of this death already
     bool died_ = false;     // the ordinary death ran
+    engine::Ref<Health> ownHealth;
+    float lastHealth_ = 0;      // own hit points at the last physics step
+    double alertUntil_ = -1;    // game clock; a hit keeps the chase on until then
 };

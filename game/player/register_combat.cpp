@@ -27,6 +27,8 @@ void registerCombatTypes() {
         .field("AIState", &P::AIState)
         .field("overridespeed", &P::overridespeed)
         .field("nonLevel", &P::nonLevel)
+        .field("ChaseSpeed", &P::ChaseSpeed)
+        .field("AlertTime", &P::AlertTime)
         .method("Die", &P::Die)
         .method("FindState", &P::FindState)
         .method("Chase", &P::Chase)
