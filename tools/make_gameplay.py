@@ -168,17 +168,7 @@ def rescue_content(n, count):
 def level_content(n, kind, objective):
     if kind == "rescue":
         return {"name": f"L{n}", "active": False, "children": rescue_content(n, objective)}
-    things = []
-    for i in range(objective):
-        # Enemy robots patrol the old town's open ground north of the buildings' last
-        # row, each between two points of its own route.
-        x, z = -75 + (i * 37 + n * 11) % 150, 95 + (i * 13 + n * 7) % 40
-        route = f"Route{i + 1}"
-        things.append({"name": route, "children": [
-            {"name": "A", "position": [x - 8, 0, z]}, {"name": "B", "position": [x + 8, 0, z]}]})
-        things.append(gameplay_enemies.enemy(f"Enemy{i + 1}", (x, 0, z),
-                                             [f"/Levels/L{n}/{route}/A", f"/Levels/L{n}/{route}/B"],
-                                             rotation=(0, (n * 40 + i * 90) % 360, 0)))
+    things = gameplay_enemies.combat_content(n, objective, f"/Levels/L{n}")
     return {"name": f"L{n}", "active": False, "children": things}
 
 
@@ -467,7 +457,8 @@ def main():
     levels, spawns, contents = [], [], []
     for n, (kind, objective, seconds, instruction, steps) in enumerate(LEVELS, start=1):
         contents.append(level_content(n, kind, objective))
-        spawns.append({"name": f"L{n}", "position": [-10 + n, 0, -10], "rotation": [0, 20 * n, 0]})
+        spawns.append({"name": f"L{n}", "position": [-10 + n, 0, -10], "rotation": [0, 20 * n, 0]} if kind == "rescue" else
+                      {"name": f"L{n}", "position": list(gameplay_enemies.COMBAT_SPAWN), "rotation": [0, 0, 0]})
         levels.append({"LevelObject": f"/Levels/L{n}", "SpawnPoint": f"/Spawns/L{n}", "Objective": objective,
                        "isTimeBased": seconds is not None, "LevelTime": float(seconds or 0), "Instruction": instruction,
                        "objectiveDescription": steps, "isRescueLevel": kind == "rescue"})
