@@ -8,6 +8,7 @@
 
 namespace engine {
 class ParticleEffect;
+class Physics;
 }
 
 class Character;
@@ -29,6 +30,8 @@ protected:
     void onUpdate() override;
 
 private:
+    [[nodiscard]] engine::Vec3 shotOrigin(engine::Physics& physics) const;
+
     float timer = 0;
     engine::Ref<Character> playerHolder;
 };

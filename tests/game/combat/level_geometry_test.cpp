@@ -1,10 +1,30 @@
-// Enemies on the real level scene, among its blocks and on its baked navigation mesh:
-// a robot that notices the player walks up to it and attacks on arrival.
+// The real level scene, among its blocks and on its baked navigation mesh: an enemy
+// that notices the player walks up to it and attacks on arrival, and the robot walks
+// "back" under its follow camera without spinning.
+#include <cmath>
+
 #include "combat_world.h"
+#include "engine/render/camera.h"
 
 namespace {
 
 using S = Patrol::State;
+
+// The level scene at level n, its instruction closed, the player switched to the robot
+// once the switch cooldown allows.
+void loadLevel(CombatWorld& w, engine::Engine& e, int n) {
+    GameManager::Instance().CurrentLevel = n;
+    GameManager::Instance().SessionStatus = 1;
+    auto* scenes = engine::SceneManager::of(e);
+    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+    e.frame(1.0 / 60);
+    LevelManager::Instance()->HideInstruction();
+    for (int i = 0; i < 186; ++i) e.frame(1.0 / 60);
+    Character::Instance()->ChangeControllerVehicle(2);
+    e.frame(1.0 / 60);
+    e.frame(1.0 / 60);
+    (void)w;
+}
 
 struct Approach {
     const char* name;
@@ -13,26 +33,11 @@ struct Approach {
     engine::Vec3 player;    // where the player's robot stands still
 };
 
-class LevelApproach : public CombatWorld, public ::testing::WithParamInterface<Approach> {
-protected:
-    // The level scene at level n, its instruction closed, the player switched to the
-    // robot once the switch cooldown allows.
-    void loadLevel(int n) {
-        GameManager::Instance().CurrentLevel = n;
-        GameManager::Instance().SessionStatus = 1;
-        auto* scenes = engine::SceneManager::of(*e);
-        scenes->loadNow(*scenes->list().indexOf("GamePlay"));
-        e->frame(kFrame);
-        LevelManager::Instance()->HideInstruction();
-        run(3.1);
-        Character::Instance()->ChangeControllerVehicle(2);
-        frames(2);
-    }
-};
+class LevelApproach : public CombatWorld, public ::testing::WithParamInterface<Approach> {};
 
 TEST_P(LevelApproach, TheEnemyArrivesAndAttacks) {
     const Approach& c = GetParam();
-    loadLevel(c.level);
+    loadLevel(*this, *e, c.level);
     std::string path = "/Levels/L" + std::to_string(c.level) + "/" + c.enemy;
     Patrol& p = component<Patrol>(path.c_str());
     engine::GameObject& enemy = object(path.c_str());
@@ -64,5 +69,32 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelApproach, ::testing::Values(
     // A scout on the quay.
     Approach{"scout_closes_in_along_the_quay", 7, "Enemy1", {-10, 0, 80}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+float yawOf(const engine::GameObject& g) {
+    engine::Vec3 f = g.transform.forward();
+    return std::atan2(f.x, f.z) * engine::kRad2Deg;
+}
+float apart(float a, float b) { return std::abs(std::remainder(a - b, 360.0f)); }
+
+// With no target about (a rescue level), "back" turns the robot round once towards the
+// camera; the follow camera swings round behind it and the robot keeps its heading.
+TEST_F(CombatWorld, BackWithoutALockTurnsTheRobotRoundOnceAndTheCameraSettlesBehind) {
+    loadLevel(*this, *e, 1);
+    robot().transform.setPosition({0, 0, 100});
+    robot().transform.setRotation(engine::Quat::lookRotation({0, 0, 1}));
+    run(1.5);  // the camera settles behind it, looking north
+    engine::Vec3 start = robot().transform.position();
+    e->system<engine::Input>()->setVirtualAxis("Vertical", -1);
+    run(2);
+    float turned = yawOf(robot());
+    run(2);
+    float later = yawOf(robot());
+    EXPECT_LT(apart(turned, 180), 10.0f) << turned;
+    EXPECT_LT(apart(later, turned), 2.0f) << "it keeps its new heading: " << turned << " then " << later;
+    EXPECT_LT(robot().transform.position().z, start.z - 2.0f) << "it walks south, where the camera looked from";
+    engine::Camera* cam = engine::Camera::main(*e);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_LT(apart(yawOf(cam->gameObject()), later), 10.0f) << "the camera is behind it";
+}
 
 }  // namespace
