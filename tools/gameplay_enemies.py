@@ -106,7 +106,7 @@ KINDS = {
                   gun_range=60.0, override_speed=True, speed=4.0, chase_speed=6.0, alert=10.0, color="#d4762a"),
     "gunner": dict(enemytype="Range", chase=34.0, lose=50.0, attack=28.0, health=120, damage=7.0, fire_rate=1.0,
                    gun_range=80.0, override_speed=True, speed=1.5, chase_speed=3.0, alert=12.0, color="#b8322a"),
-    "brawler": dict(enemytype="Melee", chase=26.0, lose=40.0, attack=2.4, health=80, damage=9.0, fire_rate=1.2,
+    "brawler": dict(enemytype="Melee", chase=30.0, lose=40.0, attack=2.4, health=80, damage=9.0, fire_rate=1.2,
                     gun_range=4.0, override_speed=True, speed=3.0, chase_speed=8.5, alert=10.0, color="#7d2ab8"),
 }
 
@@ -123,18 +123,18 @@ LINEUPS = {
     7: [("scout", (-20, 0, 52), [(-40, 0, 52), (30, 0, 54)]),
         ("scout", (25, 0, 58), [(40, 0, 58), (-20, 0, 60)]),
         ("gunner", (11, 0, 63), []),
-        ("brawler", (-36, 0, 90), [(-36, 0, 82), (-30, 0, 100)])],
+        ("brawler", (-36, 0, 90), [(-36, 0, 84), (-6, 0, 92)])],
     9: [("scout", (0, 0, 54), [(-35, 0, 52), (35, 0, 52)]),
         ("gunner", (11, 0, 62), []),
         ("gunner", (-27, 0, 63), []),
         ("brawler", (0, 0, 90), [(-6, 0, 86), (6, 0, 94)]),
-        ("brawler", (36, 0, 95), [(36, 0, 86), (30, 0, 102)])],
+        ("brawler", (36, 0, 95), [(36, 0, 86), (8, 0, 96)])],
     11: [("scout", (-25, 0, 52), [(-45, 0, 52), (25, 0, 54)]),
          ("scout", (30, 0, 57), [(45, 0, 57), (-15, 0, 60)]),
          ("gunner", (11, 0, 62), []),
          ("gunner", (-30, 0, 64), []),
-         ("brawler", (-36, 0, 90), [(-36, 0, 82), (-30, 0, 100)]),
-         ("brawler", (36, 0, 90), [(36, 0, 82), (30, 0, 100)])],
+         ("brawler", (-36, 0, 90), [(-36, 0, 84), (-6, 0, 92)]),
+         ("brawler", (36, 0, 90), [(36, 0, 84), (6, 0, 88)])],
 }
 
 
