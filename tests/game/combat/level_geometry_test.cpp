@@ -97,4 +97,64 @@ TEST_F(CombatWorld, BackWithoutALockTurnsTheRobotRoundOnceAndTheCameraSettlesBeh
     EXPECT_LT(apart(yawOf(cam->gameObject()), later), 10.0f) << "the camera is behind it";
 }
 
+// The combat levels played from the spawn with player inputs only: the idle player
+// dies within a minute; one who lands, holds fire and dodges left and right between
+// steps inland wins with health to spare.
+struct Played {
+    const char* name;
+    int level;
+    bool fights;
+};
+
+class CombatLevel : public CombatWorld, public ::testing::WithParamInterface<Played> {};
+
+TEST_P(CombatLevel, IdleDiesAndAFighterWins) {
+    const Played& c = GetParam();
+    GameManager::Instance().CurrentLevel = c.level;
+    GameManager::Instance().SessionStatus = 1;
+    auto* scenes = engine::SceneManager::of(*e);
+    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+    e->frame(kFrame);
+    LevelManager::Instance()->HideInstruction();
+    auto* input = e->system<engine::Input>();
+    double t = 0;
+    auto until = [&](double end) {
+        for (; t < end; t += kFrame) e->frame(kFrame);
+    };
+    Health& health = playerHealth();
+    if (!c.fights) {
+        while (t < 60 && !health.isDead) until(t + 1);
+        EXPECT_TRUE(health.isDead) << c.name << " idle player alive after a minute, health " << health.CurrentHealth();
+        EXPECT_GT(t, 15.0) << c.name << " the idle player should get a moment to start";
+        return;
+    }
+    until(3.3);  // the switch cooldown; then up the quay, where the jet ski becomes the robot
+    input->setVirtualAxis("Forward", 1);
+    until(5.5);
+    input->setVirtualAxis("Forward", 0);
+    input->setVirtualButton("Jump", true);
+    input->setVirtualAxis("Vertical", 1);
+    until(7.5);
+    LevelManager& level = *LevelManager::Instance();
+    for (double step = 7.5; step < 100 && level.Objectives > 0 && !health.isDead; step += 5.5) {
+        input->setVirtualAxis("Vertical", 0);
+        input->setVirtualAxis("Horizontal", -1);
+        until(step + 2);
+        input->setVirtualAxis("Horizontal", 1);
+        until(step + 4);
+        input->setVirtualAxis("Horizontal", 0);
+        input->setVirtualAxis("Vertical", 1);
+        until(step + 5.5);
+    }
+    EXPECT_EQ(level.Objectives, 0) << c.name;
+    EXPECT_FALSE(health.isDead) << c.name;
+    EXPECT_GT(health.CurrentHealth(), 20.0f) << c.name << " won, but only just";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CombatLevel, ::testing::Values(
+    Played{"bridge_idle", 3, false}, Played{"bridge_fight", 3, true},
+    Played{"old_town_fight", 7, true},
+    Played{"camp_idle", 11, false}, Played{"camp_fight", 11, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
