@@ -187,6 +187,7 @@ def world():
     ] + water() + [
         {"name": "City", "children": city},
         camp["camp"], camp["site"],
+        edges(),
     ]
 
 
@@ -216,6 +217,35 @@ def water():
          "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#a9b38a"}}, {"type": "BoxCollider"}],
          "children": [box("Quay", (0, 0.5, -0.5), (1, 0.02, 0.01), "#d9d2c0", solid=False)]},
     ]
+
+
+# ---- the world's edges ----------------------------------------------------------------
+# The old town ends at a railing on its three land sides; the bay at a sea wall on its
+# three open sides. Both are solid "Default" scenery, so the robot walks into them and
+# the jet ski's obstacle boxes find them. Above them an unseen fence on "Ignore Raycast"
+# (no shot, camera or ground ray meets it) and a ceiling keep the aircraft in; under
+# everything the fall guard puts a form that still drops out back at the spawn.
+CEILING = 70
+
+
+def edges():
+    rail, wall = "#8a8f96", "#7b8794"
+    land, bay = HALF - SHORE, HALF + SHORE
+    fence = lambda name, pos, size: {"name": name, "layer": "Ignore Raycast", "position": list(pos),
+                                     "components": [{"type": "BoxCollider", "size": list(size)}]}
+    up = CEILING / 2 + 1
+    return {"name": "Edges", "components": [{"type": "WorldFloor", "floorHeight": -10}], "children": [
+        box("RailWest", (-HALF + 0.5, 0.6, (SHORE + HALF) / 2), (1, 1.2, land), rail),
+        box("RailEast", (HALF - 0.5, 0.6, (SHORE + HALF) / 2), (1, 1.2, land), rail),
+        box("RailNorth", (0, 0.6, HALF - 0.5), (2 * HALF, 1.2, 1), rail),
+        box("SeaWallWest", (-HALF + 0.5, 0, (SHORE - HALF) / 2), (1, 3, bay), wall),
+        box("SeaWallEast", (HALF - 0.5, 0, (SHORE - HALF) / 2), (1, 3, bay), wall),
+        box("SeaWallSouth", (0, 0, -HALF + 0.5), (2 * HALF, 3, 1), wall),
+        fence("FenceWest", (-HALF + 0.5, up, 0), (1, CEILING, 2 * HALF)),
+        fence("FenceEast", (HALF - 0.5, up, 0), (1, CEILING, 2 * HALF)),
+        fence("FenceNorth", (0, up, HALF - 0.5), (2 * HALF, CEILING, 1)),
+        fence("FenceSouth", (0, up, -HALF + 0.5), (2 * HALF, CEILING, 1)),
+        fence("Ceiling", (0, CEILING + 1.5, 0), (2 * HALF, 1, 2 * HALF))]}
 
 
 # ---- the player: the hub, its three forms, their cameras and control panels ----------

@@ -10,6 +10,7 @@
 #include "game/player/character.h"
 #include "game/player/health.h"
 #include "game/player/tps_controller.h"
+#include "game/player/world_floor.h"
 
 void registerPlayerTypes() {
     engine::registerType<Health>("Health")
@@ -56,4 +57,6 @@ void registerPlayerTypes() {
         .field("groundCheckDistance", &T::groundCheckDistance)
         .field("playerState", &T::playerState)
         .method("Die", &T::Die);
+
+    engine::registerType<WorldFloor>("WorldFloor").field("floorHeight", &WorldFloor::floorHeight);
 }

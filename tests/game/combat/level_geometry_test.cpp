@@ -12,7 +12,7 @@ using S = Patrol::State;
 
 // The level scene at level n, its instruction closed, the player switched to the robot
 // once the switch cooldown allows.
-void loadLevel(CombatWorld& w, engine::Engine& e, int n) {
+void loadLevel(CombatWorld& w, engine::Engine& e, int n, bool asRobot = true) {
     GameManager::Instance().CurrentLevel = n;
     GameManager::Instance().SessionStatus = 1;
     auto* scenes = engine::SceneManager::of(e);
@@ -20,6 +20,7 @@ void loadLevel(CombatWorld& w, engine::Engine& e, int n) {
     e.frame(1.0 / 60);
     LevelManager::Instance()->HideInstruction();
     for (int i = 0; i < 186; ++i) e.frame(1.0 / 60);
+    if (!asRobot) return;
     Character::Instance()->ChangeControllerVehicle(2);
     e.frame(1.0 / 60);
     e.frame(1.0 / 60);
@@ -79,7 +80,7 @@ float apart(float a, float b) { return std::abs(std::remainder(a - b, 360.0f)); 
 // With no target about (a rescue level), "back" turns the robot round once towards the
 // camera; the follow camera swings round behind it and the robot keeps its heading.
 TEST_F(CombatWorld, BackWithoutALockTurnsTheRobotRoundOnceAndTheCameraSettlesBehind) {
-    loadLevel(*this, *e, 1);
+    loadLevel(*this, *e, 2);
     robot().transform.setPosition({0, 0, 100});
     robot().transform.setRotation(engine::Quat::lookRotation({0, 0, 1}));
     run(1.5);  // the camera settles behind it, looking north
@@ -156,5 +157,53 @@ INSTANTIATE_TEST_SUITE_P(Levels, CombatLevel, ::testing::Values(
     Played{"old_town_fight", 7, true},
     Played{"camp_idle", 11, false}, Played{"camp_fight", 11, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Holding on towards an edge of the world leaves each form inside it: the robot on the
+// old town's ground at its railing, the jet ski on the bay at the sea wall.
+struct Edge {
+    const char* name;
+    int form;             // 0 jet ski, 2 robot
+    engine::Vec3 from;    // where it starts, facing +x (east)
+    const char* axis;     // held at 1
+};
+
+class WorldEdge : public CombatWorld, public ::testing::WithParamInterface<Edge> {};
+
+TEST_P(WorldEdge, HoldingOnStopsAtTheEdge) {
+    const Edge& c = GetParam();
+    loadLevel(*this, *e, 2, c.form == 2);  // the level starts on the jet ski
+    Character& hub = *Character::Instance();
+    engine::GameObject& form = *hub.currentController;
+    form.transform.setPosition(c.from);
+    form.transform.setRotation(engine::Quat::lookRotation({1, 0, 0}));
+    run(1);  // the camera settles behind it
+    e->system<engine::Input>()->setVirtualAxis(c.axis, 1);
+    float furthest = -1e9f, lowest = 1e9f;
+    for (int i = 0; i < 60 * 15; ++i) {
+        e->frame(kFrame);
+        furthest = std::max(furthest, form.transform.position().x);
+        lowest = std::min(lowest, form.transform.position().y);
+    }
+    EXPECT_GT(furthest, c.from.x + 3) << c.name << " it never got going";
+    EXPECT_LT(furthest, 149.0f) << c.name;
+    EXPECT_GT(lowest, -1.0f) << c.name;
+    EXPECT_EQ(hub.currentController.get(), &form) << c.name << " still the same form";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, WorldEdge, ::testing::Values(
+    Edge{"robot_at_the_old_towns_railing", 2, {140, 0, 100}, "Vertical"},
+    Edge{"jet_ski_at_the_sea_wall", 0, {120, 0, -60}, "Forward"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A form that still drops out of the world is put back at the level's spawn, once.
+TEST_F(CombatWorld, AFormBelowTheWorldIsPutBackAtTheSpawnOnce) {
+    loadLevel(*this, *e, 3);
+    robot().transform.setPosition({0, -30, 100});
+    frames(3);
+    engine::Vec3 spawn = object("/Spawns/L3").transform.position();
+    EXPECT_LT(engine::distance(robot().transform.position(), spawn), 0.5f);
+    EXPECT_EQ(count("world: /Player/Robot fell below the world"), 1);
+    EXPECT_FALSE(playerHealth().isDead);
+}
 
 }  // namespace
