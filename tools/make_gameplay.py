@@ -457,15 +457,38 @@ def crosshair():
         bar("Left", (-20, 0), (22, 6)), bar("Right", (20, 0), (22, 6)), bar("Dot", (0, 0), (6, 6))]}
 
 
+def gauge(name, r, color):
+    # A bar that reads as a gauge: a dark track and a fill up to the value, no handle,
+    # and it takes no touches.
+    return {"name": name, "rect": r, "components": [
+        {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "interactable": False, "fillRect": "./Fill"}],
+        "children": [
+            {"name": "Track", "rect": rect(stretch=True), "components": [{"type": "Image", "color": "#0b1e2dcc", "raycastTarget": False}]},
+            {"name": "Fill", "rect": rect(stretch=True), "components": [{"type": "Image", "color": color, "raycastTarget": False}]}]}
+
+
+def hit_flash():
+    # Red glows along the screen's edges, lit on the side a shot on the player came from.
+    def edge(name, anchor_min, anchor_max, pivot, size):
+        return {"name": name, "active": False,
+                "rect": {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "pivot": list(pivot), "pos": [0, 0], "size": list(size)},
+                "components": [{"type": "Image", "color": "#ff1e1eb3", "raycastTarget": False}]}
+    here = "/Canvas/HUD/HitFlash"
+    return {"name": "HitFlash", "rect": rect(stretch=True), "components": [
+        {"type": "HitFlash", "left": here + "/Left", "right": here + "/Right", "top": here + "/Top", "bottom": here + "/Bottom",
+         "flashSeconds": 0.5, "peakAlpha": 0.7}], "children": [
+        edge("Left", (0, 0), (0, 1), (0, 0.5), (70, 0)), edge("Right", (1, 0), (1, 1), (1, 0.5), (70, 0)),
+        edge("Top", (0, 1), (1, 1), (0.5, 1), (0, 60)), edge("Bottom", (0, 0), (1, 0), (0.5, 0), (0, 60))]}
+
+
 def player_hud():
     return [
+        hit_flash(),
         controls(),
         {"name": "Health", "rect": rect((230, -125), (300, 30), (0, 1)), "children": [
             text("Label", "HP", rect((-180, 0), (50, 30)), 24, ACCENT),
-            {"name": "Bar", "rect": rect(stretch=True), "components": [
-                {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "interactable": False}]}]},
-        {"name": "EnemyHealth", "active": False, "rect": rect((0, -115), (320, 22), (0.5, 1)), "components": [
-            {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "interactable": False}]},
+            gauge("Bar", rect(stretch=True), "#3cc85a")]},
+        dict(gauge("EnemyHealth", rect((0, -115), (320, 22), (0.5, 1)), "#e84a3c"), active=False),
         {"name": "Radar", "rect": rect((-230, -175), (140, 140), (1, 1)), "components": [{"type": "Image", "color": "#0b1e2d99"}],
          "children": [{"name": "View", "rect": rect(stretch=True), "components": [
              {"type": "MinimapView", "target": JETSKI, "size": 140, "range": 40}]}]},

@@ -20,7 +20,8 @@ constexpr float kGroundRange = 60;
 constexpr float kFlyingRange = 100;
 constexpr float kViewLeft = 0.1f, kViewRight = 0.9f, kViewBottom = 0.2f, kViewTop = 0.8f;
 constexpr float kLiftAircraftCamera = 1, kLiftMainCamera = 3;
-constexpr double kGlideSeconds = 0.4;
+// Short enough that the crosshair is on a moving target within a few frames.
+constexpr double kGlideSeconds = 0.1;
 constexpr float kAheadDistance = 10;
 
 bool living(const AIRobotCharacter& enemy) {

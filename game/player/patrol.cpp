@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/navigation.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/services/minimap.h"
 #include "engine/ui/slider.h"
@@ -150,6 +151,7 @@ void Patrol::FindState() {
 }
 
 void Patrol::GotoNextPoint() {
+    lastChase_.reset();
     if (points.empty()) return;
     destPoint = std::clamp(destPoint, 0, static_cast<int>(points.size()) - 1);
     engine::GameObject* p = points[static_cast<std::size_t>(destPoint)].get();
@@ -161,11 +163,20 @@ void Patrol::GotoNextPoint() {
     destPoint = (destPoint + 1) % static_cast<int>(points.size());
 }
 
+// The agent heads for the player, or for the walkable ground nearest it when the player
+// is off the mesh (on the water, in the air). It is sent again only once the player has
+// moved on, not every physics step.
 void Patrol::Chase() {
     setBool("Walk", false);
     setBool("Run", true);
     engine::GameObject* p = player();
-    if (p && agent) agent->setDestination(p->transform.position());
+    if (!p || !agent) return;
+    engine::Vec3 goal = p->transform.position();
+    if (lastChase_ && engine::distance(goal, *lastChase_) < kChaseReplan && agent->destination) return;
+    lastChase_ = goal;
+    if (engine::Navigation* nav = engine::Navigation::of(engine()); nav && nav->hasMesh())
+        if (auto onMesh = nav->samplePosition(goal, kChaseReach)) goal = *onMesh;
+    agent->setDestination(goal);
 }
 
 void Patrol::RangeAttacks() {

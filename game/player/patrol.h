@@ -2,6 +2,7 @@
 // comes close, stands and fires when in attack range, and reports its death to the level.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -30,6 +31,8 @@ public:
     static constexpr float kMoveDrag = 0.05f;
     static constexpr float kAttackSlack = 1.0f;   // beyond AttackRange by this, the chase resumes
     static constexpr float kWaypointReached = 0.5f;
+    static constexpr float kChaseReplan = 0.5f;  // the player moved this far: chase afresh
+    static constexpr float kChaseReach = 20.0f;  // off the mesh, head for ground this near it
     static constexpr double kKillDelay = 2.0;     // deactivation after an ordinary death
     static constexpr double kBlowDestroyDelay = 5.0;
 
@@ -91,4 +94,5 @@ private:
     engine::Ref<Health> ownHealth;
     float lastHealth_ = 0;      // own hit points at the last physics step
     double alertUntil_ = -1;    // game clock; a hit keeps the chase on until then
+    std::optional<engine::Vec3> lastChase_;  // where the player was when last chased
 };

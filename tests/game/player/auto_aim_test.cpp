@@ -137,15 +137,15 @@ TEST(AutoAim, AHeldLockPlaysTheLockSoundOnlyOnce) {
     EXPECT_LT(locked->time(), 0.05) << "a new lock plays it again";
 }
 
-TEST(AutoAim, TheCrosshairGlidesOverTheTargetInFourTenthsOfASecond) {
+TEST(AutoAim, TheCrosshairReachesTheTargetWithinAFewFrames) {
     World w;
     enemy(w, {6, 0, -30});
     refresh(w);
     Vec3 goal = camera(w).worldToScreenPoint(Vec3{6, 3, -30});
-    w.run(0.2);
+    w.run(0.04);
     engine::Vec2 half = crosshairPos(w);
     EXPECT_GT(std::fabs(half.x - goal.x) + std::fabs(half.y - goal.y), 1) << "still on its way";
-    w.run(0.25);
+    w.run(0.1);
     EXPECT_NEAR(crosshairPos(w).x, goal.x, 0.01f);
     EXPECT_NEAR(crosshairPos(w).y, goal.y, 0.01f);
 }
