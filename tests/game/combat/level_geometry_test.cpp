@@ -10,23 +10,6 @@ namespace {
 
 using S = Patrol::State;
 
-// The level scene at level n, its instruction closed, the player switched to the robot
-// once the switch cooldown allows.
-void loadLevel(CombatWorld& w, engine::Engine& e, int n, bool asRobot = true) {
-    GameManager::Instance().CurrentLevel = n;
-    GameManager::Instance().SessionStatus = 1;
-    auto* scenes = engine::SceneManager::of(e);
-    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
-    e.frame(1.0 / 60);
-    LevelManager::Instance()->HideInstruction();
-    for (int i = 0; i < 186; ++i) e.frame(1.0 / 60);
-    if (!asRobot) return;
-    Character::Instance()->ChangeControllerVehicle(2);
-    e.frame(1.0 / 60);
-    e.frame(1.0 / 60);
-    (void)w;
-}
-
 struct Approach {
     const char* name;
     int level;
@@ -38,7 +21,7 @@ class LevelApproach : public CombatWorld, public ::testing::WithParamInterface<A
 
 TEST_P(LevelApproach, TheEnemyArrivesAndAttacks) {
     const Approach& c = GetParam();
-    loadLevel(*this, *e, c.level);
+    loadLevel(c.level);
     std::string path = "/Levels/L" + std::to_string(c.level) + "/" + c.enemy;
     Patrol& p = component<Patrol>(path.c_str());
     engine::GameObject& enemy = object(path.c_str());
@@ -80,7 +63,7 @@ float apart(float a, float b) { return std::abs(std::remainder(a - b, 360.0f)); 
 // With no target about (a rescue level), "back" turns the robot round once towards the
 // camera; the follow camera swings round behind it and the robot keeps its heading.
 TEST_F(CombatWorld, BackWithoutALockTurnsTheRobotRoundOnceAndTheCameraSettlesBehind) {
-    loadLevel(*this, *e, 2);
+    loadLevel(2);
     robot().transform.setPosition({0, 0, 100});
     robot().transform.setRotation(engine::Quat::lookRotation({0, 0, 1}));
     run(1.5);  // the camera settles behind it, looking north
@@ -171,7 +154,7 @@ class WorldEdge : public CombatWorld, public ::testing::WithParamInterface<Edge>
 
 TEST_P(WorldEdge, HoldingOnStopsAtTheEdge) {
     const Edge& c = GetParam();
-    loadLevel(*this, *e, 2, c.form == 2);  // the level starts on the jet ski
+    loadLevel(2, c.form == 2);  // the level starts on the jet ski
     Character& hub = *Character::Instance();
     engine::GameObject& form = *hub.currentController;
     form.transform.setPosition(c.from);
@@ -197,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, WorldEdge, ::testing::Values(
 
 // A form that still drops out of the world is put back at the level's spawn, once.
 TEST_F(CombatWorld, AFormBelowTheWorldIsPutBackAtTheSpawnOnce) {
-    loadLevel(*this, *e, 3);
+    loadLevel(3);
     robot().transform.setPosition({0, -30, 100});
     frames(3);
     engine::Vec3 spawn = object("/Spawns/L3").transform.position();
