@@ -55,6 +55,26 @@ def _gun(damage, fire_rate, gun_range):
                  "playOnStart": True}]}]}
 
 
+def _health_bar():
+    # Over the head; shown while the player's aim holds this robot or just after a hit.
+    # The fill sits on the camera's side of the backing.
+    return {"name": "HealthBar", "position": [0, 2.8, 0], "components": [
+        {"type": "EnemyHealthBar", "back": "./Back", "fill": "./Fill", "showSeconds": 2.5}], "children": [
+        _part("Back", (0, 0, 0), (1.2, 0.16, 0.04), "#1b1b1b"),
+        _part("Fill", (0, 0, -0.04), (1.1, 0.1, 0.04), "#ff4030")]}
+
+
+def _death_burst():
+    # A template, copied where the robot dies: sparks and falling dark parts.
+    spark = {"type": "ParticleEffect", "burst": 40, "rate": 0, "duration": 0.2, "startSpeed": 7, "startLifetime": 0.7,
+             "startSize": 0.18, "spread": 80, "color": "#ffc040", "gravityModifier": 1, "playOnStart": True}
+    parts = {"type": "ParticleEffect", "burst": 14, "rate": 0, "duration": 0.2, "startSpeed": 5, "startLifetime": 1.4,
+             "startSize": 0.35, "spread": 60, "color": "#2b2f33", "gravityModifier": 2, "playOnStart": True}
+    return {"name": "DeathBurst", "active": False, "children": [
+        {"name": "Sparks", "position": [0, 1.4, 0], "rotation": [-90, 0, 0], "components": [spark]},
+        {"name": "Parts", "position": [0, 1.6, 0], "rotation": [-90, 0, 0], "components": [parts]}]}
+
+
 def enemy(name, position, points=(), enemytype="Range", chase=15.0, lose=25.0, attack=8.0,
           health=100, damage=1.0, fire_rate=1.0, gun_range=100.0, start_state="Idle",
           non_level=False, override_speed=False, rotation=None, speed=None, chase_speed=5.0,
@@ -73,22 +93,37 @@ def enemy(name, position, points=(), enemytype="Range", chase=15.0, lose=25.0, a
         {"type": "AIRobotCharacter"},
         {"type": "Patrol", "points": list(points), "StartChaseDistance": chase, "LoseDistance": lose,
          "AttackRange": attack, "enemytype": enemytype, "AIState": start_state,
-         "overridespeed": override_speed, "nonLevel": non_level, "ChaseSpeed": chase_speed, "AlertTime": alert},
+         "overridespeed": override_speed, "nonLevel": non_level, "ChaseSpeed": chase_speed, "AlertTime": alert,
+         "deathEffect": "./DeathBurst"},
         {"type": "MinimapIcon", "color": ENEMY_RED, "size": 14}],
-        "children": _model(color or ENEMY_RED) + [_gun(damage, fire_rate, gun_range)]}
+        "children": _model(color or ENEMY_RED) + [_gun(damage, fire_rate, gun_range), _health_bar(), _death_burst()]}
     if rotation:
         o["rotation"] = list(rotation)
     return o
 
 
-def player_weapon(power=25.0, fire_rate=0.2, position=(0.25, 1.2, 0.6)):
+def player_weapon(power=25.0, fire_rate=0.2, position=(0.25, 1.2, 0.6), hit_marker=None):
     """The player's gun, a child of the robot form (any form below the hub). It sits
-    in front of the robot's collider, so its own shots never stop on the robot."""
-    return {"name": "Weapon", "position": list(position), "components": [
-        {"type": "Weapon", "power": power, "fireRate": fire_rate, "shootEffect": "./Shot"}],
-        "children": [{"name": "Shot", "components": [
-            {"type": "ParticleEffect", "burst": 8, "rate": 0, "duration": 0.1, "startSpeed": 40,
-             "startLifetime": 0.5, "startSize": 0.2, "spread": 2, "color": "#7fe8ff"}]}]}
+    in front of the robot's collider, so its own shots never stop on the robot.
+    `hit_marker` is the crosshair's mark for a shot that hurts, if the scene has one."""
+    weapon = {"type": "Weapon", "power": power, "fireRate": fire_rate, "shootEffect": "./Shot",
+              "muzzleFlash": "./Flash", "impact": "./Impact"}
+    if hit_marker:
+        weapon["hitMarker"] = hit_marker
+    return {"name": "Weapon", "position": list(position), "components": [weapon],
+        "children": [
+            # The tracer: a tight stream of bright bolts, cut off where the shot lands.
+            {"name": "Shot", "components": [
+                {"type": "ParticleEffect", "burst": 16, "rate": 0, "duration": 0.1, "startSpeed": 40,
+                 "startLifetime": 0.5, "startSize": 0.45, "spread": 1.2, "color": "#d8fcff"}]},
+            {"name": "Flash", "components": [
+                {"type": "ParticleEffect", "burst": 10, "rate": 0, "duration": 0.05, "startSpeed": 3,
+                 "startLifetime": 0.07, "startSize": 0.45, "spread": 45, "color": "#fff1a8"}]},
+            # A template: copied where a shot lands.
+            {"name": "Impact", "active": False, "components": [
+                {"type": "ParticleEffect", "burst": 14, "rate": 0, "duration": 0.1, "startSpeed": 5,
+                 "startLifetime": 0.35, "startSize": 0.16, "spread": 70, "color": "#ffd36b",
+                 "gravityModifier": 1, "playOnStart": True}]}]}
 
 
 # ---- the combat levels' line-ups -----------------------------------------------------

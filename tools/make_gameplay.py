@@ -348,7 +348,7 @@ def robot():
                                                   part("Gun", (0, -0.7, 0.25), (0.15, 0.15, 0.6), dark)])]),
             joint("leftLeg", (-0.22, 1.0, 0), [part("Leg", (0, -0.5, 0), (0.3, 1.0, 0.32), dark)]),
             joint("rightLeg", (0.22, 1.0, 0), [part("Leg", (0, -0.5, 0), (0.3, 1.0, 0.32), dark)]),
-            gameplay_enemies.player_weapon()]}
+            gameplay_enemies.player_weapon(hit_marker="/Canvas/HUD/Crosshair/HitMarker")]}
 
 
 def transformer():
@@ -391,7 +391,9 @@ def cameras():
     return {"name": "Cameras", "children": [
         cam("JetSkiCam", JETSKI, 9, 2.5, 14, True),
         cam("AirCam", AIRCRAFT, 13, 3, 10, False, ()),
-        cam("RobotCam", ROBOT, 6.5, 2.4, 16, False),
+        # High over the robot's head and looking down less, so the robot stands low in
+        # the picture and the ground it fights over stays in view above it.
+        cam("RobotCam", ROBOT, 5.5, 3.4, 12, False),
         # The rescue cut-scenes' shots: placed and switched on by the rescue controller.
         {"name": "Cut", "tag": "MainCamera", "active": False,
          "components": [{"type": "Camera", "fieldOfView": 55, "far": 600, "clearColor": SKY}]}]}
@@ -452,9 +454,13 @@ def controls():
 def crosshair():
     red = "#ff3b30"
     bar = lambda name, pos, size: {"name": name, "rect": rect(pos, size), "components": [{"type": "Image", "color": red, "raycastTarget": False}]}
+    mark = lambda name, pos: {"name": name, "rect": rect(pos, (9, 9)), "components": [{"type": "Image", "color": WHITE, "raycastTarget": False}]}
     return {"name": "Crosshair", "active": False, "rect": rect((640, 480), (64, 64), (0, 0)), "children": [
         bar("Up", (0, 20), (6, 22)), bar("Down", (0, -20), (6, 22)),
-        bar("Left", (-20, 0), (22, 6)), bar("Right", (20, 0), (22, 6)), bar("Dot", (0, 0), (6, 6))]}
+        bar("Left", (-20, 0), (22, 6)), bar("Right", (20, 0), (22, 6)), bar("Dot", (0, 0), (6, 6)),
+        # Lit for a moment by a shot that hurts.
+        {"name": "HitMarker", "active": False, "rect": rect(stretch=True), "children": [
+            mark("UpLeft", (-15, 15)), mark("UpRight", (15, 15)), mark("DownLeft", (-15, -15)), mark("DownRight", (15, -15))]}]}
 
 
 def gauge(name, r, color):

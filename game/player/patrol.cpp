@@ -220,6 +220,11 @@ void Patrol::Die() {
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayEffect(sm->targetNutralized.get());
     if (auto* icon = getComponentInChildren<engine::MinimapIcon>(true)) icon->Remove();
     countForLevel(true);
+    if (deathEffect) {
+        engine::GameObject& burst = engine().spawn(*deathEffect, transform().position(), transform().rotation());
+        burst.setActive(true);
+        engine().destroy(burst, kDeathEffectSeconds);
+    }
     if (anim) anim->crossFade("Death", 0);
     if (agent) engine().destroy(*agent);
     setEnabled(false);

@@ -35,6 +35,7 @@ public:
     static constexpr float kChaseReach = 20.0f;  // off the mesh, head for ground this near it
     static constexpr double kKillDelay = 2.0;     // deactivation after an ordinary death
     static constexpr double kBlowDestroyDelay = 5.0;
+    static constexpr double kDeathEffectSeconds = 3.0;
 
     std::vector<engine::Ref<engine::GameObject>> points;
     int destPoint = 0;
@@ -51,6 +52,8 @@ public:
     // Seconds a hit keeps the enemy on the player's heels, however far away the shot
     // came from; 0: a hit from beyond LoseDistance is forgotten at once.
     float AlertTime = 8;
+    // Designer-set template, optional: shown where the enemy dies (sparks, falling parts).
+    engine::Ref<engine::GameObject> deathEffect;
 
     void Die() override;
     void FindState();

@@ -22,6 +22,10 @@ void Weapon::onStart() {
 
 void Weapon::onUpdate() {
     timer += static_cast<float>(engine().time().deltaTime);
+    if (markerLeft_ > 0) {
+        markerLeft_ -= static_cast<float>(engine().time().deltaTime);
+        if (markerLeft_ <= 0 && hitMarker) hitMarker->setActive(false);
+    }
     auto* input = engine().system<engine::Input>();
     if (!input || !input->virtualButton("Jump") || !(timer > fireRate)) return;
     if (!playerHolder) {
@@ -76,6 +80,12 @@ void Weapon::Shoot(engine::Vec3 direction) {
         if (shootEffect->isPlaying()) shootEffect->stop();
         shootEffect->play();
     }
+    if (muzzleFlash) {
+        muzzleFlash->transform().setPosition(from);
+        muzzleFlash->transform().setRotation(engine::Quat::lookRotation(direction));
+        if (muzzleFlash->isPlaying()) muzzleFlash->stop();
+        muzzleFlash->play();
+    }
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayEffect(sm->fireSound.get());
     if (physics) {
         // The player's own robot never stops its shots (a shot from the centre line
@@ -83,7 +93,9 @@ void Weapon::Shoot(engine::Vec3 direction) {
         if (auto hit = firstHit(*physics, from, direction, kRange)) {
             IDamageable* target = damageableAbove(hit->object);
             float distance = (hit->point - from).length();
+            spawnImpact(hit->point, hit->normal);
             if (target) {
+                markHit();
                 target->TakeDamage(power);
                 if (playerHolder && playerHolder->enemyHealthSlider)
                     playerHolder->enemyHealthSlider->SetValue(target->CurrentHealth());
@@ -93,4 +105,18 @@ void Weapon::Shoot(engine::Vec3 direction) {
         }
     }
     timer = 0;
+}
+
+void Weapon::spawnImpact(engine::Vec3 at, engine::Vec3 normal) {
+    if (!impact) return;
+    engine::Quat facing = normal.sqrLength() > 1e-6f ? engine::Quat::lookRotation(normal) : engine::Quat{};
+    engine::GameObject& sparks = engine().spawn(*impact, at, facing);
+    sparks.setActive(true);
+    engine().destroy(sparks, kImpactSeconds);
+}
+
+void Weapon::markHit() {
+    if (!hitMarker) return;
+    hitMarker->setActive(true);
+    markerLeft_ = hitMarkerSeconds;
 }

@@ -6,6 +6,8 @@
 #include "combat_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "game/player/ai_robot_character.h"
+#include "game/player/enemy_health_bar.h"
 #include "game/player/hit_flash.h"
 
 namespace {
@@ -68,6 +70,59 @@ TEST_F(CombatWorld, AnEnemyShotOnThePlayerFlashesTheScreen) {
         if (playerHealth().CurrentHealth() < before) flashed = lit() > 0.5f;
     }
     EXPECT_TRUE(flashed);
+}
+
+}  // namespace
+
+namespace {
+
+int activeRootsNamed(engine::Engine& e, const std::string& name) {
+    int n = 0;
+    for (auto& r : e.scene()->roots()) n += r->name == name && r->activeSelf() ? 1 : 0;
+    return n;
+}
+
+// The player's shot on the duel's robot: sparks where it lands, the bar over the
+// robot's head for a while after a hit, and a burst where it dies.
+TEST_F(CombatWorld, AShotShowsSparksTheHeadBarAndAKillBurst) {
+    load("duel.json");
+    component<Character>("/Player").enableAutoAim = false;  // no lock: the bar shows for the hit alone
+    auto& bar = component<EnemyHealthBar>("/Levels/L1/Enemy1/HealthBar");
+    engine::GameObject& fill = object("/Levels/L1/Enemy1/HealthBar/Fill");
+    frames(2);
+    EXPECT_FALSE(bar.shown());
+    Weapon& weapon = component<Weapon>("/Player/Robot/Weapon");
+    engine::Vec3 from = weapon.transform().position();
+    weapon.Shoot(object("/Levels/L1/Enemy1").transform.position() + engine::Vec3{0, 1, 0} - from);
+    EXPECT_EQ(activeRootsNamed(*e, "Impact"), 1) << "sparks where the shot landed";
+    frames(1);
+    EXPECT_TRUE(bar.shown());
+    EXPECT_TRUE(fill.activeSelf());
+    EXPECT_NEAR(fill.transform.localScale().x, 1.1f * 0.75f, 1e-3f) << "a quarter of its health gone";
+    run(1.2);
+    EXPECT_EQ(activeRootsNamed(*e, "Impact"), 0) << "the sparks are gone again";
+    run(1.5);
+    EXPECT_FALSE(bar.shown()) << "hidden a while after the last hit";
+    // Three more hits kill it: the burst shows where it fell.
+    for (int i = 0; i < 3; ++i) weapon.Shoot(object("/Levels/L1/Enemy1").transform.position() + engine::Vec3{0, 1, 0} - from);
+    frames(1);
+    EXPECT_TRUE(enemyHealth().isDead);
+    EXPECT_FALSE(bar.shown()) << "no bar over a dead robot";
+    EXPECT_EQ(activeRootsNamed(*e, "DeathBurst"), 1);
+}
+
+// On the level scene: the bar over the gunner's head shows while the aim holds it, the
+// other robot's stays hidden.
+TEST_F(CombatWorld, TheHeadBarShowsOverTheRobotTheAimHolds) {
+    loadLevel(3);
+    robot().transform.setPosition({11, 0, 50});
+    robot().transform.setRotation(engine::Quat::lookRotation({0, 0, 1}));
+    run(0.5);
+    Character& hub = *Character::Instance();
+    ASSERT_NE(hub.lockedTarget(), nullptr);
+    EXPECT_EQ(&hub.lockedTarget()->gameObject(), &object("/Levels/L3/Enemy2"));
+    EXPECT_TRUE(component<EnemyHealthBar>("/Levels/L3/Enemy2/HealthBar").shown());
+    EXPECT_FALSE(component<EnemyHealthBar>("/Levels/L3/Enemy1/HealthBar").shown());
 }
 
 }  // namespace

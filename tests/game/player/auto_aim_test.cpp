@@ -150,6 +150,21 @@ TEST(AutoAim, TheCrosshairReachesTheTargetWithinAFewFrames) {
     EXPECT_NEAR(crosshairPos(w).y, goal.y, 0.01f);
 }
 
+// Once over its target the crosshair stays on it frame by frame as the target moves,
+// instead of gliding to where it was.
+TEST(AutoAim, TheCrosshairKeepsToAMovingTarget) {
+    World w;
+    engine::GameObject& a = enemy(w, {6, 0, -30});
+    refresh(w);
+    w.run(0.3);
+    a.transform.setPosition({-6, 0, -30});
+    w.frame();
+    w.frame();
+    Vec3 goal = camera(w).worldToScreenPoint(Vec3{-6, 3, -30});
+    EXPECT_NEAR(crosshairPos(w).x, goal.x, 1.0f);
+    EXPECT_NEAR(crosshairPos(w).y, goal.y, 1.0f);
+}
+
 TEST(AutoAim, OnARescueLevelTheEnemyBarStaysHiddenWhileLocked) {
     World w(1);
     enemy(w, {0, 0, -30});
