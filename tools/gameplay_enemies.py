@@ -66,10 +66,10 @@ def _health_bar():
 
 def _death_burst():
     # A template, copied where the robot dies: sparks and falling dark parts.
-    spark = {"type": "ParticleEffect", "burst": 40, "rate": 0, "duration": 0.2, "startSpeed": 7, "startLifetime": 0.7,
-             "startSize": 0.18, "spread": 80, "color": "#ffc040", "gravityModifier": 1, "playOnStart": True}
-    parts = {"type": "ParticleEffect", "burst": 14, "rate": 0, "duration": 0.2, "startSpeed": 5, "startLifetime": 1.4,
-             "startSize": 0.35, "spread": 60, "color": "#2b2f33", "gravityModifier": 2, "playOnStart": True}
+    spark = {"type": "ParticleEffect", "burst": 60, "rate": 0, "duration": 0.2, "startSpeed": 8, "startLifetime": 0.8,
+             "startSize": 0.3, "spread": 80, "color": "#ffc040", "gravityModifier": 1, "playOnStart": True}
+    parts = {"type": "ParticleEffect", "burst": 16, "rate": 0, "duration": 0.2, "startSpeed": 5, "startLifetime": 1.4,
+             "startSize": 0.55, "spread": 60, "color": "#2b2f33", "gravityModifier": 2, "playOnStart": True}
     return {"name": "DeathBurst", "active": False, "children": [
         {"name": "Sparks", "position": [0, 1.4, 0], "rotation": [-90, 0, 0], "components": [spark]},
         {"name": "Parts", "position": [0, 1.6, 0], "rotation": [-90, 0, 0], "components": [parts]}]}
