@@ -348,7 +348,10 @@ def robot():
                                                   part("Gun", (0, -0.7, 0.25), (0.15, 0.15, 0.6), dark)])]),
             joint("leftLeg", (-0.22, 1.0, 0), [part("Leg", (0, -0.5, 0), (0.3, 1.0, 0.32), dark)]),
             joint("rightLeg", (0.22, 1.0, 0), [part("Leg", (0, -0.5, 0), (0.3, 1.0, 0.32), dark)]),
-            gameplay_enemies.player_weapon(hit_marker="/Canvas/HUD/Crosshair/HitMarker")]}
+            gameplay_enemies.player_weapon(hit_marker="/Canvas/HUD/Crosshair/HitMarker"),
+            # What the robot camera follows: beside the right shoulder, inside the body's
+            # reach so that the camera's line of sight starts clear of walls it leans on.
+            {"name": "ShoulderPivot", "position": [0.7, 0, 0]}]}
 
 
 def transformer():
@@ -391,9 +394,10 @@ def cameras():
     return {"name": "Cameras", "children": [
         cam("JetSkiCam", JETSKI, 9, 2.5, 14, True),
         cam("AirCam", AIRCRAFT, 13, 3, 10, False, ()),
-        # High over the robot's head and looking down less, so the robot stands low in
-        # the picture and the ground it fights over stays in view above it.
-        cam("RobotCam", ROBOT, 5.5, 3.4, 12, False),
+        # Over the robot's right shoulder (it follows a point beside the robot), high and
+        # looking down little: the robot stands low and to the left in the picture and
+        # what it fights stays in view past it.
+        cam("RobotCam", ROBOT + "/ShoulderPivot", 5.5, 3.2, 12, False),
         # The rescue cut-scenes' shots: placed and switched on by the rescue controller.
         {"name": "Cut", "tag": "MainCamera", "active": False,
          "components": [{"type": "Camera", "fieldOfView": 55, "far": 600, "clearColor": SKY}]}]}
