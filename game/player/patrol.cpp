@@ -208,8 +208,12 @@ void Patrol::countForLevel(bool onCounter) {
     if (onCounter) {
         GameManager& gm = GameManager::Instance();
         gm.victimCounter(gm.victimCounter() + 1);
+        lm->VictimCounter();  // the HUD counter shows it now, not at its next second
     }
     lm->OnLevelCheck();
+    // The objective banner moves on to the next robot at the kill, as it does for a
+    // rescue.
+    lm->TaskComplete();
 }
 
 void Patrol::Die() {

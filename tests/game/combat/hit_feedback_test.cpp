@@ -6,6 +6,7 @@
 #include "combat_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/player/ai_robot_character.h"
 #include "game/player/enemy_health_bar.h"
 #include "game/player/hit_flash.h"
@@ -123,6 +124,18 @@ TEST_F(CombatWorld, TheHeadBarShowsOverTheRobotTheAimHolds) {
     EXPECT_EQ(&hub.lockedTarget()->gameObject(), &object("/Levels/L3/Enemy2"));
     EXPECT_TRUE(component<EnemyHealthBar>("/Levels/L3/Enemy2/HealthBar").shown());
     EXPECT_FALSE(component<EnemyHealthBar>("/Levels/L3/Enemy1/HealthBar").shown());
+}
+
+// A kill counts on the HUD at once: the counter goes up and the banner moves on to the
+// next robot in the same frame.
+TEST_F(CombatWorld, AKillMovesTheCounterAndTheBannerOnAtOnce) {
+    loadLevel(3);
+    auto& banner = component<engine::Text>("/Canvas/HUD/Banner/Text");
+    ASSERT_EQ(banner.text, "Destroy the first robot");
+    component<Health>("/Levels/L3/Enemy1").TakeDamage(1000);
+    EXPECT_EQ(banner.text, "Destroy the second robot");
+    EXPECT_EQ(GameManager::Instance().victimCounter(), 1);
+    EXPECT_EQ(component<engine::Text>("/Canvas/HUD/Counter/Done").text, "1");
 }
 
 }  // namespace
