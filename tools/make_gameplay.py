@@ -169,17 +169,7 @@ def rescue_content(n, count):
 def level_content(n, kind, objective):
     if kind == "rescue":
         return {"name": f"L{n}", "active": False, "children": rescue_content(n, objective)}
-    things = []
-    for i in range(objective):
-        # Enemy robots patrol the old town's open ground north of the buildings' last
-        # row, each between two points of its own route.
-        x, z = -75 + (i * 37 + n * 11) % 150, 95 + (i * 13 + n * 7) % 40
-        route = f"Route{i + 1}"
-        things.append({"name": route, "children": [
-            {"name": "A", "position": [x - 8, 0, z]}, {"name": "B", "position": [x + 8, 0, z]}]})
-        things.append(gameplay_enemies.enemy(f"Enemy{i + 1}", (x, 0, z),
-                                             [f"/Levels/L{n}/{route}/A", f"/Levels/L{n}/{route}/B"],
-                                             rotation=(0, (n * 40 + i * 90) % 360, 0)))
+    things = gameplay_enemies.combat_content(n, objective, f"/Levels/L{n}")
     return {"name": f"L{n}", "active": False, "children": things}
 
 
@@ -198,6 +188,7 @@ def world():
     ] + water() + [
         {"name": "City", "children": city},
         camp["camp"], camp["site"],
+        edges(),
     ]
 
 
@@ -227,6 +218,35 @@ def water():
          "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#a9b38a"}}, {"type": "BoxCollider"}],
          "children": [box("Quay", (0, 0.5, -0.5), (1, 0.02, 0.01), "#d9d2c0", solid=False)]},
     ]
+
+
+# ---- the world's edges ----------------------------------------------------------------
+# The old town ends at a railing on its three land sides; the bay at a sea wall on its
+# three open sides. Both are solid "Default" scenery, so the robot walks into them and
+# the jet ski's obstacle boxes find them. Above them an unseen fence on "Ignore Raycast"
+# (no shot, camera or ground ray meets it) and a ceiling keep the aircraft in; under
+# everything the fall guard puts a form that still drops out back at the spawn.
+CEILING = 70
+
+
+def edges():
+    rail, wall = "#8a8f96", "#7b8794"
+    land, bay = HALF - SHORE, HALF + SHORE
+    fence = lambda name, pos, size: {"name": name, "layer": "Ignore Raycast", "position": list(pos),
+                                     "components": [{"type": "BoxCollider", "size": list(size)}]}
+    up = CEILING / 2 + 1
+    return {"name": "Edges", "components": [{"type": "WorldFloor", "floorHeight": -10}], "children": [
+        box("RailWest", (-HALF + 0.5, 0.6, (SHORE + HALF) / 2), (1, 1.2, land), rail),
+        box("RailEast", (HALF - 0.5, 0.6, (SHORE + HALF) / 2), (1, 1.2, land), rail),
+        box("RailNorth", (0, 0.6, HALF - 0.5), (2 * HALF, 1.2, 1), rail),
+        box("SeaWallWest", (-HALF + 0.5, 0, (SHORE - HALF) / 2), (1, 3, bay), wall),
+        box("SeaWallEast", (HALF - 0.5, 0, (SHORE - HALF) / 2), (1, 3, bay), wall),
+        box("SeaWallSouth", (0, 0, -HALF + 0.5), (2 * HALF, 3, 1), wall),
+        fence("FenceWest", (-HALF + 0.5, up, 0), (1, CEILING, 2 * HALF)),
+        fence("FenceEast", (HALF - 0.5, up, 0), (1, CEILING, 2 * HALF)),
+        fence("FenceNorth", (0, up, HALF - 0.5), (2 * HALF, CEILING, 1)),
+        fence("FenceSouth", (0, up, -HALF + 0.5), (2 * HALF, CEILING, 1)),
+        fence("Ceiling", (0, CEILING + 1.5, 0), (2 * HALF, 1, 2 * HALF))]}
 
 
 # ---- the player: the hub, its three forms, their cameras and control panels ----------
@@ -329,7 +349,10 @@ def robot():
                                                   part("Gun", (0, -0.7, 0.25), (0.15, 0.15, 0.6), dark)])]),
             joint("leftLeg", (-0.22, 1.0, 0), [part("Leg", (0, -0.5, 0), (0.3, 1.0, 0.32), dark)]),
             joint("rightLeg", (0.22, 1.0, 0), [part("Leg", (0, -0.5, 0), (0.3, 1.0, 0.32), dark)]),
-            gameplay_enemies.player_weapon()]}
+            gameplay_enemies.player_weapon(hit_marker="/Canvas/HUD/Crosshair/HitMarker"),
+            # What the robot camera follows: beside the right shoulder, inside the body's
+            # reach so that the camera's line of sight starts clear of walls it leans on.
+            {"name": "ShoulderPivot", "position": [0.7, 0, 0]}]}
 
 
 def transformer():
@@ -372,7 +395,10 @@ def cameras():
     return {"name": "Cameras", "children": [
         cam("JetSkiCam", JETSKI, 9, 2.5, 14, True),
         cam("AirCam", AIRCRAFT, 13, 3, 10, False, ()),
-        cam("RobotCam", ROBOT, 6.5, 2.4, 16, False),
+        # Over the robot's right shoulder (it follows a point beside the robot), high and
+        # looking down little: the robot stands low and to the left in the picture and
+        # what it fights stays in view past it.
+        cam("RobotCam", ROBOT + "/ShoulderPivot", 5.5, 3.2, 12, False),
         # The rescue cut-scenes' shots: placed and switched on by the rescue controller.
         {"name": "Cut", "tag": "MainCamera", "active": False,
          "components": [{"type": "Camera", "fieldOfView": 55, "far": 600, "clearColor": SKY}]}]}
@@ -433,20 +459,47 @@ def controls():
 def crosshair():
     red = "#ff3b30"
     bar = lambda name, pos, size: {"name": name, "rect": rect(pos, size), "components": [{"type": "Image", "color": red, "raycastTarget": False}]}
+    mark = lambda name, pos: {"name": name, "rect": rect(pos, (9, 9)), "components": [{"type": "Image", "color": WHITE, "raycastTarget": False}]}
     return {"name": "Crosshair", "active": False, "rect": rect((640, 480), (64, 64), (0, 0)), "children": [
         bar("Up", (0, 20), (6, 22)), bar("Down", (0, -20), (6, 22)),
-        bar("Left", (-20, 0), (22, 6)), bar("Right", (20, 0), (22, 6)), bar("Dot", (0, 0), (6, 6))]}
+        bar("Left", (-20, 0), (22, 6)), bar("Right", (20, 0), (22, 6)), bar("Dot", (0, 0), (6, 6)),
+        # Lit for a moment by a shot that hurts.
+        {"name": "HitMarker", "active": False, "rect": rect(stretch=True), "children": [
+            mark("UpLeft", (-15, 15)), mark("UpRight", (15, 15)), mark("DownLeft", (-15, -15)), mark("DownRight", (15, -15))]}]}
+
+
+def gauge(name, r, color):
+    # A bar that reads as a gauge: a dark track and a fill up to the value, no handle,
+    # and it takes no touches.
+    return {"name": name, "rect": r, "components": [
+        {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "interactable": False, "fillRect": "./Fill"}],
+        "children": [
+            {"name": "Track", "rect": rect(stretch=True), "components": [{"type": "Image", "color": "#0b1e2dcc", "raycastTarget": False}]},
+            {"name": "Fill", "rect": rect(stretch=True), "components": [{"type": "Image", "color": color, "raycastTarget": False}]}]}
+
+
+def hit_flash():
+    # Red glows along the screen's edges, lit on the side a shot on the player came from.
+    def edge(name, anchor_min, anchor_max, pivot, size):
+        return {"name": name, "active": False,
+                "rect": {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "pivot": list(pivot), "pos": [0, 0], "size": list(size)},
+                "components": [{"type": "Image", "color": "#ff1e1eb3", "raycastTarget": False}]}
+    here = "/Canvas/HUD/HitFlash"
+    return {"name": "HitFlash", "rect": rect(stretch=True), "components": [
+        {"type": "HitFlash", "left": here + "/Left", "right": here + "/Right", "top": here + "/Top", "bottom": here + "/Bottom",
+         "flashSeconds": 0.5, "peakAlpha": 0.7}], "children": [
+        edge("Left", (0, 0), (0, 1), (0, 0.5), (70, 0)), edge("Right", (1, 0), (1, 1), (1, 0.5), (70, 0)),
+        edge("Top", (0, 1), (1, 1), (0.5, 1), (0, 60)), edge("Bottom", (0, 0), (1, 0), (0.5, 0), (0, 60))]}
 
 
 def player_hud():
     return [
+        hit_flash(),
         controls(),
         {"name": "Health", "rect": rect((230, -125), (300, 30), (0, 1)), "children": [
             text("Label", "HP", rect((-180, 0), (50, 30)), 24, ACCENT),
-            {"name": "Bar", "rect": rect(stretch=True), "components": [
-                {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "interactable": False}]}]},
-        {"name": "EnemyHealth", "active": False, "rect": rect((0, -115), (320, 22), (0.5, 1)), "components": [
-            {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "interactable": False}]},
+            gauge("Bar", rect(stretch=True), "#3cc85a")]},
+        dict(gauge("EnemyHealth", rect((0, -115), (320, 22), (0.5, 1)), "#e84a3c"), active=False),
         {"name": "Radar", "rect": rect((-230, -175), (140, 140), (1, 1)), "components": [{"type": "Image", "color": "#0b1e2d99"}],
          "children": [{"name": "View", "rect": rect(stretch=True), "components": [
              {"type": "MinimapView", "target": JETSKI, "size": 140, "range": 40}]}]},
@@ -468,7 +521,8 @@ def main():
     levels, spawns, contents = [], [], []
     for n, (kind, objective, seconds, instruction, steps) in enumerate(LEVELS, start=1):
         contents.append(level_content(n, kind, objective))
-        spawns.append({"name": f"L{n}", "position": [-10 + n, 0, -10], "rotation": [0, 20 * n, 0]})
+        spawns.append({"name": f"L{n}", "position": [-10 + n, 0, -10], "rotation": [0, 20 * n, 0]} if kind == "rescue" else
+                      {"name": f"L{n}", "position": list(gameplay_enemies.COMBAT_SPAWN), "rotation": [0, 0, 0]})
         levels.append({"LevelObject": f"/Levels/L{n}", "SpawnPoint": f"/Spawns/L{n}", "Objective": objective,
                        "isTimeBased": seconds is not None, "LevelTime": float(seconds or 0), "Instruction": instruction,
                        "objectiveDescription": steps, "isRescueLevel": kind == "rescue"})

@@ -4,8 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include "app/bootstrap.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/core/game_object.h"
 #include "game/level/level_manager.h"
+#include "game/player/character.h"
+#include "game/player/health.h"
+#include "game/player/patrol.h"
+#include "game/player/weapon.h"
 #include "game/progress/game_manager.h"
 
 namespace {
@@ -42,5 +48,38 @@ void BM_TutorialFrame(benchmark::State& state) {
     GameManager::ResetInstanceForTests();
 }
 BENCHMARK(BM_TutorialFrame)->Unit(benchmark::kMicrosecond);
+
+// The six-robot level in the thick of a fight: the player's robot on the quay among the
+// robots, every one of them chasing, shooting or striking, and the player firing.
+// The third counter says how many robots are attacking at the end.
+void BM_CombatFightFrame(benchmark::State& state) {
+    engine::EngineConfig config;
+    config.logToStderr = false;
+    auto e = bayguard::makeEngine(config);
+    GameManager::Instance().CurrentLevel = 11;
+    GameManager::Instance().SessionStatus = 1;
+    auto* scenes = engine::SceneManager::of(*e);
+    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+    e->frame(1.0 / 60);
+    if (LevelManager* level = LevelManager::Instance()) level->HideInstruction();
+    for (int i = 0; i < 190; ++i) e->frame(1.0 / 60);
+    if (Character* hub = Character::Instance()) {
+        // Neither side can win, so the fight lasts however long the benchmark runs: the
+        // player's health is beyond the robots' reach and its shots do no harm.
+        if (hub->myHealth) hub->myHealth->TakeDamage(-1e9f);
+        for (Weapon* w : e->findObjectsOfType<Weapon>(true)) w->power = 0;
+        hub->ChangeControllerVehicle(2);
+        e->frame(1.0 / 60);
+        if (hub->currentController) hub->currentController->transform.setPosition({0, 0, 70});
+    }
+    if (auto* input = e->system<engine::Input>()) input->setVirtualButton("Jump", true);
+    for (int i = 0; i < 60; ++i) e->frame(1.0 / 60);
+    for (auto _ : state) e->frame(1.0 / 60);
+    int attacking = 0;
+    for (Patrol* p : e->findObjectsOfType<Patrol>()) attacking += p->AIState == Patrol::State::Attack ? 1 : 0;
+    state.counters["attacking"] = attacking;
+    GameManager::ResetInstanceForTests();
+}
+BENCHMARK(BM_CombatFightFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

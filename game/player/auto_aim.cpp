@@ -20,7 +20,8 @@ constexpr float kGroundRange = 60;
 constexpr float kFlyingRange = 100;
 constexpr float kViewLeft = 0.1f, kViewRight = 0.9f, kViewBottom = 0.2f, kViewTop = 0.8f;
 constexpr float kLiftAircraftCamera = 1, kLiftMainCamera = 3;
-constexpr double kGlideSeconds = 0.4;
+// Short enough that the crosshair is on a moving target within a few frames.
+constexpr double kGlideSeconds = 0.1;
 constexpr float kAheadDistance = 10;
 
 bool living(const AIRobotCharacter& enemy) {
@@ -72,13 +73,21 @@ void Character::AutoAiming() {
                  direction.length() <= range;
     }
     if (locked) {
+        bool newLock = !aiming || lockedTarget_.get() != target;
         if (!aiming)
             if (SoundManager* s = SoundManager::Instance()) s->PlayEffect(s->TargetLocked.get());
         aiming = true;
+        lockedTarget_ = target;
         showCrosshair(true);
         bool aircraftCamera = airCamera && airCamera->activeInHierarchy() && camera == airCamera->getComponent<engine::Camera>();
         engine::Vec3 lift{0, aircraftCamera ? kLiftAircraftCamera : kLiftMainCamera, 0};
-        glideCrosshair(pixelOf(camera->worldToScreenPoint(p + lift)));
+        engine::Vec2 goal = pixelOf(camera->worldToScreenPoint(p + lift));
+        // A new lock glides the crosshair over; after that it sits on the target every
+        // frame, however the robot and the camera turn.
+        if (newLock)
+            glideCrosshair(goal);
+        else if (crossHiar && !engine::Tweener::of(engine()).isTweening(crossHiar->gameObject()))
+            placeCrosshair(goal);
     } else {
         _DisableAutoAiming();
     }
@@ -87,6 +96,7 @@ void Character::AutoAiming() {
 
 void Character::_DisableAutoAiming() {
     aiming = false;
+    lockedTarget_ = nullptr;
     if (!currentController) return;
     engine::Transform& t = currentController->transform;
     direction = t.forward() * kAheadDistance;

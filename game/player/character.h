@@ -59,6 +59,8 @@ public:
 
     // For tests and inspection: state the hub keeps to itself.
     [[nodiscard]] bool transformedToRobotSide() const { return change; }
+    // The enemy auto-aim holds, or none.
+    [[nodiscard]] AIRobotCharacter* lockedTarget() const { return aiming ? lockedTarget_.get() : nullptr; }
     [[nodiscard]] bool flying() const { return isFlying; }
     [[nodiscard]] bool switchAllowed() const { return canTransform; }
     [[nodiscard]] float timeSinceSwitch() const { return transformTimer; }
@@ -72,6 +74,8 @@ protected:
 
 private:
     friend void registerPlayerTypes();
+
+    engine::Ref<AIRobotCharacter> lockedTarget_;
 
     void ChangeControllerInput();
     void AutoAiming();

@@ -12,6 +12,7 @@
 #include "game/core/tags.h"
 #include "game/level/level_manager.h"
 #include "game/player/damage_lookup.h"
+#include "game/player/hit_flash.h"
 
 void GunScript::onStart() {
     GunPlay = getComponent<engine::AudioSource>();
@@ -51,7 +52,10 @@ void GunScript::Shoot() {
     engine::GameObject* target = hit->owner();
     if (!target || (target->tag != tags::Player && target->tag != tags::Car)) return;
     if (target->tag == tags::Player)
-        if (IDamageable* d = damageableAbove(hit->object)) d->TakeDamage(Damage);
+        if (IDamageable* d = damageableAbove(hit->object)) {
+            d->TakeDamage(Damage);
+            HitFlash::FlashFrom(engine(), origin, hit->point);
+        }
     if (!Impact) return;
     engine::GameObject& effect =
         engine().spawn(*Impact, hit->point, engine::Quat::lookRotation(target->transform.forward()));

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/navigation.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/services/minimap.h"
 #include "engine/ui/slider.h"
@@ -32,6 +33,38 @@ void Patrol::onStart() {
     if (agent) {
         agent->autoBraking = false;
         if (!overridespeed) agent->speed = kPatrolSpeed;
+    }
+    ownHealth = getComponent<Health>();
+    lastHealth_ = ownHealth ? ownHealth->CurrentHealth() : 0;
+}
+
+float Patrol::approachDistance() const {
+    return std::max(0.0f, AttackRange - std::min(kApproachMargin, AttackRange * 0.25f));
+}
+
+bool Patrol::alerted() const { return engine().time().time < alertUntil_; }
+
+void Patrol::startChase() {
+    AIState = State::Chase;
+    if (agent) {
+        agent->stoppingDistance = approachDistance();
+        agent->speed = ChaseSpeed;
+    }
+}
+
+// A hit wakes a patrolling enemy and keeps it after the player for AlertTime, even when
+// the shot came from beyond its chase range.
+void Patrol::noticeHits() {
+    if (!ownHealth) return;
+    float now = ownHealth->CurrentHealth();
+    bool hit = now < lastHealth_;
+    lastHealth_ = now;
+    if (!hit || !(AlertTime > 0)) return;
+    alertUntil_ = engine().time().time + AlertTime;
+    if (AIState == State::Run || AIState == State::Retrieve) {
+        startChase();
+        setBool("Walk", false);
+        setBool("Run", true);
     }
 }
 
@@ -60,28 +93,24 @@ void Patrol::setBool(const char* name, bool value) const {
 
 void Patrol::onPhysicsStep() {
     if (isDead || !player()) return;
+    noticeHits();
     if (AIState == State::Idle) {
         AIState = State::Run;
         FindState();
         return;
     }
-    if (AIState == State::Run && distanceToPlayer() < StartChaseDistance) {
-        AIState = State::Chase;
-        if (agent) {
-            agent->stoppingDistance = AttackRange;
-            agent->speed = kChaseSpeed;
-        }
-    }
+    if (AIState == State::Run && distanceToPlayer() < StartChaseDistance) startChase();
     if (AIState == State::Chase) {
-        if (distanceToPlayer() > LoseDistance) {
+        if (distanceToPlayer() > LoseDistance && !alerted()) {
             if (agent) agent->stoppingDistance = 0;
             GotoNextPoint();
             AIState = State::Run;
             FindState();
             return;
         }
-        float stopping = agent ? agent->stoppingDistance : AttackRange;
-        if (distanceToPlayer() < stopping && !playerDead()) {
+        // The agent stops inside AttackRange, so the test is against the range itself:
+        // an enemy that has arrived always attacks.
+        if (distanceToPlayer() < AttackRange && !playerDead()) {
             AIState = State::Attack;
             setBool("Shoot", true);
             setDrag(kAttackDrag);
@@ -90,9 +119,12 @@ void Patrol::onPhysicsStep() {
     }
     if (AIState == State::Attack) {
         if (distanceToPlayer() < AttackRange) {
-            if (enemytype == EnemyType::Range && anim && anim->isName("Shoot")) RangeAttacks();
+            if (anim && anim->isName("Shoot")) {
+                if (enemytype == EnemyType::Range) RangeAttacks();
+                else MeleeAttacks();
+            }
         } else if (distanceToPlayer() > AttackRange + kAttackSlack) {
-            AIState = State::Chase;
+            startChase();
             setBool("Shoot", false);
             setBool("Run", true);
             setDrag(kMoveDrag);
@@ -119,6 +151,7 @@ void Patrol::FindState() {
 }
 
 void Patrol::GotoNextPoint() {
+    lastChase_.reset();
     if (points.empty()) return;
     destPoint = std::clamp(destPoint, 0, static_cast<int>(points.size()) - 1);
     engine::GameObject* p = points[static_cast<std::size_t>(destPoint)].get();
@@ -130,17 +163,37 @@ void Patrol::GotoNextPoint() {
     destPoint = (destPoint + 1) % static_cast<int>(points.size());
 }
 
+// The agent heads for the player, or for the walkable ground nearest it when the player
+// is off the mesh (on the water, in the air). It is sent again only once the player has
+// moved on, not every physics step.
 void Patrol::Chase() {
     setBool("Walk", false);
     setBool("Run", true);
     engine::GameObject* p = player();
-    if (p && agent) agent->setDestination(p->transform.position());
+    if (!p || !agent) return;
+    engine::Vec3 goal = p->transform.position();
+    if (lastChase_ && engine::distance(goal, *lastChase_) < kChaseReplan && agent->destination) return;
+    lastChase_ = goal;
+    if (engine::Navigation* nav = engine::Navigation::of(engine()); nav && nav->hasMesh())
+        if (auto onMesh = nav->samplePosition(goal, kChaseReach)) goal = *onMesh;
+    agent->setDestination(goal);
 }
 
 void Patrol::RangeAttacks() {
     engine::GameObject* p = player();
     if (!p) return;
     transform().lookAt(p->transform.position());
+    if (gun) gun->Shoot();
+}
+
+// A melee robot's blows: it turns to the player (upright) and strikes with its gun's
+// damage and rate. It is only called within AttackRange, which is a melee robot's reach.
+void Patrol::MeleeAttacks() {
+    engine::GameObject* p = player();
+    if (!p) return;
+    engine::Vec3 to = p->transform.position() - transform().position();
+    to.y = 0;
+    if (to.sqrLength() > 1e-6f) transform().setRotation(engine::Quat::lookRotation(to));
     if (gun) gun->Shoot();
 }
 
@@ -155,8 +208,12 @@ void Patrol::countForLevel(bool onCounter) {
     if (onCounter) {
         GameManager& gm = GameManager::Instance();
         gm.victimCounter(gm.victimCounter() + 1);
+        lm->VictimCounter();  // the HUD counter shows it now, not at its next second
     }
     lm->OnLevelCheck();
+    // The objective banner moves on to the next robot at the kill, as it does for a
+    // rescue.
+    lm->TaskComplete();
 }
 
 void Patrol::Die() {
@@ -167,6 +224,11 @@ void Patrol::Die() {
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayEffect(sm->targetNutralized.get());
     if (auto* icon = getComponentInChildren<engine::MinimapIcon>(true)) icon->Remove();
     countForLevel(true);
+    if (deathEffect) {
+        engine::GameObject& burst = engine().spawn(*deathEffect, transform().position(), transform().rotation());
+        burst.setActive(true);
+        engine().destroy(burst, kDeathEffectSeconds);
+    }
     if (anim) anim->crossFade("Death", 0);
     if (agent) engine().destroy(*agent);
     setEnabled(false);

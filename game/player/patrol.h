@@ -2,6 +2,7 @@
 // comes close, stands and fires when in attack range, and reports its death to the level.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -14,6 +15,7 @@ class NavAgent;
 }  // namespace engine
 
 class GunScript;
+class Health;
 
 class Patrol : public engine::Component, public IKillable {
 public:
@@ -21,13 +23,19 @@ public:
     enum class State { Idle = 0, walk = 1, Run = 2, Attack = 3, Die = 4, Chase = 5, Retrieve = 6 };
 
     static constexpr float kPatrolSpeed = 2.5f;
-    static constexpr float kChaseSpeed = 5.0f;
+    static constexpr float kChaseSpeed = 5.0f;     // ChaseSpeed's default
+    // A chasing agent stops this much inside AttackRange (a quarter of it at most), so
+    // that where it arrives is inside the range the attack test needs.
+    static constexpr float kApproachMargin = 1.0f;
     static constexpr float kAttackDrag = 5.0f;
     static constexpr float kMoveDrag = 0.05f;
     static constexpr float kAttackSlack = 1.0f;   // beyond AttackRange by this, the chase resumes
     static constexpr float kWaypointReached = 0.5f;
+    static constexpr float kChaseReplan = 0.5f;  // the player moved this far: chase afresh
+    static constexpr float kChaseReach = 20.0f;  // off the mesh, head for ground this near it
     static constexpr double kKillDelay = 2.0;     // deactivation after an ordinary death
     static constexpr double kBlowDestroyDelay = 5.0;
+    static constexpr double kDeathEffectSeconds = 3.0;
 
     std::vector<engine::Ref<engine::GameObject>> points;
     int destPoint = 0;
@@ -40,12 +48,18 @@ public:
     State AIState = State::Idle;
     bool overridespeed = false;
     bool nonLevel = false;
+    float ChaseSpeed = kChaseSpeed;  // agent speed while chasing
+    // Seconds a hit keeps the enemy on the player's heels, however far away the shot
+    // came from; 0: a hit from beyond LoseDistance is forgotten at once.
+    float AlertTime = 8;
+    // Designer-set template, optional: shown where the enemy dies (sparks, falling parts).
+    engine::Ref<engine::GameObject> deathEffect;
 
     void Die() override;
     void FindState();
     void Chase();
     void Retrieve() { GotoNextPoint(); }
-    void MeleeAttacks() {}
+    void MeleeAttacks();
     void RangeAttacks();
     void OnHit();
     void Kill();
@@ -56,6 +70,9 @@ public:
     // For tests and inspection.
     [[nodiscard]] bool dead() const { return isDead; }
     [[nodiscard]] engine::NavAgent* navAgent() const { return agent.get(); }
+    // Where a chasing agent stops: inside AttackRange, so arriving means attacking.
+    [[nodiscard]] float approachDistance() const;
+    [[nodiscard]] bool alerted() const;
 
 protected:
     void onStart() override;
@@ -68,6 +85,8 @@ private:
     void setDrag(float drag) const;
     void setBool(const char* name, bool value) const;
     void countForLevel(bool onCounter);
+    void startChase();
+    void noticeHits();
 
     engine::Ref<engine::NavAgent> agent;
     engine::Ref<engine::Animator> anim;
@@ -75,4 +94,8 @@ private:
     bool isDead = false;
     bool counted_ = false;  // the level heard of this death already
     bool died_ = false;     // the ordinary death ran
+    engine::Ref<Health> ownHealth;
+    float lastHealth_ = 0;      // own hit points at the last physics step
+    double alertUntil_ = -1;    // game clock; a hit keeps the chase on until then
+    std::optional<engine::Vec3> lastChase_;  // where the player was when last chased
 };

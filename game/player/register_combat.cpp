@@ -4,6 +4,7 @@
 #include "engine/audio/audio_codec.h"
 #include "engine/render/particle_effect.h"
 #include "engine/scene/registry.h"
+#include "game/player/enemy_health_bar.h"
 #include "game/player/gun_script.h"
 #include "game/player/patrol.h"
 #include "game/player/weapon.h"
@@ -27,6 +28,9 @@ void registerCombatTypes() {
         .field("AIState", &P::AIState)
         .field("overridespeed", &P::overridespeed)
         .field("nonLevel", &P::nonLevel)
+        .field("ChaseSpeed", &P::ChaseSpeed)
+        .field("AlertTime", &P::AlertTime)
+        .field("deathEffect", &P::deathEffect)
         .method("Die", &P::Die)
         .method("FindState", &P::FindState)
         .method("Chase", &P::Chase)
@@ -53,5 +57,14 @@ void registerCombatTypes() {
     engine::registerType<Weapon>("Weapon")
         .field("power", &Weapon::power)
         .field("fireRate", &Weapon::fireRate)
-        .field("shootEffect", &Weapon::shootEffect);
+        .field("shootEffect", &Weapon::shootEffect)
+        .field("muzzleFlash", &Weapon::muzzleFlash)
+        .field("impact", &Weapon::impact)
+        .field("hitMarker", &Weapon::hitMarker)
+        .field("hitMarkerSeconds", &Weapon::hitMarkerSeconds);
+
+    engine::registerType<EnemyHealthBar>("EnemyHealthBar")
+        .field("back", &EnemyHealthBar::back)
+        .field("fill", &EnemyHealthBar::fill)
+        .field("showSeconds", &EnemyHealthBar::showSeconds);
 }

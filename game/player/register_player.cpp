@@ -5,11 +5,14 @@
 #include "engine/scene/registry.h"
 #include "engine/services/minimap.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "game/player/ai_robot_character.h"
 #include "game/player/character.h"
 #include "game/player/health.h"
+#include "game/player/hit_flash.h"
 #include "game/player/tps_controller.h"
+#include "game/player/world_floor.h"
 
 void registerPlayerTypes() {
     engine::registerType<Health>("Health")
@@ -56,4 +59,14 @@ void registerPlayerTypes() {
         .field("groundCheckDistance", &T::groundCheckDistance)
         .field("playerState", &T::playerState)
         .method("Die", &T::Die);
+
+    engine::registerType<HitFlash>("HitFlash")
+        .field("left", &HitFlash::left)
+        .field("right", &HitFlash::right)
+        .field("top", &HitFlash::top)
+        .field("bottom", &HitFlash::bottom)
+        .field("flashSeconds", &HitFlash::flashSeconds)
+        .field("peakAlpha", &HitFlash::peakAlpha);
+
+    engine::registerType<WorldFloor>("WorldFloor").field("floorHeight", &WorldFloor::floorHeight);
 }

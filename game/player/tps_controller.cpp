@@ -66,11 +66,27 @@ void TPSController::ReadInput() {
 void TPSController::Move() {
     if (!m_Cam) return;
     engine::Transform& cam = m_Cam->transform();
+    aiming = playerHolder && playerHolder->aiming;
     // The camera looks down at the robot, so its up vector leans the way it looks.
     engine::Vec3 flatForward = cam.up();
     flatForward.y = 0;
-    moveVector = cam.right() * horizontal + flatForward * vertical;
-    aiming = playerHolder && playerHolder->aiming;
+    engine::Vec3 right = cam.right();
+    // Without a lock the camera swings round behind the robot as it turns. Steering by
+    // the camera of this very frame would chase that swing: "back" would turn the robot
+    // for ever. So the way the stick points is read against the camera as it stood
+    // when the stick was pushed, until it is let go.
+    if (!aiming && playerState == State::moving) {
+        if (!steeringHeld_) {
+            heldRight_ = right;
+            heldForward_ = flatForward;
+            steeringHeld_ = true;
+        }
+        right = heldRight_;
+        flatForward = heldForward_;
+    } else {
+        steeringHeld_ = false;
+    }
+    moveVector = right * horizontal + flatForward * vertical;
     float forwardValue = 0, turnValue = 0;
     if (aiming) {
         engine::Vec3 local = transform().inverseTransformDirection(moveVector).normalized();

@@ -51,4 +51,7 @@ private:
     engine::Ref<engine::Animator> m_Animator;
     engine::Ref<engine::Camera> m_Cam;
     bool grounded = false;
+    // The camera's frame when the stick was pushed, steered by until it is let go.
+    bool steeringHeld_ = false;
+    engine::Vec3 heldRight_{}, heldForward_{};
 };

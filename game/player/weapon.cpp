@@ -2,7 +2,10 @@
 // health bar, and the effect's reach fitted to the hit.
 #include "game/player/weapon.h"
 
+#include <optional>
+
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_effect.h"
@@ -19,6 +22,10 @@ void Weapon::onStart() {
 
 void Weapon::onUpdate() {
     timer += static_cast<float>(engine().time().deltaTime);
+    if (markerLeft_ > 0) {
+        markerLeft_ -= static_cast<float>(engine().time().deltaTime);
+        if (markerLeft_ <= 0 && hitMarker) hitMarker->setActive(false);
+    }
     auto* input = engine().system<engine::Input>();
     if (!input || !input->virtualButton("Jump") || !(timer > fireRate)) return;
     if (!playerHolder) {
@@ -29,25 +36,66 @@ void Weapon::onUpdate() {
     Shoot(playerHolder->direction);
 }
 
+namespace {
+
+bool partOfOwnRobot(const engine::RaycastHit& hit) {
+    return hit.object && hit.object->getComponentInParent<TPSController>() != nullptr;
+}
+
+// The nearest hit along the ray that is not the player's own robot.
+std::optional<engine::RaycastHit> firstHit(engine::Physics& physics, engine::Vec3 from, engine::Vec3 direction,
+                                           float reach) {
+    engine::RaycastQuery ray;
+    ray.origin = from;
+    ray.direction = direction;
+    ray.maxDistance = reach;
+    for (auto& hit : physics.raycastAll(ray))
+        if (!partOfOwnRobot(hit)) return hit;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Where the shot leaves: the muzzle, unless something stands between the form's centre
+// line and the muzzle (the robot pressed against a wall has its gun inside it); then
+// from the centre line at the muzzle's height, so the wall stops the shot.
+engine::Vec3 Weapon::shotOrigin(engine::Physics& physics) const {
+    engine::Vec3 muzzle = transform().position();
+    const engine::GameObject* form = gameObject().parent();
+    if (!form) return muzzle;
+    engine::Vec3 centre = form->transform.position();
+    centre.y = muzzle.y;
+    engine::Vec3 out = muzzle - centre;
+    float reach = out.length();
+    if (reach < 1e-4f) return muzzle;
+    return firstHit(physics, centre, out, reach) ? centre : muzzle;
+}
+
 void Weapon::Shoot(engine::Vec3 direction) {
-    engine::Vec3 from = transform().position();
+    engine::Physics* physics = engine::Physics::of(engine());
+    engine::Vec3 from = physics ? shotOrigin(*physics) : transform().position();
     if (shootEffect) {
         shootEffect->transform().setPosition(from);
         shootEffect->transform().setRotation(engine::Quat::lookRotation(direction));
         if (shootEffect->isPlaying()) shootEffect->stop();
         shootEffect->play();
     }
+    if (muzzleFlash) {
+        muzzleFlash->transform().setPosition(from);
+        muzzleFlash->transform().setRotation(engine::Quat::lookRotation(direction));
+        if (muzzleFlash->isPlaying()) muzzleFlash->stop();
+        muzzleFlash->play();
+    }
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayEffect(sm->fireSound.get());
-    if (engine::Physics* physics = engine::Physics::of(engine())) {
-        engine::RaycastQuery ray;
-        ray.origin = from;
-        ray.direction = direction;
-        ray.maxDistance = kRange;
-        if (auto hit = physics->raycast(ray)) {
+    if (physics) {
+        // The player's own robot never stops its shots (a shot from the centre line
+        // starts inside it).
+        if (auto hit = firstHit(*physics, from, direction, kRange)) {
             IDamageable* target = damageableAbove(hit->object);
             float distance = (hit->point - from).length();
-            bool ownRobot = hit->object && hit->object->getComponentInParent<TPSController>() != nullptr;
-            if (target && !ownRobot) {
+            spawnImpact(hit->point, hit->normal);
+            if (target) {
+                markHit();
                 target->TakeDamage(power);
                 if (playerHolder && playerHolder->enemyHealthSlider)
                     playerHolder->enemyHealthSlider->SetValue(target->CurrentHealth());
@@ -57,4 +105,18 @@ void Weapon::Shoot(engine::Vec3 direction) {
         }
     }
     timer = 0;
+}
+
+void Weapon::spawnImpact(engine::Vec3 at, engine::Vec3 normal) {
+    if (!impact) return;
+    engine::Quat facing = normal.sqrLength() > 1e-6f ? engine::Quat::lookRotation(normal) : engine::Quat{};
+    engine::GameObject& sparks = engine().spawn(*impact, at, facing);
+    sparks.setActive(true);
+    engine().destroy(sparks, kImpactSeconds);
+}
+
+void Weapon::markHit() {
+    if (!hitMarker) return;
+    hitMarker->setActive(true);
+    markerLeft_ = hitMarkerSeconds;
 }

@@ -8,6 +8,7 @@
 
 namespace engine {
 class ParticleEffect;
+class Physics;
 }
 
 class Character;
@@ -15,10 +16,17 @@ class Character;
 class Weapon : public engine::Component {
 public:
     static constexpr float kRange = 100.0f;
+    static constexpr double kImpactSeconds = 1.0;  // an impact's sparks live this long
 
     float power = 0;
     float fireRate = 0;
     engine::Ref<engine::ParticleEffect> shootEffect;
+    // Designer-set, each optional: the flash at the muzzle, the sparks spawned where a
+    // shot lands (a template), and the mark on the crosshair when a shot hurts.
+    engine::Ref<engine::ParticleEffect> muzzleFlash;
+    engine::Ref<engine::GameObject> impact;
+    engine::Ref<engine::GameObject> hitMarker;
+    float hitMarkerSeconds = 0.15f;
 
     void Shoot(engine::Vec3 direction);
 
@@ -29,6 +37,12 @@ protected:
     void onUpdate() override;
 
 private:
+    [[nodiscard]] engine::Vec3 shotOrigin(engine::Physics& physics) const;
+
+    void spawnImpact(engine::Vec3 at, engine::Vec3 normal);
+    void markHit();
+
     float timer = 0;
+    float markerLeft_ = 0;
     engine::Ref<Character> playerHolder;
 };

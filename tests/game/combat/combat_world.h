@@ -45,6 +45,20 @@ protected:
         lm->HideInstruction();
         return *lm;
     }
+    // The real level scene at level n, its instruction closed; unless told otherwise, the
+    // player switched to the robot once the switch cooldown allows.
+    void loadLevel(int n, bool asRobot = true) {
+        GameManager::Instance().CurrentLevel = n;
+        GameManager::Instance().SessionStatus = 1;
+        auto* scenes = engine::SceneManager::of(*e);
+        scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+        e->frame(kFrame);
+        LevelManager::Instance()->HideInstruction();
+        frames(186);
+        if (!asRobot) return;
+        Character::Instance()->ChangeControllerVehicle(2);
+        frames(2);
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) e->frame(kFrame);
     }

@@ -51,8 +51,10 @@ TEST_F(CombatWorld, RunToAttackInOneStepSetsTheStanceAndChaseSpeed) {
     frames(2);
     ASSERT_EQ(patrol().AIState, S::Attack);
     engine::NavAgent& agent = *patrol().navAgent();
-    EXPECT_FLOAT_EQ(agent.speed, Patrol::kChaseSpeed);
-    EXPECT_FLOAT_EQ(agent.stoppingDistance, 8.0f);
+    EXPECT_FLOAT_EQ(agent.speed, patrol().ChaseSpeed);
+    // The agent stops inside the attack range, so that arriving is attacking.
+    EXPECT_FLOAT_EQ(agent.stoppingDistance, patrol().approachDistance());
+    EXPECT_LT(agent.stoppingDistance, patrol().AttackRange);
     EXPECT_FLOAT_EQ(component<engine::RigidBody>("/Levels/L1/Enemy1").drag, Patrol::kAttackDrag);
     auto& anim = component<engine::Animator>("/Levels/L1/Enemy1");
     EXPECT_TRUE(anim.getBool("Shoot"));
@@ -122,19 +124,27 @@ TEST_F(CombatWorld, ADeadPlayerIsChasedButNeverAttacked) {
     EXPECT_EQ(patrol().AIState, S::Chase);
 }
 
-TEST_F(CombatWorld, MeleeEnemyStandsInAttackWithoutHurting) {
+// A melee robot strikes with its gun's damage, but only within its attack range: in
+// the slack beyond it, it stands in its stance and deals nothing.
+TEST_F(CombatWorld, MeleeEnemyStrikesOnlyWithinItsReach) {
     load("arena.json");
     standStill();
     patrol().enemytype = Patrol::EnemyType::Melee;
     patrol().AIState = S::Run;
-    for (int i = 0; i < 60 * 4; ++i) {
-        playerAt(4);
-        e->frame(kFrame);
-    }
+    auto hold = [&](float at, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            playerAt(at);
+            e->frame(kFrame);
+        }
+    };
+    hold(4, 4);
     EXPECT_EQ(patrol().AIState, S::Attack);
     EXPECT_TRUE(component<engine::Animator>("/Levels/L1/Enemy1").isName("Shoot"));
-    EXPECT_FLOAT_EQ(playerHealth().CurrentHealth(), 100.0f);
-    EXPECT_DOUBLE_EQ(gun().nextTimeToFire(), 0.5);
+    float struck = playerHealth().CurrentHealth();
+    EXPECT_LT(struck, 100.0f);
+    hold(patrol().AttackRange + 0.5f, 3);
+    EXPECT_EQ(patrol().AIState, S::Attack);
+    EXPECT_FLOAT_EQ(playerHealth().CurrentHealth(), struck) << "out of reach, no blow lands";
 }
 
 TEST_F(CombatWorld, RangeEnemyHoldsFireUntilItsShootAnimationPlays) {

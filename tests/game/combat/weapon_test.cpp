@@ -93,4 +93,39 @@ TEST_F(CombatWorld, WithoutALockTheWeaponShootsTenUnitsStraightAhead) {
     EXPECT_LT(engine::distance(hub.direction, ahead), 1e-4f);
 }
 
+struct ThroughWall {
+    const char* name;
+    float robotX, z;  // the robot faces -x; the enemy stands at x = -30, same z
+    bool hurts;
+};
+
+class ShotAtAWall : public CombatWorld, public ::testing::WithParamInterface<ThroughWall> {};
+
+// The car (x -23 to -17, z -4 to 4, 3 high) stands between robot and enemy, or not.
+TEST_P(ShotAtAWall, OnlyAClearLineHurts) {
+    const ThroughWall& c = GetParam();
+    load("arena.json");
+    engine::GameObject& enemy = object("/Levels/L1/Bystander");
+    enemy.getComponent<engine::NavAgent>()->isStopped = true;
+    robot().transform.setPosition({c.robotX, 0, c.z});
+    robot().transform.setRotation(engine::Quat::lookRotation({-1, 0, 0}));
+    enemy.transform.setPosition({-30, 0, c.z});
+    frames(2);
+    Weapon& weapon = component<Weapon>("/Player/Robot/Weapon");
+    engine::Vec3 from = weapon.transform().position();
+    weapon.Shoot(enemy.transform.position() + engine::Vec3{0, 1, 0} - from);
+    float health = component<Health>("/Levels/L1/Bystander").CurrentHealth();
+    if (c.hurts)
+        EXPECT_LT(health, 100.0f) << c.name;
+    else
+        EXPECT_FLOAT_EQ(health, 100.0f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, ShotAtAWall, ::testing::Values(
+    ThroughWall{"wall_between", -10, 0, false},
+    // Pressed against the car, the gun is inside it.
+    ThroughWall{"gun_inside_the_wall", -16.6f, 0, false},
+    ThroughWall{"clear_line_beside_the_car", -16.6f, 10, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -137,17 +137,32 @@ TEST(AutoAim, AHeldLockPlaysTheLockSoundOnlyOnce) {
     EXPECT_LT(locked->time(), 0.05) << "a new lock plays it again";
 }
 
-TEST(AutoAim, TheCrosshairGlidesOverTheTargetInFourTenthsOfASecond) {
+TEST(AutoAim, TheCrosshairReachesTheTargetWithinAFewFrames) {
     World w;
     enemy(w, {6, 0, -30});
     refresh(w);
     Vec3 goal = camera(w).worldToScreenPoint(Vec3{6, 3, -30});
-    w.run(0.2);
+    w.run(0.04);
     engine::Vec2 half = crosshairPos(w);
     EXPECT_GT(std::fabs(half.x - goal.x) + std::fabs(half.y - goal.y), 1) << "still on its way";
-    w.run(0.25);
+    w.run(0.1);
     EXPECT_NEAR(crosshairPos(w).x, goal.x, 0.01f);
     EXPECT_NEAR(crosshairPos(w).y, goal.y, 0.01f);
+}
+
+// Once over its target the crosshair stays on it frame by frame as the target moves,
+// instead of gliding to where it was.
+TEST(AutoAim, TheCrosshairKeepsToAMovingTarget) {
+    World w;
+    engine::GameObject& a = enemy(w, {6, 0, -30});
+    refresh(w);
+    w.run(0.3);
+    a.transform.setPosition({-6, 0, -30});
+    w.frame();
+    w.frame();
+    Vec3 goal = camera(w).worldToScreenPoint(Vec3{-6, 3, -30});
+    EXPECT_NEAR(crosshairPos(w).x, goal.x, 1.0f);
+    EXPECT_NEAR(crosshairPos(w).y, goal.y, 1.0f);
 }
 
 TEST(AutoAim, OnARescueLevelTheEnemyBarStaysHiddenWhileLocked) {
