@@ -486,7 +486,7 @@ def main():
         "minimap": "/Canvas/HUD/Minimap",
         "roboTex": skins, "jetskiTex": skins,
         "mat": ["mat/robot", "mat/jetski"],
-        "victim": [{"color": "#ffd34d", "size": [48, 48]}, {"color": "#e84a3c", "size": [48, 48]}],
+        "victim": ["tex/icon_civilian", "tex/icon_robot"],  # tools/make_hud_icons.py draws them
         "victimImage": "/Canvas/HUD/Counter/Icon", "cutscene": "/Cutscene",
     }
     audio = {"name": "Audio", "components": [{"type": "SoundManager", "fireSound": "./Fire", "targetNutralized": "./Neutralized",

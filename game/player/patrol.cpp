@@ -157,6 +157,7 @@ void Patrol::countForLevel(bool onCounter) {
         gm.victimCounter(gm.victimCounter() + 1);
     }
     lm->OnLevelCheck();
+    lm->TaskComplete();  // the banner steps on with a kill as with a delivery
 }
 
 void Patrol::Die() {

@@ -1,0 +1,69 @@
+// The game's own level scene as a player meets it: the banner and the HUD counter in a
+// combat level, and the counter's icon in both kinds of level.
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "frontend_fixture.h"
+#include "game/level/level_manager.h"
+#include "game/player/patrol.h"
+
+namespace {
+
+class LevelScene : public FrontEnd {
+protected:
+    LevelManager& play(int level) {
+        GameManager::Instance().CurrentLevel = level;
+        GameManager::Instance().SessionStatus = 1;
+        loadScene(4);
+        frame();
+        LevelManager* lm = LevelManager::Instance();
+        if (!lm) throw std::runtime_error("no level controller");
+        return *lm;
+    }
+    [[nodiscard]] std::string text(std::string_view path) const { return component<engine::Text>(path).text; }
+};
+
+// A picture has a figure on a clear ground: some pixels see-through, some not.
+bool isAPicture(const std::shared_ptr<engine::Sprite>& s) {
+    if (!s || !s->texture) return false;
+    bool clear = false, solid = false;
+    const auto& px = s->texture->rgba;
+    for (std::size_t i = 3; i < px.size(); i += 4) (px[i] < 32 ? clear : solid) = true;
+    return clear && solid;
+}
+
+TEST_F(LevelScene, ACombatKillStepsTheBannerAndTheCounterAtOnce) {
+    LevelManager& lm = play(3);
+    const Level_Data& record = lm.Levels[2];
+    ASSERT_FALSE(record.isRescueLevel);
+    ASSERT_GE(record.objectiveDescription.size(), 2u);
+    lm.HideInstruction();
+    frame();
+    EXPECT_EQ(text("/Canvas/HUD/Banner/Text"), *record.objectiveDescription[0]);
+    EXPECT_EQ(text("/Canvas/HUD/Counter/Done"), "0");
+    auto robots = record.LevelObject->getComponentsInChildren<Patrol>();
+    ASSERT_FALSE(robots.empty());
+    run(0.5);  // between two once-a-second refreshes of the counter
+    robots[0]->Die();
+    frame();
+    EXPECT_EQ(text("/Canvas/HUD/Banner/Text"), *record.objectiveDescription[1]) << "the banner's second step";
+    EXPECT_EQ(text("/Canvas/HUD/Counter/Done"), "1") << "the counter in the frame of the kill";
+    EXPECT_EQ(lm.Objectives, record.Objective - 1);
+}
+
+TEST_F(LevelScene, TheCounterIconShowsWhatIsCounted) {
+    LevelManager& rescue = play(1);
+    ASSERT_GE(rescue.victim.size(), 2u);
+    auto civilian = component<engine::Image>("/Canvas/HUD/Counter/Icon").sprite;
+    EXPECT_EQ(civilian, rescue.victim[0]);
+    EXPECT_TRUE(isAPicture(civilian)) << "a picture, not a plain square";
+    LevelManager& combat = play(3);
+    auto robot = component<engine::Image>("/Canvas/HUD/Counter/Icon").sprite;
+    EXPECT_EQ(robot, combat.victim[1]);
+    EXPECT_TRUE(isAPicture(robot));
+    EXPECT_NE(civilian->texture, robot->texture);
+}
+
+}  // namespace
