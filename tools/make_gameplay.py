@@ -377,6 +377,20 @@ def cameras():
          "components": [{"type": "Camera", "fieldOfView": 55, "far": 600, "clearColor": SKY}]}]}
 
 
+def opening_shots():
+    # Level 1's opening: a 2-second sweep low over the flooded bay towards the harbour,
+    # then 4.5 seconds gliding past the stranded family to the rescue camp behind them.
+    def shot(name, start, to, look, seconds, active):
+        o = {"name": name, "tag": "MainCamera", "position": start, "components": [
+            {"type": "Camera", "fieldOfView": 55, "far": 600, "clearColor": SKY},
+            {"type": "CameraShot", "to": to, "lookAt": look, "seconds": seconds}]}
+        if not active:
+            o["active"] = False
+        return o
+    return [shot("Shot1", [30, 30, -100], [-5, 15, -52], [-20, 0, -20], 2.0, True),
+            shot("Shot2", [-54, 6, -14], [-46, 10, -38], [-28, 0, -12], 4.5, False)]
+
+
 def pad(name, r, axis, value, label):
     return {"name": name, "rect": r, "components": [{"type": "OnScreenAxis", "axis": axis, "value": value}],
             "children": [text("Label", label, rect(stretch=True), 34, WHITE)]}
@@ -505,9 +519,7 @@ def main():
                  {"name": "Ambiance", "components": [{"type": "AudioSource", "clip": "music/ambience", "loop": True}]}]}
     cutscene = {"name": "Cutscene", "active": False,
                 "components": [{"type": "CutsceneHandler", "canvas": ["/Canvas/HUD"], "cutscene": "./Shot1", "cutscene1": "./Shot2"}],
-                "children": [
-                    {"name": "Shot1", "position": [40, 25, -60], "rotation": [20, -20, 0]},
-                    {"name": "Shot2", "active": False, "position": [-30, 10, -40], "rotation": [10, 40, 0]}]}
+                "children": opening_shots()}
     scene = {
         "format": "bayguard-scene/1",
         "name": "GamePlay",

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/frontend/assets_loading_script.h"
 #include "game/frontend/bus_selection.h"
+#include "game/frontend/camera_shot.h"
 #include "game/frontend/consent_script.h"
 #include "game/frontend/cutscene_handler.h"
 #include "game/frontend/daily_reward.h"
@@ -147,6 +148,10 @@ void registerFrontendTypes() {
         .field("cutscene1", &CutsceneHandler::cutscene1)
         .method("NextCutscene", &CutsceneHandler::NextCutscene)
         .method("Endcutscene", &CutsceneHandler::Endcutscene);
+    engine::registerType<CameraShot>("CameraShot")
+        .field("to", &CameraShot::to)
+        .field("lookAt", &CameraShot::lookAt)
+        .field("seconds", &CameraShot::seconds);
     registerStartUp();
     registerMenus();
     registerSelects();

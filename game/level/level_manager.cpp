@@ -112,8 +112,14 @@ void LevelManager::onStart() {
     pauseAudio(false);
     GameManager::Instance().GameStatus.reset();
     if (!setUpLevel()) return;
-    if (GameManager::Instance().CurrentLevel == 1 && cutscene) cutscene->setActive(true);
-    else ShowInstruction();
+    if (GameManager::Instance().CurrentLevel == 1 && cutscene) {
+        // The opening plays without the panel opened on activation: the cutscene opens it
+        // when it ends, and the player cannot close it early into a level without its HUD.
+        if (Game_Elements.Instruction_Panel) Game_Elements.Instruction_Panel->setActive(false);
+        cutscene->setActive(true);
+    } else {
+        ShowInstruction();
+    }
 }
 
 void LevelManager::SpawnPlayer() {

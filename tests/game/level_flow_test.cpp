@@ -102,13 +102,14 @@ TEST_F(LevelFlow, LevelOneOpensWithItsCutsceneWhichShowsTheInstructionAgain) {
     LevelManager& lm = start(1);
     e->frame(1.0 / 60);
     EXPECT_TRUE(active("/Cutscene"));
-    EXPECT_TRUE(active("/Canvas/Instruction")) << "the panel opened on activation stays open";
-    EXPECT_EQ(e->timeScale(), 1.0) << "but the clock runs for the cutscene";
+    EXPECT_FALSE(active("/Canvas/Instruction")) << "the panel waits for the cutscene's end";
+    EXPECT_EQ(e->timeScale(), 1.0) << "the clock runs for the cutscene";
     run(6.4);
     EXPECT_EQ(count("showing instruction"), 1);
     run(0.2);
     EXPECT_EQ(count("showing instruction"), 2);
     EXPECT_FALSE(active("/Cutscene"));
+    EXPECT_TRUE(active("/Canvas/Instruction"));
     EXPECT_EQ(e->timeScale(), 0.0);
     (void)lm;
 }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "frontend_fixture.h"
@@ -64,6 +66,32 @@ TEST_F(LevelScene, TheCounterIconShowsWhatIsCounted) {
     EXPECT_EQ(robot, combat.victim[1]);
     EXPECT_TRUE(isAPicture(robot));
     EXPECT_NE(civilian->texture, robot->texture);
+}
+
+// Level 1 opens on its own cameras over the bay with the HUD out of sight and out of
+// reach; the level's camera and HUD come back with the instruction panel.
+TEST_F(LevelScene, TheOpeningCutsceneShowsItsShotsWithTheHudOutOfReach) {
+    play(1);
+    frame();
+    EXPECT_EQ(&engine::Camera::main(*e)->gameObject(), &object("/Cutscene/Shot1"));
+    EXPECT_EQ(component<engine::CanvasGroup>("/Canvas/HUD").alpha, 0.0f);
+    EXPECT_FALSE(click("/Canvas/HUD/PauseButton")) << "a hidden button takes no press";
+    EXPECT_FALSE(active("/Canvas/Instruction"));
+    engine::Vec3 start = object("/Cutscene/Shot1").transform.position();
+    run(1.0);
+    EXPECT_GT(engine::distance(object("/Cutscene/Shot1").transform.position(), start), 5.0f) << "the first shot sweeps";
+    run(1.1);
+    EXPECT_EQ(&engine::Camera::main(*e)->gameObject(), &object("/Cutscene/Shot2"));
+    run(4.3);
+    EXPECT_TRUE(active("/Cutscene")) << "6.4 s in";
+    run(0.2);
+    EXPECT_FALSE(active("/Cutscene"));
+    EXPECT_EQ(&engine::Camera::main(*e)->gameObject(), &object("/Cameras/JetSkiCam")) << "the level's camera again";
+    EXPECT_EQ(component<engine::CanvasGroup>("/Canvas/HUD").alpha, 1.0f);
+    EXPECT_TRUE(active("/Canvas/Instruction"));
+    EXPECT_EQ(e->timeScale(), 0.0);
+    EXPECT_TRUE(click("/Canvas/Instruction/Close"));
+    EXPECT_TRUE(click("/Canvas/HUD/PauseButton"));
 }
 
 }  // namespace
