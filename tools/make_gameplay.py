@@ -8,6 +8,7 @@ import json
 import pathlib
 
 import gameplay_enemies
+from ui_keys import mark_keys
 import gameplay_rescue
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -538,6 +539,7 @@ def main():
             canvas(),
         ],
     }
+    mark_keys(scene)
     OUT.write_text(json.dumps(scene, indent=1) + "\n")
     print(f"wrote {OUT.relative_to(ROOT)}")
 

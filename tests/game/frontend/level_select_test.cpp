@@ -147,7 +147,9 @@ TEST_F(LevelSelectTest, TheOnScreenBackButtonLeadsToTheMainMenu) {
 
 class LevelSelectBackKey : public LevelSelectTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(LevelSelectBackKey, OnlyAPhonesBackKeyGoesToTheMainMenu) {
+// A phone's Back key goes to the main menu by the screen's own rule; on the desktop
+// Escape presses the on-screen Back button, which leads there too.
+TEST_P(LevelSelectBackKey, BackKeyOrEscapeGoesToTheMainMenu) {
     std::string platform = GetParam();
     launch(platform);
     open();
@@ -158,7 +160,8 @@ TEST_P(LevelSelectBackKey, OnlyAPhonesBackKeyGoesToTheMainMenu) {
     e->system<engine::Input>()->push(key);
     frame();
     frame();
-    EXPECT_EQ(sceneName(), platform == "android" ? "MainMenu" : "LevelSelect");
+    EXPECT_EQ(sceneName(), "MainMenu");
+    EXPECT_EQ(count("ui: back /Canvas/Back"), platform == "android" ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, LevelSelectBackKey, ::testing::Values("android", "linux"));
