@@ -126,6 +126,7 @@ int runWindowed(const RunOptions& o) {
     Clock::time_point last = start;
     std::uint64_t frame = 0;
     bool shotTaken = false;
+    bool frameRateShown = false;
     while (status < 0) {
         const Clock::time_point frameStart = Clock::now();
         double realDelta = frame == 0 ? 1.0 / 60 : seconds(frameStart - last);
@@ -139,6 +140,10 @@ int runWindowed(const RunOptions& o) {
             break;
         }
         if (events.toggleOverlay) window->renderer().setDebugOverlay(!window->renderer().debugOverlay());
+        if (bool fps = engine::RenderWorld::of(eng).showFrameRate; fps != frameRateShown) {
+            window->renderer().setDebugOverlay(fps);  // the settings panel's switch, F3 still toggles
+            frameRateShown = fps;
+        }
         for (auto& e : events.input) input->push(e);
         std::vector<std::string> inspects;
         for (auto& e : player.due(frame, realTime)) {

@@ -15,6 +15,7 @@ SCENES = ROOT / "content" / "scenes"
 sys.path.insert(0, str(ROOT / "tools"))
 from make_gameplay import LEVELS  # noqa: E402
 from ui_keys import mark_keys  # noqa: E402
+import settings_panel  # noqa: E402
 
 # Our own placeholder addresses: nothing here points at anyone else's pages.
 SITE = "https://bayguard.example"
@@ -426,7 +427,7 @@ def vehicle_select():
 
 
 def main():
-    for doc in (tap_to_play(), main_menu(), level_select(), vehicle_select()):
+    for doc in (tap_to_play(), settings_panel.add_to_menu(main_menu()), level_select(), vehicle_select()):
         mark_keys(doc)
         out = SCENES / f"{doc['name']}.json"
         out.write_text(json.dumps(doc, indent=1) + "\n")

@@ -9,6 +9,7 @@ import pathlib
 
 import gameplay_enemies
 from ui_keys import mark_keys
+import settings_panel
 import gameplay_rescue
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -539,6 +540,7 @@ def main():
             canvas(),
         ],
     }
+    settings_panel.add_to_level(scene)
     mark_keys(scene)
     OUT.write_text(json.dumps(scene, indent=1) + "\n")
     print(f"wrote {OUT.relative_to(ROOT)}")

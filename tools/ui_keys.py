@@ -9,22 +9,22 @@ FOCUS_FIRST = {
     "Tap_to_play": ["/Canvas/Consent/Dialog/Panel/Yes", "/Canvas/TapToPlay"],
     "MainMenu": ["/Canvas/Buttons/Play", "/Canvas/ExitDialog/Panel/Stay", "/Canvas/DailyReward/Dialog/Panel/Claim",
                  "/Canvas/Rating/Dialog/RateUsBox/Stars/Star5", "/Canvas/Rating/Dialog/ThanksBox/Close",
-                 "/Canvas/Settings/Panel/Close"],
+                 "/Canvas/Settings/Panel/Box/Close"],
     "LevelSelect": ["/Canvas/Continue"],
     "VehicleSelection": ["/Canvas/Select"],
     "GamePlay": ["/Canvas/Instruction/Close", "/Canvas/Pause/Resume", "/Canvas/LevelComplete/Next",
                  "/Canvas/FinalComplete/Menu", "/Canvas/LevelFailed/Retry", "/Canvas/FlightHelp/Close",
-                 "/Canvas/Settings/Panel/Close"],
+                 "/Canvas/Settings/Panel/Box/Close"],
 }
 BACK = {
     "Tap_to_play": [],
     # The exit dialog stays the phone's Back key's alone; Escape closes the dialogs.
     "MainMenu": ["/Canvas/ExitDialog/Panel/Stay", "/Canvas/Rating/Dialog/RateUsBox/Later",
-                 "/Canvas/Rating/Dialog/ThanksBox/Close", "/Canvas/Settings/Panel/Close"],
+                 "/Canvas/Rating/Dialog/ThanksBox/Close", "/Canvas/Settings/Panel/Box/Close"],
     "LevelSelect": ["/Canvas/Back"],
     "VehicleSelection": ["/Canvas/Back"],
     "GamePlay": ["/Canvas/HUD/PauseButton", "/Canvas/Pause/Resume", "/Canvas/Instruction/Close",
-                 "/Canvas/FlightHelp/Close", "/Canvas/Settings/Panel/Close"],
+                 "/Canvas/FlightHelp/Close", "/Canvas/Settings/Panel/Box/Close"],
 }
 
 

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/frontend/assets_loading_script.h"
 #include "game/frontend/bus_selection.h"
@@ -20,6 +21,7 @@
 #include "game/frontend/main_menu.h"
 #include "game/frontend/rate_system.h"
 #include "game/frontend/rating_dialog.h"
+#include "game/frontend/settings_panel.h"
 #include "game/frontend/tapto_play_script.h"
 
 namespace {
@@ -148,6 +150,21 @@ void registerFrontendTypes() {
         .field("cutscene1", &CutsceneHandler::cutscene1)
         .method("NextCutscene", &CutsceneHandler::NextCutscene)
         .method("Endcutscene", &CutsceneHandler::Endcutscene);
+    engine::registerType<SettingsPanel>("SettingsPanel")
+        .field("panel", &SettingsPanel::panel)
+        .field("musicSlider", &SettingsPanel::musicSlider)
+        .field("effectsSlider", &SettingsPanel::effectsSlider)
+        .field("feedbackRow", &SettingsPanel::feedbackRow)
+        .field("feedbackText", &SettingsPanel::feedbackText)
+        .field("qualityText", &SettingsPanel::qualityText)
+        .field("frameRateText", &SettingsPanel::frameRateText)
+        .method("Open", &SettingsPanel::Open)
+        .method("Close", &SettingsPanel::Close)
+        .method("SetMusic", &SettingsPanel::SetMusic)
+        .method("SetEffects", &SettingsPanel::SetEffects)
+        .method("ToggleFeedback", &SettingsPanel::ToggleFeedback)
+        .method("ToggleQuality", &SettingsPanel::ToggleQuality)
+        .method("ToggleFrameRate", &SettingsPanel::ToggleFrameRate);
     engine::registerType<CameraShot>("CameraShot")
         .field("to", &CameraShot::to)
         .field("lookAt", &CameraShot::lookAt)
