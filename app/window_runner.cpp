@@ -24,6 +24,7 @@
 #include "engine/scene/inspect.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
+#include "engine/services/browser.h"
 
 namespace bayguard {
 
@@ -120,6 +121,8 @@ int runWindowed(const RunOptions& o) {
         return 2;
     }
 
+    // Outside pages go to the desktop's browser or mail program (headless runs only log them).
+    engine::Browser::of(eng).opener = [](const std::string& url) { return engine::GameWindow::openUrl(url); };
     engine::ReplayPlayer player(std::move(replay));
     FigureMeter meter;
     const Clock::time_point start = Clock::now();

@@ -266,13 +266,14 @@ def rating_prompt():
         button("Never", "No, thanks", rect((170, -195), (300, 80)), [call(root, "RatingDialog.eventHandler", "no")], "#ffffff33",
                WHITE, 30)])
     thanks = titled_panel("ThanksBox", "Thank you!", (700, 360), [
-        text("Text", "Your stars help other players find Bayguard.", rect((0, 20), (620, 80)), 30),
+        text("Text", "Your stars help other players find Bayguard.", rect((0, 20), (620, 110)), 28),
         button("Close", "Close", rect((0, -110), (280, 86)), [call(root, "RatingDialog.eventHandler", "yes")], GOOD, DARK, 34)],
         active=False, title_y=110)
     dialog = dimmer("Dialog", [box, thanks], components=[{
         "type": "RateSystem", "Stars": "./RateUsBox/Stars", "ClickedStar": {"color": ACCENT, "size": [96, 96]},
         "UnclickedStar": {"color": "#ffffff55", "size": [96, 96]}, "contentText": "./RateUsBox/Question",
-        "SubmitButton": "./RateUsBox/Submit", "RateUsBox": "./RateUsBox", "ThanksBox": "./ThanksBox"}])
+        "SubmitButton": "./RateUsBox/Submit", "RateUsBox": "./RateUsBox", "ThanksBox": "./ThanksBox",
+        "thanksText": "./ThanksBox/Text"}])
     return ui("Rating", fill(), [{"type": "RatingDialog", "RateUsDilog": "./Dialog"}], [dialog])
 
 

@@ -137,6 +137,7 @@ void registerRewards() {
         .field("SubmitButton", &RateSystem::SubmitButton)
         .field("RateUsBox", &RateSystem::RateUsBox)
         .field("ThanksBox", &RateSystem::ThanksBox)
+        .field("thanksText", &RateSystem::thanksText)
         .method("starCliked", &RateSystem::starCliked)
         .method("RateUsSubmit", &RateSystem::RateUsSubmit);
 }

@@ -281,4 +281,6 @@ void GameWindow::present() {
 
 Renderer& GameWindow::renderer() { return *impl_->renderer; }
 
+bool GameWindow::openUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
 }  // namespace engine
