@@ -9,6 +9,7 @@ import pathlib
 
 import gameplay_enemies
 from ui_keys import mark_keys
+import level_panels
 import settings_panel
 import gameplay_rescue
 
@@ -541,6 +542,7 @@ def main():
         ],
     }
     settings_panel.add_to_level(scene)
+    level_panels.place_mission_start(scene)
     mark_keys(scene)
     OUT.write_text(json.dumps(scene, indent=1) + "\n")
     print(f"wrote {OUT.relative_to(ROOT)}")

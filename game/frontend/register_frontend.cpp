@@ -94,7 +94,11 @@ void registerSelects() {
         .method("startGame", &L::startGame)
         .method("BackBtn", &L::BackBtn)
         .method("GameQuit", &L::GameQuit)
-        .method("LevelStatus", &L::LevelStatus);
+        .method("LevelStatus", &L::LevelStatus)
+        .field("doneMark", &L::doneMark)
+        .field("furthestMark", &L::furthestMark)
+        .field("chosenMark", &L::chosenMark)
+        .field("levelTitle", &L::levelTitle);
     using B = BusSelection;
     engine::registerType<B>("BusSelection")
         .field("activeObjectIdx", &B::activeObjectIdx)
