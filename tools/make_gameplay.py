@@ -543,6 +543,7 @@ def main():
     }
     settings_panel.add_to_level(scene)
     level_panels.place_mission_start(scene)
+    level_panels.fit_hud(scene)
     mark_keys(scene)
     OUT.write_text(json.dumps(scene, indent=1) + "\n")
     print(f"wrote {OUT.relative_to(ROOT)}")

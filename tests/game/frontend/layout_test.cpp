@@ -108,6 +108,11 @@ TEST_F(Layout, TheMissionPanelsButtonKeepsOffItsTextAndThePlayersVehicle) {
         // The vehicle's picture: a margin around the point it stands on.
         engine::Rect vehicle{p.x - 0.08f * s.w, p.y - 0.05f * s.h, 0.16f * s.w, 0.2f * s.h};
         EXPECT_FALSE(overlap(close, vehicle)) << "the button covers the vehicle at " << p.x << "," << p.y;
+        // The HUD's top row: the clock, the objective banner and the counter side by side.
+        object("/Canvas/HUD/Timer").setActive(true);
+        const char* row[] = {"/Canvas/HUD/Timer", "/Canvas/HUD/Banner", "/Canvas/HUD/Counter"};
+        for (int i = 0; i < 3; ++i)
+            for (int j = i + 1; j < 3; ++j) EXPECT_FALSE(overlap(rectOf(row[i]), rectOf(row[j]))) << row[i] << " and " << row[j];
     }
 }
 
