@@ -119,8 +119,10 @@ bool UiSystem::uiKeysActive() const {
 
 void UiSystem::handleFocusKeys() {
     Input* in = engine_.system<Input>();
-    keysActive_ = false;
-    if (!in) return;
+    if (!in) {
+        keysActive_ = false;
+        return;
+    }
     // The phone's Back key belongs to the screens themselves; on the desktop Escape and
     // the controller's B are Back for whatever can be reached.
     if (!in->escapeIsBack() && (in->keyDown(Key::Escape) || in->keyDown(Key::Back))) pressBack();
@@ -137,7 +139,10 @@ void UiSystem::handleFocusKeys() {
     bool press = in->keyDown(Key::Return) || in->keyDown(Key::Space) || in->padButtonDown("A");
     bool any = tab || press;
     for (const Move& m : moves) any = any || m.pressed;
-    keysActive_ = (any || focusShown_) && uiKeysActive();
+    // Whether the UI has the keys is looked at on a key, and while the frame is shown
+    // (a paused game at once, in play every eighth frame: the walk is not free).
+    if (!any && !focusShown_) keysActive_ = false;
+    else if (any || engine_.timeScale() <= 0 || engine_.time().frame % 8 == 0) keysActive_ = uiKeysActive();
     if (!any || !keysActive_) return;
     if (!focusShown_ || !focus_ || !unreachable(*focus_).empty()) {
         focus(firstFocus());  // the first key shows where the focus is

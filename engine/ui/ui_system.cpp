@@ -132,7 +132,7 @@ void UiSystem::frameBegin() {
     handleFocusKeys();
     // A shown focus follows the player into the next panel or screen.
     if (settle_ > 0) --settle_;
-    else if (focusShown_ && (!focus_ || !unreachable(*focus_).empty())) setFocus(firstFocus());
+    else if (focusShown_ && keysActive_ && (!focus_ || !unreachable(*focus_).empty())) setFocus(firstFocus());
     for (auto it = captures_.begin(); it != captures_.end();) {
         Widget* w = it->second.get();
         bool live = w && w->isActiveAndEnabled();
