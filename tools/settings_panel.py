@@ -57,10 +57,11 @@ def panel():
         _text("Title", "Settings", _rect((0, 250), (700, 70)), 44),
         _slider_row("Music", "Music", 165, "SetMusic"),
         _slider_row("Effects", "Effects", 90, "SetEffects"),
-        _switch_row("Feedback", "Vibration", 15, "ToggleFeedback", active=False),
-        _switch_row("Quality", "Graphics", -60, "ToggleQuality"),
-        _text("QualityNote", "High: shadows and detailed water", _rect((0, -103), (680, 30)), 22, SOFT),
-        _switch_row("FrameRate", "Frame rate", -150, "ToggleFrameRate"),
+        _switch_row("Quality", "Graphics", 15, "ToggleQuality"),
+        _text("QualityNote", "High: shadows and detailed water", _rect((0, -28), (680, 30)), 22, SOFT),
+        _switch_row("FrameRate", "Frame rate", -75, "ToggleFrameRate"),
+        # Last, so the desktop (no vibration) sees no gap in the list.
+        _switch_row("Feedback", "Vibration", -150, "ToggleFeedback", active=False),
         _button("Close", "Close", _rect((0, -245), (260, 80)), [_call("Close")], ACCENT, 34)]}
     dimmer = {"name": "Panel", "active": False, "rect": _fill(), "components": [{"type": "Image", "color": DIM}], "children": [box]}
     base = f"{ROOT}/Panel/Box"
