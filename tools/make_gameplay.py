@@ -383,15 +383,17 @@ def cameras():
 def opening_shots():
     # Level 1's opening: a 2-second sweep low over the flooded bay towards the harbour,
     # then 4.5 seconds gliding past the stranded family to the rescue camp behind them.
-    def shot(name, start, to, look, seconds, active):
+    def shot(name, start, to, look, seconds, active, look_end=None):
+        glide = {"type": "CameraShot", "to": to, "lookAt": look, "seconds": seconds}
+        if look_end:
+            glide["lookAtEnd"] = look_end
         o = {"name": name, "tag": "MainCamera", "position": start, "components": [
-            {"type": "Camera", "fieldOfView": 55, "far": 600, "clearColor": SKY},
-            {"type": "CameraShot", "to": to, "lookAt": look, "seconds": seconds}]}
+            {"type": "Camera", "fieldOfView": 55, "far": 600, "clearColor": SKY}, glide]}
         if not active:
             o["active"] = False
         return o
     return [shot("Shot1", [30, 30, -100], [-5, 15, -52], [-20, 0, -20], 2.0, True),
-            shot("Shot2", [-54, 6, -14], [-46, 10, -38], [-28, 0, -12], 4.5, False)]
+            shot("Shot2", [-60, 7, -4], [-42, 12, -32], [-36, 0, -5], 4.5, False, [-19, 0, -19])]
 
 
 def pad(name, r, axis, value, label):

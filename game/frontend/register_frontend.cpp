@@ -173,6 +173,7 @@ void registerFrontendTypes() {
     engine::registerType<CameraShot>("CameraShot")
         .field("to", &CameraShot::to)
         .field("lookAt", &CameraShot::lookAt)
+        .field("lookAtEnd", &CameraShot::lookAtEnd)
         .field("seconds", &CameraShot::seconds);
     registerStartUp();
     registerMenus();
