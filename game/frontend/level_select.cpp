@@ -39,10 +39,10 @@ void LevelSelect::LevelStatus() {
     for (auto& b : LevelButtons)
         if (b) b->interactable = true;
     // Every level below the furthest reached has been won; the furthest stands out.
-    int furthest = levelInRange(Preferences::Instance().Level());
+    furthest_ = levelInRange(Preferences::Instance().Level());
     for (int level = 1; level <= static_cast<int>(LevelButtons.size()); ++level) {
-        mark(doneMark, level, level < furthest);
-        mark(furthestMark, level, level == furthest);
+        mark(doneMark, level, level < furthest_);
+        mark(furthestMark, level, level == furthest_);
         mark(chosenMark, level, false);
     }
 }
@@ -91,7 +91,7 @@ void LevelSelect::PlayLevel(int level) {
     ShowObj(level);
 }
 
-void LevelSelect::PlayGame() { PlayLevel(Preferences::Instance().Level()); }
+void LevelSelect::PlayGame() { PlayLevel(furthest_); }
 
 void LevelSelect::ShowObj(int level) {
     if (next) next->setActive(true);

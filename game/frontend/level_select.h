@@ -58,6 +58,7 @@ private:
 
     double waitStarted_ = -1;  // game time the five-second wait began
     int chosen_ = 0;
+    int furthest_ = 1;  // the stored furthest level, within the buttons
     engine::Routine AdWait();
     engine::Routine LevelStart();
 };

@@ -153,7 +153,7 @@ TEST_F(LevelSelectTest, AStoredLevelBeyondTheButtonsContinuesAtTheLast) {
     ASSERT_TRUE(click("/Canvas/Continue"));
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 12);
     EXPECT_TRUE(active("/Canvas/Levels/Level12/Furthest"));
-    EXPECT_GE(count("level 40 is not one of the 12 levels: using level 12"), 1);
+    EXPECT_EQ(count("level 40 is not one of the 12 levels: using level 12"), 1);
     EXPECT_EQ(store().getInt("level", 0), 40) << "the store keeps it";
 }
 
