@@ -14,6 +14,13 @@ std::string inputHelpText() {
            "  G / R             right a fallen bike / restart the scene (bike camera)\n"
            "  Escape            back (on --platform android the Back key)\n"
            "\n"
+           "Menus and panels, keyboard or controller:\n"
+           "  Arrows, Tab, D-pad   move the focus (Shift+Tab moves back); Left/Right step a slider\n"
+           "  Return, Space, A     press the focused button\n"
+           "  Escape, B            back; in a level, pause and then resume (desktop)\n"
+           "  The arrows and Space work the menus while the game is paused or has no on-screen\n"
+           "  controls in reach; in play they drive and fire.\n"
+           "\n"
            "Exit status: 0 done, 1 an --until pattern was not seen, 2 bad arguments or bad data.\n";
 }
 

@@ -13,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/input/replay.h"
 #include "engine/store/store.h"
+#include "game/progress/player_options.h"
 
 namespace bayguard {
 
@@ -51,6 +52,7 @@ std::optional<PreparedRun> prepareRun(const RunOptions& o, bool headless, std::u
         return std::nullopt;
     }
     eng.setStore(std::move(opened.store));
+    player_options::apply(eng);  // the player's volumes and frame-rate display from the start
     return run;
 }
 

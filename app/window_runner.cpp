@@ -24,6 +24,7 @@
 #include "engine/scene/inspect.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
+#include "engine/services/browser.h"
 
 namespace bayguard {
 
@@ -120,12 +121,15 @@ int runWindowed(const RunOptions& o) {
         return 2;
     }
 
+    // Outside pages go to the desktop's browser or mail program (headless runs only log them).
+    engine::Browser::of(eng).opener = [](const std::string& url) { return engine::GameWindow::openUrl(url); };
     engine::ReplayPlayer player(std::move(replay));
     FigureMeter meter;
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     std::uint64_t frame = 0;
     bool shotTaken = false;
+    bool frameRateShown = false;
     while (status < 0) {
         const Clock::time_point frameStart = Clock::now();
         double realDelta = frame == 0 ? 1.0 / 60 : seconds(frameStart - last);
@@ -139,6 +143,10 @@ int runWindowed(const RunOptions& o) {
             break;
         }
         if (events.toggleOverlay) window->renderer().setDebugOverlay(!window->renderer().debugOverlay());
+        if (bool fps = engine::RenderWorld::of(eng).showFrameRate; fps != frameRateShown) {
+            window->renderer().setDebugOverlay(fps);  // the settings panel's switch, F3 still toggles
+            frameRateShown = fps;
+        }
         for (auto& e : events.input) input->push(e);
         std::vector<std::string> inspects;
         for (auto& e : player.due(frame, realTime)) {

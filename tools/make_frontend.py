@@ -14,6 +14,8 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "content" / "scenes"
 sys.path.insert(0, str(ROOT / "tools"))
 from make_gameplay import LEVELS  # noqa: E402
+from ui_keys import mark_keys  # noqa: E402
+import settings_panel  # noqa: E402
 
 # Our own placeholder addresses: nothing here points at anyone else's pages.
 SITE = "https://bayguard.example"
@@ -264,13 +266,14 @@ def rating_prompt():
         button("Never", "No, thanks", rect((170, -195), (300, 80)), [call(root, "RatingDialog.eventHandler", "no")], "#ffffff33",
                WHITE, 30)])
     thanks = titled_panel("ThanksBox", "Thank you!", (700, 360), [
-        text("Text", "Your stars help other players find Bayguard.", rect((0, 20), (620, 80)), 30),
+        text("Text", "Your stars help other players find Bayguard.", rect((0, 20), (620, 110)), 28),
         button("Close", "Close", rect((0, -110), (280, 86)), [call(root, "RatingDialog.eventHandler", "yes")], GOOD, DARK, 34)],
         active=False, title_y=110)
     dialog = dimmer("Dialog", [box, thanks], components=[{
         "type": "RateSystem", "Stars": "./RateUsBox/Stars", "ClickedStar": {"color": ACCENT, "size": [96, 96]},
         "UnclickedStar": {"color": "#ffffff55", "size": [96, 96]}, "contentText": "./RateUsBox/Question",
-        "SubmitButton": "./RateUsBox/Submit", "RateUsBox": "./RateUsBox", "ThanksBox": "./ThanksBox"}])
+        "SubmitButton": "./RateUsBox/Submit", "RateUsBox": "./RateUsBox", "ThanksBox": "./ThanksBox",
+        "thanksText": "./ThanksBox/Text"}])
     return ui("Rating", fill(), [{"type": "RatingDialog", "RateUsDilog": "./Dialog"}], [dialog])
 
 
@@ -330,6 +333,26 @@ def main_menu():
 
 # ---- level select ------------------------------------------------------------------
 
+GRID_X, DETAILS_X = -224, 334
+
+
+def level_button(n, r, colour):
+    """A level's button with its progress marks: won before, the furthest level reached,
+    and the frame of the level chosen; the level select switches them on."""
+    b = button(f"Level{n}", str(n), r, [call("/Select", "LevelSelect.PlayLevel", n)], colour, WHITE, 48, interactable=False)
+    w, h = r["size"]
+    edge = 6
+    frame = [image(side, rect(pos, size), ACCENT, raycastTarget=False) for side, pos, size in (
+        ("Top", (0, h / 2 + edge / 2), (w + 2 * edge, edge)), ("Bottom", (0, -h / 2 - edge / 2), (w + 2 * edge, edge)),
+        ("Left", (-w / 2 - edge / 2, 0), (edge, h)), ("Right", (w / 2 + edge / 2, 0), (edge, h)))]
+    b["children"] += [
+        text("Done", "won", rect((0, -38), (w, 30)), 20, WHITE, active=False),
+        image("Furthest", rect((0, 42), (w - 20, 22)), ACCENT, [text("Text", "NEXT", fill(), 18, DARK)], active=False,
+              raycastTarget=False),
+        ui("Chosen", fill(), [], frame, active=False)]
+    return b
+
+
 def level_select():
     root = "/Canvas"
     cols = 4
@@ -338,15 +361,16 @@ def level_select():
         kind = LEVELS[n - 1][0]
         r, c = (n - 1) // cols, (n - 1) % cols
         colour = "#2f9be1" if kind == "rescue" else "#e2673c"
-        grid.append(button(f"Level{n}", str(n), rect((-255 + c * 170, 140 - r * 130), (150, 110)), [call("/Select", "LevelSelect.PlayLevel", n)],
-                           colour, WHITE, 48, interactable=False))
-    grid_panel = image("Levels", rect((-250, -60), (720, 470)), PANEL, [
-        text("Hint", "Blue: rescue   Orange: combat", rect((0, -205), (680, 40)), 24, SOFT)] + grid)
-    details = image("Objective", rect((380, -60), (440, 470)), "#14324c", [
-        text("Heading", "Objective", rect((0, 195), (400, 50)), 36, ACCENT),
-        image("Picture", rect((0, 80), (380, 170)), WHITE),
-        text("Text", "", rect((0, -80), (400, 150)), 24)], active=False)
-    start = button("Start", "Start", rect((380, -245), (300, 90)), [call("/Select", "LevelSelect.startGame")], GOOD, DARK, 40, active=False)
+        grid.append(level_button(n, rect((-225 + c * 150, 140 - r * 130), (130, 110)), colour))
+    # Sized for the narrowest screen it meets (a 4:3 tablet): grid and details side by side.
+    grid_panel = image("Levels", rect((GRID_X, -60), (640, 470)), PANEL, [
+        text("Hint", "Blue: rescue   Orange: combat   Gold: your next level", rect((0, -205), (620, 40)), 22, SOFT)] + grid)
+    details = image("Objective", rect((DETAILS_X, -60), (420, 470)), "#14324c", [
+        text("Heading", "Objective", rect((0, 195), (380, 50)), 36, ACCENT),
+        image("Picture", rect((0, 80), (360, 170)), WHITE),
+        text("Text", "", rect((0, -80), (380, 150)), 24)], active=False)
+    start = button("Start", "Start", rect((DETAILS_X, -245), (300, 90)), [call("/Select", "LevelSelect.startGame")], GOOD, DARK, 40,
+                   active=False)
     loading = image("Loading", fill(), INK, [
         text("Title", "Loading...", rect((0, 60), (800, 80)), 54),
         text("Tip", "Get ready: choose your vehicle next.", rect((0, -10), (900, 50)), 30, SOFT),
@@ -356,9 +380,9 @@ def level_select():
         *heading("Title", "Choose a level", -55, 700),
         button("Back", "Back", rect((-100, -55), (160, 80), (1, 1)), [call(f"{root}/Back", "TaptoPlayScript.LoadMenuScene")], SOFT, DARK, 30,
                extra=[{"type": "TaptoPlayScript"}]),
-        button("Continue", "Continue", rect((380, 230), (300, 70)), [call("/Select", "LevelSelect.PlayGame")], ACCENT, DARK, 32),
+        button("Continue", "Continue", rect((DETAILS_X, 230), (260, 70)), [call("/Select", "LevelSelect.PlayGame")], ACCENT, DARK, 32),
         grid_panel,
-        image("Pick", rect((380, -60), (440, 470)), "#14324c99", [
+        image("Pick", rect((DETAILS_X, -60), (420, 470)), "#14324c99", [
             text("Text", "Pick a level to read its mission.", rect((0, 0), (380, 120)), 30)], raycastTarget=False),
         details, start, loading]
     # Flat cards of the level's kind, a shade a level so each reads as its own place.
@@ -369,7 +393,7 @@ def level_select():
               "levels": pictures, "obj": [instruction for _, _, _, instruction, _ in LEVELS],
               "objPanel": f"{root}/Objective", "levelImage": f"{root}/Objective/Picture", "objText": f"{root}/Objective/Text",
               "next": f"{root}/Start", "Load_Screen": f"{root}/Loading", "FillBar": f"{root}/Loading/Bar/Fill",
-              "coins": f"{root}/Coins/Text"}
+              "coins": f"{root}/Coins/Text", "levelTitle": f"{root}/Objective/Heading"}
     objects = [
         sun(), camera((0, 14, -26), (24, 0, 0)), water(), skyline(45, 9, 18),
         buoy("Buoy1", (-8, 0, 6), ACCENT), buoy("Buoy2", (7, 0, 2)),
@@ -431,7 +455,8 @@ def vehicle_select():
 
 
 def main():
-    for doc in (tap_to_play(), main_menu(), level_select(), vehicle_select()):
+    for doc in (tap_to_play(), settings_panel.add_to_menu(main_menu()), level_select(), vehicle_select()):
+        mark_keys(doc)
         out = SCENES / f"{doc['name']}.json"
         out.write_text(json.dumps(doc, indent=1) + "\n")
         print(f"wrote {out.relative_to(ROOT)}")

@@ -8,6 +8,9 @@ import json
 import pathlib
 
 import gameplay_enemies
+from ui_keys import mark_keys
+import level_panels
+import settings_panel
 import gameplay_rescue
 import gameplay_tutorial
 
@@ -404,6 +407,22 @@ def cameras():
          "components": [{"type": "Camera", "fieldOfView": 55, "far": 600, "clearColor": SKY}]}]}
 
 
+def opening_shots():
+    # Level 1's opening: a 2-second sweep low over the flooded bay towards the harbour,
+    # then 4.5 seconds gliding past the stranded family to the rescue camp behind them.
+    def shot(name, start, to, look, seconds, active, look_end=None):
+        glide = {"type": "CameraShot", "to": to, "lookAt": look, "seconds": seconds}
+        if look_end:
+            glide["lookAtEnd"] = look_end
+        o = {"name": name, "tag": "MainCamera", "position": start, "components": [
+            {"type": "Camera", "fieldOfView": 55, "far": 600, "clearColor": SKY}, glide]}
+        if not active:
+            o["active"] = False
+        return o
+    return [shot("Shot1", [30, 30, -100], [-5, 15, -52], [-20, 0, -20], 2.0, True),
+            shot("Shot2", [-60, 7, -4], [-42, 12, -32], [-36, 0, -5], 4.5, False, [-19, 0, -19])]
+
+
 def pad(name, r, axis, value, label):
     return {"name": name, "rect": r, "components": [{"type": "OnScreenAxis", "axis": axis, "value": value}],
             "children": [text("Label", label, rect(stretch=True), 34, WHITE)]}
@@ -541,7 +560,7 @@ def main():
         "minimap": "/Canvas/HUD/Minimap",
         "roboTex": skins, "jetskiTex": skins,
         "mat": ["mat/robot", "mat/jetski"],
-        "victim": [{"color": "#ffd34d", "size": [48, 48]}, {"color": "#e84a3c", "size": [48, 48]}],
+        "victim": ["tex/icon_civilian", "tex/icon_robot"],  # tools/make_hud_icons.py draws them
         "victimImage": "/Canvas/HUD/Counter/Icon", "cutscene": "/Cutscene",
     }
     audio = {"name": "Audio", "components": [{"type": "SoundManager", "fireSound": "./Fire", "targetNutralized": "./Neutralized",
@@ -560,9 +579,7 @@ def main():
                  {"name": "Ambiance", "components": [{"type": "AudioSource", "clip": "music/ambience", "loop": True}]}]}
     cutscene = {"name": "Cutscene", "active": False,
                 "components": [{"type": "CutsceneHandler", "canvas": ["/Canvas/HUD"], "cutscene": "./Shot1", "cutscene1": "./Shot2"}],
-                "children": [
-                    {"name": "Shot1", "position": [40, 25, -60], "rotation": [20, -20, 0]},
-                    {"name": "Shot2", "active": False, "position": [-30, 10, -40], "rotation": [10, 40, 0]}]}
+                "children": opening_shots()}
     scene = {
         "format": "bayguard-scene/1",
         "name": "GamePlay",
@@ -583,6 +600,10 @@ def main():
             canvas(),
         ],
     }
+    settings_panel.add_to_level(scene)
+    level_panels.place_mission_start(scene)
+    level_panels.fit_hud(scene)
+    mark_keys(scene)
     OUT.write_text(json.dumps(scene, indent=1) + "\n")
     print(f"wrote {OUT.relative_to(ROOT)}")
 

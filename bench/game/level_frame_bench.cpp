@@ -7,6 +7,8 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "game/level/level_manager.h"
 #include "game/player/character.h"
 #include "game/player/health.h"
@@ -81,5 +83,25 @@ void BM_CombatFightFrame(benchmark::State& state) {
     GameManager::ResetInstanceForTests();
 }
 BENCHMARK(BM_CombatFightFrame)->Unit(benchmark::kMicrosecond);
+
+// The same combat level after the player has used the keyboard in a panel: the focus
+// frame is kept, so the UI checks each frame whether its button can still be reached.
+void BM_GamePlayFrameKeyboardFocus(benchmark::State& state) {
+    engine::EngineConfig config;
+    config.logToStderr = false;
+    auto e = bayguard::makeEngine(config);
+    GameManager::Instance().CurrentLevel = 11;
+    GameManager::Instance().SessionStatus = 1;
+    auto* scenes = engine::SceneManager::of(*e);
+    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+    e->frame(1.0 / 60);
+    auto& ui = engine::UiSystem::of(*e);
+    ui.focus(e->scene()->find("/Canvas/Instruction/Close")->getComponent<engine::Button>());
+    ui.pressFocused();
+    for (int i = 0; i < 60; ++i) e->frame(1.0 / 60);
+    for (auto _ : state) e->frame(1.0 / 60);
+    GameManager::ResetInstanceForTests();
+}
+BENCHMARK(BM_GamePlayFrameKeyboardFocus)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -69,4 +69,13 @@ std::shared_ptr<const AudioClip> loadAudioClipAsset(Engine& engine, std::string_
     return once.clip(name);
 }
 
+void Audio::setVolumes(float music, float effects) {
+    music_ = std::clamp(music, 0.0f, 1.0f);
+    effects_ = std::clamp(effects, 0.0f, 1.0f);
+}
+
+float Audio::volumeFor(const AudioSource& source) const {
+    return source.clip && source.clip->name.rfind("music/", 0) == 0 ? music_ : effects_;
+}
+
 }  // namespace engine

@@ -39,6 +39,13 @@ public:
     [[nodiscard]] std::shared_ptr<const AudioClip> clip(std::string_view name) { return clips_.clip(name); }
     [[nodiscard]] ClipLibrary& clips() { return clips_; }
 
+    // The player's two volumes, 0..1: music (sources whose clip is named "music/...")
+    // and effects (every other source). Playing sounds follow at once.
+    void setVolumes(float music, float effects);
+    [[nodiscard]] float musicVolume() const { return music_; }
+    [[nodiscard]] float effectsVolume() const { return effects_; }
+    [[nodiscard]] float volumeFor(const AudioSource& source) const;
+
     void add(AudioSource& source);
     void remove(AudioSource& source);
     // Logs the first voice a device could not start, so a silent sound is explained.
@@ -54,6 +61,7 @@ private:
     double time_ = 0;
     bool paused_ = false;
     bool toldVoiceFailure_ = false;
+    float music_ = 1, effects_ = 1;
 };
 
 // A clip for `engine`: through its Audio system's library when it has one, straight

@@ -27,7 +27,8 @@ bool AudioSource::canPlay(const char* what) const {
 }
 
 VoiceParams AudioSource::paramsFor(const Voice& v, bool looping) const {
-    return {std::clamp(volume * v.volumeScale, 0.0f, 1.0f), std::max(pitch, 0.0f), looping};
+    float group = audio_ ? audio_->volumeFor(*this) : 1.0f;
+    return {std::clamp(volume * group * v.volumeScale, 0.0f, 1.0f), std::max(pitch, 0.0f), looping};
 }
 
 void AudioSource::start(Voice& v, bool looping) {
@@ -109,7 +110,7 @@ void AudioSource::setTime(double seconds) {
 }
 
 void AudioSource::syncParams() {
-    VoiceParams now{volume, pitch, loop};
+    VoiceParams now{volume * (audio_ ? audio_->volumeFor(*this) : 1.0f), pitch, loop};
     if (now == sent_) return;
     sent_ = now;
     AudioDevice* d = device();

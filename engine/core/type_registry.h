@@ -51,6 +51,14 @@ struct TypeInfo {
     std::vector<std::string> fieldOrder;
     std::map<std::string, MethodInfo, std::less<>> methods;
     const TypeInfo* base = nullptr;  // methods and fields of the base type are found too
+    // A check of the whole component once its fields are read, for values that only make
+    // sense together: the JSON pointer below the component and the reason, or an empty
+    // reason when the values hold.
+    struct Problem {
+        std::string pointer;
+        std::string reason;
+    };
+    std::function<Problem(const Component&)> check;
 
     [[nodiscard]] const MethodInfo* method(std::string_view n) const;
     [[nodiscard]] const FieldAccess* field(std::string_view n) const;

@@ -41,7 +41,8 @@ constexpr std::array<EngineAxisKey, 8> kEngineAxisKeys = {{
 
 constexpr std::array<std::string_view, 6> kPadAxes = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger",
                                                       "RightTrigger"};
-constexpr std::array<std::string_view, 6> kPadButtons = {"A", "B", "X", "Y", "Start", "Back"};
+constexpr std::array<std::string_view, 10> kPadButtons = {"A",      "B",        "X",        "Y",        "Start",
+                                                            "Back",   "DPadUp",   "DPadDown", "DPadLeft", "DPadRight"};
 
 }  // namespace
 

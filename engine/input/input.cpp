@@ -104,6 +104,7 @@ void Input::refreshButton(ButtonState& b) {
 void Input::frameBegin() {
     for (auto& k : keys_) k.down = k.up = false;
     for (auto& [n, b] : buttons_) b.down = b.up = false;
+    padDown_.clear();
     auto events = std::move(incoming_);
     incoming_.clear();
     for (const auto& e : events) apply(e);
@@ -141,12 +142,18 @@ void Input::applyKey(Key key, bool down) {
 
 void Input::applyPad(const InputEvent& e) {
     if (isPadButtonName(e.name)) {
-        padButtons_[e.name] = e.down;
+        bool& held = padButtons_[e.name];
+        if (e.down && !held) padDown_.push_back(e.name);
+        held = e.down;
         if (e.name == "B") applyKey(Key::Back, e.down);
     } else {
         float v = std::fabs(e.value) < kPadDeadZone ? 0.0f : clampf(e.value, -1, 1);
         padAxes_[e.name] = v;
     }
+}
+
+bool Input::padButtonDown(std::string_view name) const {
+    return std::find(padDown_.begin(), padDown_.end(), name) != padDown_.end();
 }
 
 void Input::feedKeyboard() {

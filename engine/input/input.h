@@ -63,6 +63,8 @@ public:
     void releaseSource(Source source);
 
     [[nodiscard]] bool escapeIsBack() const { return escapeIsBack_; }
+    // A controller button ("A", "DPadUp", ...) went down this frame.
+    [[nodiscard]] bool padButtonDown(std::string_view name) const;
 
     // Pointer events (touch, tap, click, slider) are the UI's to handle; it installs this.
     std::function<void(const InputEvent&)> pointerHandler;
@@ -108,6 +110,7 @@ private:
     std::map<std::string, ButtonState, std::less<>> buttons_;
     std::map<std::string, float, std::less<>> padAxes_;
     std::map<std::string, bool, std::less<>> padButtons_;
+    std::vector<std::string> padDown_;  // buttons that went down this frame
     EngineAxis horizontal_, vertical_;
     std::vector<InputEvent> incoming_;
     std::vector<InputEvent> applied_;

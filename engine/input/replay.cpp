@@ -91,7 +91,7 @@ void readPad(const EventReader& r, InputEvent& ev, std::vector<std::string>& all
     } else {
         r.fail("pad", "unknown controller input \"" + ev.name +
                           "\" (sticks LeftX, LeftY, RightX, RightY, triggers LeftTrigger, RightTrigger, buttons A, B, "
-                          "X, Y, Start, Back)");
+                          "X, Y, Start, Back, DPadUp, DPadDown, DPadLeft, DPadRight)");
     }
 }
 

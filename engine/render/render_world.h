@@ -37,6 +37,9 @@ public:
     [[nodiscard]] int screenWidth() const { return width_; }
     [[nodiscard]] int screenHeight() const { return height_; }
 
+    // The player's "show frame rate" setting: the window keeps its frame figures up.
+    bool showFrameRate = false;
+
     // Live (active and enabled) members, in the order they went live.
     [[nodiscard]] const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
     [[nodiscard]] const std::vector<Light*>& lights() const { return lights_; }

@@ -122,6 +122,12 @@ public:
         return *this;
     }
 
+    // Refuses a scene whose component's values do not hold together (see TypeInfo::check).
+    TypeBuilder& check(std::function<TypeInfo::Problem(const T&)> fn) {
+        info_->check = [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); };
+        return *this;
+    }
+
     [[nodiscard]] TypeInfo& info() const { return *info_; }
 
 private:

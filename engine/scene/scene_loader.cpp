@@ -227,7 +227,7 @@ private:
             if (set && set->contains(overrideKey)) continue;  // the override is read below instead
             at(key, [&] { readField(ref, *type, key, it.value()); });
         }
-        if (!set) return;
+        if (!set) return checkComponent(ref, *type);
         for (auto it = set->begin(); it != set->end(); ++it) {
             auto dot = it.key().find('.');
             if (dot == std::string::npos || it.key().substr(0, dot) != type->name || setUsed.count(it.key())) continue;
@@ -235,6 +235,13 @@ private:
             std::string field = it.key().substr(dot + 1);
             atPointer(setPointer + "/" + pointerStep(it.key()), [&] { readField(ref, *type, field, it.value()); });
         }
+        checkComponent(ref, *type);
+    }
+
+    void checkComponent(const Component& c, const TypeInfo& type) {
+        if (!type.check) return;
+        TypeInfo::Problem p = type.check(c);
+        if (!p.reason.empty()) atPointer(ctx_.pointer + p.pointer, [&] { ctx_.fail(p.reason); });
     }
 
     void readField(Component& c, const TypeInfo& type, const std::string& key, const json& value) {

@@ -17,9 +17,12 @@ bool Browser::open(std::string_view url) {
     }
     engine_.log().print("open url: {}", url);
     std::string address(url);
-    if (opener && !opener(address)) {
-        engine_.log().print("browser: the desktop could not open {}", url);
-        return false;
+    if (opener) {
+        if (!opener(address)) {
+            engine_.log().print("browser: the desktop could not open {}", url);
+            return false;
+        }
+        engine_.log().print("browser: handed to the desktop: {}", url);
     }
     opened_.push_back(std::move(address));
     return true;

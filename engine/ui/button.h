@@ -12,6 +12,11 @@ class Button : public Widget {
 public:
     bool interactable = true;
     Event onClick;
+    // Keyboard and controller: `back` is what Escape (or the controller's B) presses
+    // while the button can be reached; `focusFirst` takes the focus when its screen or
+    // panel comes up.
+    bool back = false;
+    bool focusFirst = false;
 
     [[nodiscard]] bool handlesPointer() const override { return true; }
     [[nodiscard]] bool interactableSelf() const override { return interactable; }

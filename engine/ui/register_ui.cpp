@@ -59,6 +59,8 @@ void registerUiTypes() {
     registerType<Button>("Button")
         .field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
+        .field("back", &Button::back)
+        .field("focusFirst", &Button::focusFirst)
         .method("Click", &Button::Click)
         .method("SetInteractable", &Button::SetInteractable);
     registerType<Slider>("Slider")

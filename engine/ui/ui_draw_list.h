@@ -20,6 +20,7 @@ struct UiDrawItem {
     float alpha = 1;               // product of the canvas groups above; multiply colours by it
     Color tint = Color::white();   // a button's pressed or disabled tint for its image
     float scale = 1;               // pixels per canvas unit (font sizes are in canvas units)
+    bool focusRing = false;        // the keyboard focus's frame around `widget`, drawn last
 };
 
 }  // namespace engine

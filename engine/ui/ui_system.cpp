@@ -98,6 +98,7 @@ PointerEvent UiSystem::eventFor(const Widget& w, int pointer, Vec2 pixel) const 
 
 void UiSystem::pointerDown(int pointer, Vec2 pixel) {
     if (captures_.count(pointer)) pointerUp(pointer, pixel);  // a lost release
+    if (pointer != kTapPointer) focusShown_ = false;  // a finger or the mouse: no frame
     if (blocked_) return;
     Hit hit = hitTest(pixel);
     if (!hit.handler || !interactable(*hit.handler)) return;
@@ -128,6 +129,10 @@ void UiSystem::pointerUp(int pointer, Vec2 pixel) {
 }
 
 void UiSystem::frameBegin() {
+    handleFocusKeys();
+    // A shown focus follows the player into the next panel or screen.
+    if (settle_ > 0) --settle_;
+    else if (focusShown_ && keysActive_ && (!focus_ || !unreachable(*focus_).empty())) setFocus(firstFocus());
     for (auto it = captures_.begin(); it != captures_.end();) {
         Widget* w = it->second.get();
         bool live = w && w->isActiveAndEnabled();
@@ -227,6 +232,17 @@ void UiSystem::visitDrawList(const std::function<void(const UiDrawItem&)>& visit
             visit(item);
         }
     });
+    if (Widget* f = focus_.get(); f && focusShown() && f->isActiveAndEnabled()) {
+        if (auto r = screenRect(f->gameObject())) {
+            UiDrawItem ring;
+            ring.object = &f->gameObject();
+            ring.widget = f;
+            ring.rect = *r;
+            ring.scale = scaleOf(f->gameObject());
+            ring.focusRing = true;
+            visit(ring);
+        }
+    }
 }
 
 }  // namespace engine

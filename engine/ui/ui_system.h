@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/input/input_event.h"
@@ -58,6 +59,25 @@ public:
     bool setSlider(std::string_view path, float value);
     void handle(const InputEvent& event);
 
+    // Keyboard and controller focus: arrows, Tab (Shift+Tab back) and the D-pad move it
+    // between the buttons and sliders a tap could reach, Return, Space and A press the
+    // focused button (Left and Right step a focused slider), and on the desktop Escape
+    // and B press the reachable button marked `back`. Arrows, Tab, Return and Space work
+    // the UI only while no on-screen control can be reached or the game is paused, so
+    // the same keys still drive in play. The frame shows once a key has been used and
+    // hides at the next touch.
+    [[nodiscard]] Widget* focused() const { return focus_.get(); }
+    [[nodiscard]] bool focusShown() const { return focusShown_ && keysActive_; }
+    void focus(Widget* widget);
+    // Every widget the focus can take, in drawing order.
+    [[nodiscard]] std::vector<Widget*> focusables() const;
+    // Moves the focus to the nearest focusable widget in that direction (y up).
+    void moveFocus(Vec2 direction);
+    // Tab order: +1 the next, -1 the previous focusable, wrapping around.
+    void stepFocus(int step);
+    bool pressFocused();
+    bool pressBack();
+
     // While blocked (a full-screen ad is showing) touches reach no widget.
     void setPointerBlocked(bool blocked) { blocked_ = blocked; }
     [[nodiscard]] bool pointerBlocked() const { return blocked_; }
@@ -69,14 +89,25 @@ public:
     // as if the finger had slid off it.
     void frameBegin() override;
     void sceneUnloading(Scene&) override { captures_.clear(); }
+    // A new screen sets itself up in its first frame before the focus picks its button.
+    void sceneLoaded(Scene&) override { settle_ = 1; }
 
 private:
     // Why a replay cannot reach the widget, or "" when it can.
     [[nodiscard]] std::string unreachable(const Widget& w) const;
     [[nodiscard]] PointerEvent eventFor(const Widget& w, int pointer, Vec2 pixel) const;
 
+    void handleFocusKeys();
+    [[nodiscard]] bool uiKeysActive() const;
+    [[nodiscard]] Widget* firstFocus() const;
+    void setFocus(Widget* widget);
+
     Engine& engine_;
     Vec2 screen_{1280, 720};
+    Ref<Widget> focus_;
+    bool focusShown_ = false;
+    bool keysActive_ = false;  // this frame the UI takes the arrows: only then the frame shows
+    int settle_ = 0;
     std::map<int, Ref<Widget>> captures_;
     bool blocked_ = false;
 };

@@ -8,7 +8,8 @@
 
 namespace engine {
 class CanvasGroup;
-}
+class Camera;
+}  // namespace engine
 
 class CutsceneHandler : public engine::Component {
 public:
@@ -23,5 +24,8 @@ protected:
     void onEnable() override;
 
 private:
-    void setCanvasAlpha(float alpha);
+    void showHud(bool shown);
+    void holdGameCameras(bool held);
+
+    std::vector<engine::Ref<engine::Camera>> held_;  // the game's cameras, off meanwhile
 };

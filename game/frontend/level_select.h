@@ -32,6 +32,12 @@ public:
     engine::Ref<engine::Image> FillBar;
     engine::Ref<engine::Text> coins;
     int levelOverride = 0;  // when not 0, written over the stored furthest level
+    // Progress on the buttons: children of each level button by these names are switched
+    // on for a level won before, for the furthest level reached, and for the level chosen.
+    std::string doneMark = "Done";
+    std::string furthestMark = "Furthest";
+    std::string chosenMark = "Chosen";
+    engine::Ref<engine::Text> levelTitle;  // "Level 3" on the objective panel
     std::shared_ptr<const engine::SceneLoadProgress> async;
 
     void PlayLevel(int level);
@@ -47,6 +53,12 @@ protected:
     void onUpdate() override;
 
 private:
+    [[nodiscard]] int levelInRange(int level) const;
+    void mark(const std::string& name, int level, bool on);
+
+    double waitStarted_ = -1;  // game time the five-second wait began
+    int chosen_ = 0;
+    int furthest_ = 1;  // the stored furthest level, within the buttons
     engine::Routine AdWait();
     engine::Routine LevelStart();
 };

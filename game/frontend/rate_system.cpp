@@ -37,6 +37,7 @@ void RateSystem::RateUsSubmit() {
     if (RateUsBox) RateUsBox->setActive(false);
     if (ThanksBox) ThanksBox->setActive(true);
     engine::Ads& ads = engine::Ads::of(engine());
+    if (thanksText) thanksText->text = starsRated > 3 ? kThanksStore : kThanksMail;
     if (starsRated > 3) {
         ads.openStorePage();
         return;

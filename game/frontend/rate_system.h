@@ -23,6 +23,10 @@ public:
     engine::Ref<engine::GameObject> SubmitButton;
     engine::Ref<engine::GameObject> RateUsBox;
     engine::Ref<engine::GameObject> ThanksBox;
+    engine::Ref<engine::Text> thanksText;  // says what happens next: a store page or a mail
+
+    static constexpr const char* kThanksStore = "The store page is opening: a few words there help other players find us.";
+    static constexpr const char* kThanksMail = "Your mail program is opening: tell us what we can do better.";
 
     void starCliked(int index);
     void RateUsSubmit();

@@ -7,9 +7,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/frontend/assets_loading_script.h"
 #include "game/frontend/bus_selection.h"
+#include "game/frontend/camera_shot.h"
 #include "game/frontend/consent_script.h"
 #include "game/frontend/cutscene_handler.h"
 #include "game/frontend/daily_reward.h"
@@ -19,6 +21,7 @@
 #include "game/frontend/main_menu.h"
 #include "game/frontend/rate_system.h"
 #include "game/frontend/rating_dialog.h"
+#include "game/frontend/settings_panel.h"
 #include "game/frontend/tapto_play_script.h"
 
 namespace {
@@ -91,7 +94,11 @@ void registerSelects() {
         .method("startGame", &L::startGame)
         .method("BackBtn", &L::BackBtn)
         .method("GameQuit", &L::GameQuit)
-        .method("LevelStatus", &L::LevelStatus);
+        .method("LevelStatus", &L::LevelStatus)
+        .field("doneMark", &L::doneMark)
+        .field("furthestMark", &L::furthestMark)
+        .field("chosenMark", &L::chosenMark)
+        .field("levelTitle", &L::levelTitle);
     using B = BusSelection;
     engine::registerType<B>("BusSelection")
         .field("activeObjectIdx", &B::activeObjectIdx)
@@ -134,6 +141,7 @@ void registerRewards() {
         .field("SubmitButton", &RateSystem::SubmitButton)
         .field("RateUsBox", &RateSystem::RateUsBox)
         .field("ThanksBox", &RateSystem::ThanksBox)
+        .field("thanksText", &RateSystem::thanksText)
         .method("starCliked", &RateSystem::starCliked)
         .method("RateUsSubmit", &RateSystem::RateUsSubmit);
 }
@@ -147,6 +155,26 @@ void registerFrontendTypes() {
         .field("cutscene1", &CutsceneHandler::cutscene1)
         .method("NextCutscene", &CutsceneHandler::NextCutscene)
         .method("Endcutscene", &CutsceneHandler::Endcutscene);
+    engine::registerType<SettingsPanel>("SettingsPanel")
+        .field("panel", &SettingsPanel::panel)
+        .field("musicSlider", &SettingsPanel::musicSlider)
+        .field("effectsSlider", &SettingsPanel::effectsSlider)
+        .field("feedbackRow", &SettingsPanel::feedbackRow)
+        .field("feedbackText", &SettingsPanel::feedbackText)
+        .field("qualityText", &SettingsPanel::qualityText)
+        .field("frameRateText", &SettingsPanel::frameRateText)
+        .method("Open", &SettingsPanel::Open)
+        .method("Close", &SettingsPanel::Close)
+        .method("SetMusic", &SettingsPanel::SetMusic)
+        .method("SetEffects", &SettingsPanel::SetEffects)
+        .method("ToggleFeedback", &SettingsPanel::ToggleFeedback)
+        .method("ToggleQuality", &SettingsPanel::ToggleQuality)
+        .method("ToggleFrameRate", &SettingsPanel::ToggleFrameRate);
+    engine::registerType<CameraShot>("CameraShot")
+        .field("to", &CameraShot::to)
+        .field("lookAt", &CameraShot::lookAt)
+        .field("lookAtEnd", &CameraShot::lookAtEnd)
+        .field("seconds", &CameraShot::seconds);
     registerStartUp();
     registerMenus();
     registerSelects();

@@ -1,6 +1,9 @@
 // Setting a level up and running it: objectives, banner, HUD counter and timer.
 #include "game/level/level_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/input/input.h"
@@ -34,6 +37,7 @@ void LevelManager::onCreate() {
     gm.victimCounter(0);
     if (gm.SessionStatus != 1) gm.CurrentLevel = StartLevel;
     if (TutorialManager* t = TutorialManager::Instance()) t->gameObject().setActive(false);
+    keepLevelInRange();
     Current = gm.CurrentLevel;
     int skin = gm.vehicleSelected;
     auto pick = [skin](const std::vector<std::shared_ptr<engine::Texture>>& list) {
@@ -41,6 +45,24 @@ void LevelManager::onCreate() {
     };
     if (mat.size() > 0 && mat[0] && pick(roboTex)) mat[0]->setMainTexture(pick(roboTex));
     if (mat.size() > 1 && mat[1] && pick(jetskiTex)) mat[1]->setMainTexture(pick(jetskiTex));
+}
+
+// A designer's start level is checked when the scene loads; a level chosen in the menus
+// comes from the stored furthest level, which may name a level this build does not have:
+// the nearest level there is is played instead, and the store is left as it is.
+void LevelManager::keepLevelInRange() {
+    GameManager& gm = GameManager::Instance();
+    int count = static_cast<int>(Levels.size());
+    if (count == 0 || (gm.CurrentLevel >= 1 && gm.CurrentLevel <= count)) return;
+    int nearest = std::clamp(gm.CurrentLevel, 1, count);
+    engine().log().print("level {} is not one of the {} levels: playing level {}", gm.CurrentLevel, count, nearest);
+    gm.CurrentLevel = nearest;
+}
+
+std::string LevelManager::startLevelProblem() const {
+    int count = static_cast<int>(Levels.size());
+    if (count == 0 || (StartLevel >= 1 && StartLevel <= count)) return {};
+    return fmt::format("StartLevel {} is not a level: the level table has {} records (1..{})", StartLevel, count, count);
 }
 
 void LevelManager::setUpTimer() {
@@ -73,7 +95,13 @@ void LevelManager::onEnable() {
     }
     if (victimCounterTxt.size() > 1 && victimCounterTxt[1] && l) victimCounterTxt[1]->text = std::to_string(l->Objective);
     invokeRepeating("VictimCounter", 0, 1);
-    if (isTimerEnabled) invokeRepeating("GameTimer", 0, 1);
+    // Switching the controller's object off and on must not leave two clocks running.
+    cancelInvoke("VictimCounter");
+    cancelInvoke("GameTimer");
+    invokeRepeating("VictimCounter", 0, 1);
+    // The first second comes off after a second of play, so a 75-second level gives the
+    // player 75 seconds once the instruction panel closes.
+    if (isTimerEnabled) invokeRepeating("GameTimer", 1, 1);
     designEvent("GameStarted_" + std::to_string(GameManager::Instance().CurrentLevel));
 }
 
@@ -84,8 +112,14 @@ void LevelManager::onStart() {
     pauseAudio(false);
     GameManager::Instance().GameStatus.reset();
     if (!setUpLevel()) return;
-    if (GameManager::Instance().CurrentLevel == 1 && cutscene) cutscene->setActive(true);
-    else ShowInstruction();
+    if (GameManager::Instance().CurrentLevel == 1 && cutscene) {
+        // The opening plays without the panel opened on activation: the cutscene opens it
+        // when it ends, and the player cannot close it early into a level without its HUD.
+        if (Game_Elements.Instruction_Panel) Game_Elements.Instruction_Panel->setActive(false);
+        cutscene->setActive(true);
+    } else {
+        ShowInstruction();
+    }
 }
 
 void LevelManager::SpawnPlayer() {
@@ -108,7 +142,12 @@ void LevelManager::ActivateLevel() {
     }
     if (l->LevelObject) l->LevelObject->setActive(true);
     Objectives = l->Objective;
-    LevelTime = l->LevelTime;
+    // A fractional time would step past zero and never run out: it counts as the next
+    // whole second.
+    LevelTime = std::ceil(l->LevelTime);
+    if (LevelTime != l->LevelTime)
+        engine().log().print("level {}: LevelTime {} counts as {} seconds", Current, l->LevelTime, LevelTime);
+    showClock();
     if (!showInstrucitonBanner) return;
     if (instructionBanner) instructionBanner->setActive(true);
     auto step = static_cast<std::size_t>(currentObjective - 1);
@@ -131,9 +170,17 @@ void LevelManager::HideInstruction() {
     setMinimapAlpha(1);
 }
 
-void LevelManager::VictimCounter() {
-    if (!victimCounterTxt.empty() && victimCounterTxt[0])
-        victimCounterTxt[0]->text = std::to_string(GameManager::Instance().victimCounter());
+void LevelManager::VictimCounter() { showCounter(); }
+
+void LevelManager::showCounter() {
+    shownCounter_ = GameManager::Instance().victimCounter();
+    if (!victimCounterTxt.empty() && victimCounterTxt[0]) victimCounterTxt[0]->text = std::to_string(shownCounter_);
+}
+
+// The clock as the player reads it: whole seconds, minutes and seconds in two digits.
+void LevelManager::showClock() {
+    int t = static_cast<int>(LevelTime);
+    if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->text = fmt::format("{:02}:{:02}", t / 60, t % 60);
 }
 
 void LevelManager::CompleteTask() {
@@ -155,10 +202,11 @@ void LevelManager::TaskComplete() {
 }
 
 void LevelManager::GameTimer() {
+    // The opening cutscene runs at full speed with the HUD hidden: it is not play time.
+    if (cutscene && cutscene->activeInHierarchy()) return;
     GameManager& gm = GameManager::Instance();
     if (LevelTime >= 0 && !gm.lost() && Objectives >= 1) LevelTime -= 1;
-    int t = static_cast<int>(LevelTime);
-    if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->text = fmt::format("{:02}:{:02}", t / 60, t % 60);
+    showClock();
     if (LevelTime > 0 && LevelTime <= 15) {
         if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->color = engine::Color::red();
         if (SFX_Elements.CoundDownSFX) SFX_Elements.CoundDownSFX->setActive(true);
@@ -176,4 +224,7 @@ void LevelManager::onUpdate() {
         OnLevelCheck();
     }
     if (Character* hub = Character::Instance(); hub && hub->currentController) PlayerMain = hub->currentController;
+    // The HUD counter follows a delivery or a kill in the same frame, not at the next
+    // once-a-second refresh.
+    if (GameManager::Instance().victimCounter() != shownCounter_) showCounter();
 }

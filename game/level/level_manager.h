@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/assets/texture.h"
@@ -65,6 +66,12 @@ public:
 
     static void registerType();
 
+    // The outcome the first deciding check settled; later checks change nothing.
+    enum class Outcome { None, Won, Lost };
+    [[nodiscard]] Outcome outcome() const { return outcome_; }
+    // Why a designer's start level cannot be played ("" when it can).
+    [[nodiscard]] std::string startLevelProblem() const;
+
 protected:
     void onCreate() override;
     void onEnable() override;
@@ -83,4 +90,10 @@ private:
     void designEvent(const std::string& name);
     void loadScene(int buildIndex);
     void showLoadingScreen();
+    void keepLevelInRange();
+    void showClock();
+    void showCounter();
+
+    Outcome outcome_ = Outcome::None;
+    int shownCounter_ = -1;
 };

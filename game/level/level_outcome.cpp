@@ -9,7 +9,13 @@
 
 void LevelManager::OnLevelCheck() {
     GameManager& gm = GameManager::Instance();
+    // The first deciding check settles the level: a kill right after the last delivery,
+    // or a death inside the two-second window, changes nothing, so the reward, the event
+    // and the outcome sound come once. A victory and a defeat in the same window go to
+    // whichever was checked first.
+    if (outcome_ != Outcome::None) return;
     if (Objectives > 0 && !gm.lost()) return;
+    outcome_ = Objectives <= 0 ? Outcome::Won : Outcome::Lost;
     auto clip = Objectives <= 0 ? SFX_Elements.LevelCompleteSFX : SFX_Elements.LevelFailedSFX;
     if (SFX_Elements.Background_SFX) SFX_Elements.Background_SFX->setActive(false);
     StopAllSounds();
@@ -31,7 +37,7 @@ engine::Routine LevelManager::OnLevelStatus() {
     if (SFX_Elements.CoundDownSFX) SFX_Elements.CoundDownSFX->setActive(false);
     GameManager& gm = GameManager::Instance();
     std::string n = std::to_string(gm.CurrentLevel);
-    if (gm.lost()) {
+    if (outcome_ == Outcome::Lost) {
         setMinimapAlpha(0);
         setMinimapPanelActive(false);
         if (Game_Elements.LevelFailed) Game_Elements.LevelFailed->setActive(true);

@@ -144,7 +144,17 @@ void registerLevelTypes() {
         .method("ResumeGame", &L::ResumeGame)
         .method("RetryLevel", &L::RetryLevel)
         .method("NextLevel", &L::NextLevel)
-        .method("MainMenu", &L::MainMenu);
+        .method("MainMenu", &L::MainMenu)
+        .check([](const L& lm) -> engine::TypeInfo::Problem {
+            if (std::string why = lm.startLevelProblem(); !why.empty()) return {"/StartLevel", why};
+            for (std::size_t i = 0; i < lm.Levels.size(); ++i) {
+                const Level_Data& l = lm.Levels[i];
+                if (l.isTimeBased && !(l.LevelTime >= 1))
+                    return {"/Levels/" + std::to_string(i) + "/LevelTime",
+                            "a timed level needs a LevelTime of at least 1 second"};
+            }
+            return {};
+        });
     registerTutorialTypes();
 
     engine::registerType<SoundManager>("SoundManager")

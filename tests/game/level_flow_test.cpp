@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/scene/inspect.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
@@ -101,13 +102,14 @@ TEST_F(LevelFlow, LevelOneOpensWithItsCutsceneWhichShowsTheInstructionAgain) {
     LevelManager& lm = start(1);
     e->frame(1.0 / 60);
     EXPECT_TRUE(active("/Cutscene"));
-    EXPECT_TRUE(active("/Canvas/Instruction")) << "the panel opened on activation stays open";
-    EXPECT_EQ(e->timeScale(), 1.0) << "but the clock runs for the cutscene";
+    EXPECT_FALSE(active("/Canvas/Instruction")) << "the panel waits for the cutscene's end";
+    EXPECT_EQ(e->timeScale(), 1.0) << "the clock runs for the cutscene";
     run(6.4);
     EXPECT_EQ(count("showing instruction"), 1);
     run(0.2);
     EXPECT_EQ(count("showing instruction"), 2);
     EXPECT_FALSE(active("/Cutscene"));
+    EXPECT_TRUE(active("/Canvas/Instruction"));
     EXPECT_EQ(e->timeScale(), 0.0);
     (void)lm;
 }
@@ -129,9 +131,14 @@ TEST_F(LevelFlow, KeyKWinsTwoSecondsLaterPaysAndAdvancesTheFurthestLevel) {
     EXPECT_FALSE(e->scene()->find("/Audio/Music")->activeSelf());
 }
 
-TEST_F(LevelFlow, TimerCountsDownTurnsRedAndLosesExactlyAtZero) {
+TEST_F(LevelFlow, TimerShowsItsFullTimeThenCountsDownTurnsRedAndLosesExactlyAtZero) {
     LevelManager& lm = start(2);
+    EXPECT_EQ(text("/Canvas/Timer/Text"), "00:20") << "the whole time shows behind the panel";
+    run(3);
+    EXPECT_EQ(text("/Canvas/Timer/Text"), "00:20") << "and stands still while it is up";
     lm.HideInstruction();
+    run(0.95);
+    EXPECT_EQ(text("/Canvas/Timer/Text"), "00:20") << "the first second of play is the player's";
     run(0.1);
     EXPECT_EQ(text("/Canvas/Timer/Text"), "00:19");
     run(4.0);
@@ -153,13 +160,18 @@ TEST_F(LevelFlow, TimerCountsDownTurnsRedAndLosesExactlyAtZero) {
     EXPECT_EQ(e->store().getInt("level", 1), 1);
 }
 
-TEST_F(LevelFlow, AFractionalTimeNeverReachesZeroSoNeverLoses) {
-    LevelManager& lm = start(3);
+TEST_F(LevelFlow, AFractionalTimeCountsAsTheNextWholeSecondAndRunsOut) {
+    LevelManager& lm = start(3);  // 3.5 seconds in the record
+    EXPECT_EQ(text("/Canvas/Timer/Text"), "00:04");
+    EXPECT_GT(count("level 3: LevelTime 3.5 counts as 4 seconds"), 0);
     lm.HideInstruction();
-    run(10);
+    run(3.9);
     EXPECT_FALSE(GameManager::Instance().lost());
-    EXPECT_EQ(count("analytics: GameFailed_"), 0);
-    EXPECT_FLOAT_EQ(lm.LevelTime, -0.5f);
+    run(0.2);
+    EXPECT_TRUE(GameManager::Instance().lost());
+    EXPECT_FLOAT_EQ(lm.LevelTime, 0.0f);
+    run(2.1);
+    EXPECT_EQ(count("analytics: GameFailed_3"), 1);
 }
 
 TEST_F(LevelFlow, BannerStepsThroughDescriptionsAndSkipsNullEntries) {
@@ -177,15 +189,33 @@ TEST_F(LevelFlow, BannerStepsThroughDescriptionsAndSkipsNullEntries) {
     EXPECT_EQ(lm.Objectives, -2);
 }
 
-TEST_F(LevelFlow, TwoChecksInOneFramePayTwiceButAdvanceOnce) {
+TEST_F(LevelFlow, TwoTasksInOneFramePayOnceWithOneEventAndOneSound) {
     LevelManager& lm = start(1);
     lm.HideInstruction();
+    auto* fx = e->scene()->find("/Audio/FX")->getComponent<engine::AudioSource>();
     GameManager::Instance().TaskComplete();  // the last delivery
-    lm.OnLevelCheck();                       // and an enemy killed in the same frame
+    lm.Objectives -= 1;                      // and an enemy killed in the same frame
+    lm.OnLevelCheck();
+    EXPECT_EQ(fx->oneShotCount(), 1u);
     run(2.1);
-    EXPECT_EQ(count("analytics: GameCompleted_1"), 2);
-    EXPECT_EQ(e->store().getInt("coins", 0), 400);
+    EXPECT_EQ(count("analytics: GameCompleted_1"), 1);
+    EXPECT_EQ(e->store().getInt("coins", 0), 200);
     EXPECT_EQ(e->store().getInt("level", 1), 2);
+}
+
+TEST_F(LevelFlow, AnOutcomeNeverPaysAgainWhenTheClockRestarts) {
+    e->store().setInt("level", 3);
+    LevelManager& lm = start(3);
+    lm.HideInstruction();
+    pressK();
+    run(1.0);
+    lm.OnLevelCheck();  // a second check inside the window
+    run(1.1);
+    EXPECT_TRUE(active("/Canvas/FinalComplete"));
+    lm.NextLevel();  // on the final level this only starts the clock again
+    run(5);
+    EXPECT_EQ(count("analytics: GameCompleted_3"), 1);
+    EXPECT_EQ(e->store().getInt("coins", 0), 200);
 }
 
 TEST_F(LevelFlow, ALaterSecondCheckWaitsBehindTheFirstOutcomesFrozenClock) {
@@ -199,20 +229,68 @@ TEST_F(LevelFlow, ALaterSecondCheckWaitsBehindTheFirstOutcomesFrozenClock) {
     EXPECT_EQ(e->store().getInt("coins", 0), 200);
 }
 
-TEST_F(LevelFlow, ADeathInsideTheWindowTurnsTheVictoryIntoADefeat) {
-    LevelManager& lm = start(1);
+// Whichever of a victory and a defeat is checked first decides the level.
+TEST_F(LevelFlow, TheFirstDecidingCheckWinsTheWindow) {
+    struct Case {
+        const char* name;
+        bool winFirst;
+    };
+    for (Case c : {Case{"death after the last delivery", true}, Case{"delivery after a death", false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        LevelManager& lm = start(1);
+        lm.HideInstruction();
+        auto win = [] { GameManager::Instance().TaskComplete(); };
+        auto die = [&] {
+            GameManager::Instance().GameStatus = "Loose";
+            lm.OnLevelCheck();
+        };
+        if (c.winFirst) win(); else die();
+        run(1.0);
+        if (c.winFirst) die(); else win();
+        run(1.5);
+        EXPECT_EQ(count("analytics: GameCompleted_1"), c.winFirst ? 1 : 0);
+        EXPECT_EQ(count("analytics: GameFailed_1"), c.winFirst ? 0 : 1);
+        EXPECT_EQ(e->store().getInt("coins", 0), c.winFirst ? 200 : 0);
+        EXPECT_EQ(e->store().getInt("level", 1), c.winFirst ? 2 : 1);
+        EXPECT_EQ(active("/Canvas/LevelComplete"), c.winFirst);
+        EXPECT_EQ(active("/Canvas/LevelFailed"), !c.winFirst);
+    }
+}
+
+TEST_F(LevelFlow, SwitchingTheControllerOffAndOnLeavesOneClock) {
+    LevelManager& lm = start(2);
     lm.HideInstruction();
-    GameManager::Instance().TaskComplete();
-    run(1.0);
-    GameManager::Instance().GameStatus = "Loose";
-    lm.OnLevelCheck();
-    run(2.5);
-    EXPECT_EQ(count("analytics: GameFailed_1"), 1);
-    EXPECT_EQ(count("analytics: GameCompleted_1"), 0);
-    EXPECT_EQ(e->store().getInt("coins", 0), 0);
-    EXPECT_EQ(e->store().getInt("level", 1), 1);
-    EXPECT_TRUE(active("/Canvas/LevelFailed"));
-    EXPECT_FALSE(active("/Canvas/LevelComplete"));
+    run(2.05);
+    EXPECT_FLOAT_EQ(lm.LevelTime, 18.0f);
+    lm.gameObject().setActive(false);
+    lm.gameObject().setActive(true);  // the level is set up again, its panel up
+    EXPECT_EQ(text("/Canvas/Timer/Text"), "00:20");
+    lm.HideInstruction();
+    run(3.05);
+    EXPECT_FLOAT_EQ(lm.LevelTime, 17.0f) << "one second per second";
+    EXPECT_EQ(count("analytics: GameStarted_2"), 2);
+}
+
+TEST_F(LevelFlow, AStoredLevelBeyondTheTablePlaysTheNearestLevel) {
+    for (int chosen : {99, 4, 0, -4}) {
+        SCOPED_TRACE(chosen);
+        TearDown();
+        SetUp();
+        e->store().setInt("level", 99);
+        GameManager::Instance().CurrentLevel = chosen;
+        GameManager::Instance().SessionStatus = 1;
+        LevelManager& lm = start();
+        int nearest = chosen > 3 ? 3 : 1;
+        EXPECT_EQ(lm.Current, nearest);
+        EXPECT_EQ(GameManager::Instance().CurrentLevel, nearest);
+        EXPECT_EQ(count("level " + std::to_string(chosen) + " is not one of the 3 levels: playing level " +
+                        std::to_string(nearest)),
+                  1);
+        EXPECT_TRUE(active(nearest == 3 ? "/Levels/L3" : "/Levels/L1"));
+        EXPECT_EQ(e->store().getInt("level", 1), 99) << "the store keeps what it had";
+    }
 }
 
 TEST_F(LevelFlow, WinningTheLastLevelShowsTheFinalPanelAndKeepsTheLevel) {
@@ -262,6 +340,45 @@ TEST_F(LevelFlow, NextLevelGoesToTheVehicleSelectWithTheNextLevelChosen) {
     EXPECT_EQ(GameManager::Instance().SessionStatus, 1);
     e->frame(1.0 / 60);
     EXPECT_EQ(engine::SceneManager::of(*e)->activeIndex(), 2);
+}
+
+// A designer's start level outside the table, or a timed level without a whole second,
+// is refused when the scene loads, naming the file, the value and why.
+TEST_F(LevelFlow, TheLoaderRefusesLevelValuesThatCannotBePlayed) {
+    struct Case {
+        const char* what;
+        const char* manager;
+        const char* message;
+    };
+    const char* three = R"("Levels":[{"Objective":1},{"Objective":1},{"Objective":1}])";
+    std::string threeTimed = R"("Levels":[{"Objective":1,"isTimeBased":true,"LevelTime":0.5}])";
+    std::string s1 = std::string(R"("StartLevel":4,)") + three;
+    std::string s2 = std::string(R"("StartLevel":0,)") + three;
+    std::string s3 = threeTimed;
+    std::string s4 = R"("StartLevel":7)";  // no table at all: nothing to hold it to
+    const Case cases[] = {
+        {"past the table", s1.c_str(),
+         "levels.json: /objects/0/components/0/StartLevel: StartLevel 4 is not a level: the level table has 3 records "
+         "(1..3)"},
+        {"before the table", s2.c_str(),
+         "levels.json: /objects/0/components/0/StartLevel: StartLevel 0 is not a level: the level table has 3 records "
+         "(1..3)"},
+        {"half a second", s3.c_str(),
+         "levels.json: /objects/0/components/0/Levels/0/LevelTime: a timed level needs a LevelTime of at least 1 "
+         "second"},
+        {"no table", s4.c_str(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string doc = std::string(R"({"format":"bayguard-scene/1","name":"L","objects":[{"name":"Level","components":[{"type":"LevelManager",)") +
+                          c.manager + "}]}]}";
+        try {
+            auto scene = engine::buildScene(*e, nlohmann::json::parse(doc), "levels.json");
+            EXPECT_STREQ(c.message, "") << "loaded";
+        } catch (const engine::SceneError& err) {
+            EXPECT_EQ(std::string(err.what()), c.message);
+        }
+    }
 }
 
 }  // namespace

@@ -52,6 +52,10 @@ const char* padButtonName(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_Y: return "Y";
         case SDL_CONTROLLER_BUTTON_START: return "Start";
         case SDL_CONTROLLER_BUTTON_BACK: return "Back";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "DPadUp";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "DPadDown";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "DPadLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "DPadRight";
         default: return nullptr;
     }
 }
@@ -276,5 +280,7 @@ void GameWindow::present() {
 }
 
 Renderer& GameWindow::renderer() { return *impl_->renderer; }
+
+bool GameWindow::openUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
 }  // namespace engine

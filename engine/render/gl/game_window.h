@@ -50,6 +50,10 @@ public:
     void present();
     [[nodiscard]] Renderer& renderer();
 
+    // Hands a checked address (see Browser) to the desktop's URL opener, never a shell;
+    // false when the desktop refused it.
+    static bool openUrl(const std::string& url);
+
 private:
     struct Impl;
     explicit GameWindow(std::unique_ptr<Impl> impl);

@@ -44,6 +44,21 @@ void drawImage(Painter2D& p, const UiDrawItem& item) {
     }
 }
 
+// The keyboard focus: a bright frame just outside the widget, over everything else.
+void drawFocusRing(Painter2D& p, const UiDrawItem& item) {
+    const Color gold{1.0f, 0.85f, 0.2f, 1}, shade{0.05f, 0.1f, 0.2f, 0.9f};
+    float w = std::max(3.0f, 4 * item.scale), g = 2 * item.scale;
+    Vec2 a = item.rect.min() - Vec2{g + w, g + w}, b = item.rect.max() + Vec2{g + w, g + w};
+    auto frame = [&](Vec2 lo, Vec2 hi, float t, Color c) {
+        p.rect(lo, {hi.x, lo.y + t}, c);
+        p.rect({lo.x, hi.y - t}, hi, c);
+        p.rect({lo.x, lo.y + t}, {lo.x + t, hi.y - t}, c);
+        p.rect({hi.x - t, lo.y + t}, {hi.x, hi.y - t}, c);
+    };
+    frame(a - Vec2{1, 1}, b + Vec2{1, 1}, w + 2, shade);
+    frame(a, b, w, gold);
+}
+
 // Rich text in its rectangle: lines split at '\n' and wrapped at spaces to the
 // rectangle's width, each aligned across it, the block centred top to bottom.
 std::vector<std::vector<TextRun>> layoutLines(const Text& t, const FontAtlas& font, float size, float maxWidth) {
@@ -204,7 +219,8 @@ void drawUi(Engine& engine, Painter2D& p, int width, int height) {
         ui->visitDrawList([&](const UiDrawItem& item) {
             if (item.object != last) finishObject(last);
             last = item.object;
-            if (item.image) drawImage(p, item);
+            if (item.focusRing) drawFocusRing(p, item);
+            else if (item.image) drawImage(p, item);
             else if (item.text) drawText(p, item);
             else if (const auto* s = dynamic_cast<const Slider*>(item.widget)) drawSlider(p, item, *s);
             else if (const auto* c = dynamic_cast<const OnScreenControl*>(item.widget)) drawControl(p, item, *c);

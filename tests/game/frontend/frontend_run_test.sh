@@ -65,6 +65,16 @@ rewarded_video)
   list="$("$bin" store list --data-dir "$work/d")" || fail "store list"
   stored coins 400
   ;;
+keyboard)
+  # From start-up to a level and its pause by keys alone: no click, no tap.
+  play "$work/log" 'analytics: GamePaused_3$' 40 --replay "$fixtures/keyboard.replay.json"
+  grep -qE '"(click|tap|touch)"' "$fixtures/keyboard.replay.json" && fail "the keyboard replay uses the pointer"
+  in_order "$work/log" 'scene: Tap_to_play$' 'ui: focus /Canvas/Consent/Dialog/Panel/Yes$' \
+    'ui: click /Canvas/Consent/Dialog/Panel/Yes$' 'scene: MainMenu$' 'ui: click /Canvas/DailyReward/Dialog/Panel/Claim$' \
+    'ui: click /Canvas/Buttons/Play$' 'scene: LevelSelect$' 'ui: click /Canvas/Levels/Level3$' 'ui: click /Canvas/Start$' \
+    'scene: VehicleSelection$' 'vehicle num: 3$' 'ui: click /Canvas/Select$' 'robot selected: 2$' 'analytics: GameStarted_3$' \
+    'ui: click /Canvas/Instruction/Close$' 'ui: back /Canvas/HUD/PauseButton$' 'analytics: GamePaused_3$'
+  ;;
 *) fail "unknown case $case" ;;
 esac
 echo "PASS $case"

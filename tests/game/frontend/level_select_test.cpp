@@ -113,11 +113,48 @@ TEST_F(LevelSelectTest, StartingWaitsFiveSecondsThenLoadsTheVehicleSelectBehindT
     while (sceneName() == "LevelSelect" && now() < started + 10) frame();
     ASSERT_EQ(sceneName(), "VehicleSelection");
     ASSERT_GT(probe.lastBeforeLoad, 0u);
-    for (std::size_t i = 0; i < probe.lastBeforeLoad; ++i) ASSERT_EQ(probe.seen[i].second, 0.0f) << "at " << probe.seen[i].first;
+    // The bar moves through the wait, never back, to 90 % as the load begins.
+    for (std::size_t i = 1; i < probe.lastBeforeLoad; ++i)
+        ASSERT_GE(probe.seen[i].second, probe.seen[i - 1].second) << "at " << probe.seen[i].first;
+    for (std::size_t i = 0; i < probe.lastBeforeLoad; ++i)
+        ASSERT_NEAR(probe.seen[i].second, 0.9 * std::min(1.0, (probe.seen[i].first - started) / 5.0), 0.02)
+            << "at " << probe.seen[i].first;
     double loadBegan = probe.seen[probe.lastBeforeLoad].first;
     EXPECT_NEAR(loadBegan - started, 5.0, 1.0 / 60 + 1e-6) << "the vehicle select loads no sooner than 5 s later";
     EXPECT_EQ(probe.seen.back().second, 1.0f) << "full once the load reports 0.9, before the switch";
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 4);
+}
+
+// The buttons tell the player's progress: levels won before, the furthest level, the
+// level chosen (also named on the objective panel).
+TEST_F(LevelSelectTest, TheButtonsShowProgressAndTheChosenLevel) {
+    store().setInt("level", 3);
+    open();
+    auto on = [&](int level, const char* mark) {
+        return active("/Canvas/Levels/Level" + std::to_string(level) + "/" + mark);
+    };
+    for (int level = 1; level <= 12; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(on(level, "Done"), level < 3);
+        EXPECT_EQ(on(level, "Furthest"), level == 3);
+        EXPECT_FALSE(on(level, "Chosen"));
+    }
+    ASSERT_TRUE(click("/Canvas/Levels/Level5"));
+    EXPECT_TRUE(on(5, "Chosen"));
+    EXPECT_EQ(component<engine::Text>("/Canvas/Objective/Heading").text, "Level 5");
+    ASSERT_TRUE(click("/Canvas/Levels/Level2"));
+    EXPECT_FALSE(on(5, "Chosen")) << "one chosen level at a time";
+    EXPECT_TRUE(on(2, "Chosen"));
+}
+
+TEST_F(LevelSelectTest, AStoredLevelBeyondTheButtonsContinuesAtTheLast) {
+    store().setInt("level", 40);
+    open();
+    ASSERT_TRUE(click("/Canvas/Continue"));
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 12);
+    EXPECT_TRUE(active("/Canvas/Levels/Level12/Furthest"));
+    EXPECT_EQ(count("level 40 is not one of the 12 levels: using level 12"), 1);
+    EXPECT_EQ(store().getInt("level", 0), 40) << "the store keeps it";
 }
 
 TEST(LoadingBar, FollowsTheLoadAndIsFullFromNinetyPercent) {
@@ -147,7 +184,9 @@ TEST_F(LevelSelectTest, TheOnScreenBackButtonLeadsToTheMainMenu) {
 
 class LevelSelectBackKey : public LevelSelectTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(LevelSelectBackKey, OnlyAPhonesBackKeyGoesToTheMainMenu) {
+// A phone's Back key goes to the main menu by the screen's own rule; on the desktop
+// Escape presses the on-screen Back button, which leads there too.
+TEST_P(LevelSelectBackKey, BackKeyOrEscapeGoesToTheMainMenu) {
     std::string platform = GetParam();
     launch(platform);
     open();
@@ -158,7 +197,8 @@ TEST_P(LevelSelectBackKey, OnlyAPhonesBackKeyGoesToTheMainMenu) {
     e->system<engine::Input>()->push(key);
     frame();
     frame();
-    EXPECT_EQ(sceneName(), platform == "android" ? "MainMenu" : "LevelSelect");
+    EXPECT_EQ(sceneName(), "MainMenu");
+    EXPECT_EQ(count("ui: back /Canvas/Back"), platform == "android" ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, LevelSelectBackKey, ::testing::Values("android", "linux"));

@@ -17,7 +17,8 @@ constexpr const char* kPrompt = R"({ "format": "bayguard-scene/1", "name": "Prom
     { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
         { "name": "Dialog", "active": false, "components": [ { "type": "RateSystem", "Stars": "./Box/Stars",
             "ClickedStar": { "color": "#ffb000" }, "UnclickedStar": { "color": "#888888" },
-            "contentText": "./Box/Question", "SubmitButton": "./Box/Submit", "RateUsBox": "./Box", "ThanksBox": "./Thanks" } ],
+            "contentText": "./Box/Question", "SubmitButton": "./Box/Submit", "RateUsBox": "./Box", "ThanksBox": "./Thanks",
+            "thanksText": "./Thanks/Text" } ],
           "children": [
             { "name": "Box", "children": [
                 { "name": "Question", "components": [ { "type": "Text" } ] },
@@ -26,7 +27,7 @@ constexpr const char* kPrompt = R"({ "format": "bayguard-scene/1", "name": "Prom
                     { "name": "S3", "components": [ { "type": "Image" } ] }, { "name": "S4", "components": [ { "type": "Image" } ] },
                     { "name": "S5", "components": [ { "type": "Image" } ] } ] },
                 { "name": "Submit", "active": false } ] },
-            { "name": "Thanks", "active": false } ] } ] } ] })";
+            { "name": "Thanks", "active": false, "children": [ { "name": "Text", "components": [ { "type": "Text" } ] } ] } ] } ] } ] })";
 
 class Rating : public FrontEnd {
 protected:
@@ -134,6 +135,9 @@ TEST_P(RatingSubmit, FourOrFiveStarsGoToTheStoreFewerToAFeedbackMail) {
     stars().RateUsSubmit();
     EXPECT_FALSE(active("/Canvas/Dialog/Box"));
     EXPECT_TRUE(active("/Canvas/Dialog/Thanks"));
+    EXPECT_EQ(component<engine::Text>("/Canvas/Dialog/Thanks/Text").text,
+              GetParam().storePage ? RateSystem::kThanksStore : RateSystem::kThanksMail)
+        << "the thank-you says what was opened";
     if (GetParam().storePage) {
         EXPECT_EQ(lastOpened(), "https://bayguard.example/store/bayguard");
     } else {
