@@ -108,6 +108,10 @@ private:
     std::map<std::string, ButtonState, std::less<>> buttons_;
     std::map<std::string, float, std::less<>> padAxes_;
     std::map<std::string, bool, std::less<>> padButtons_;
+    // The keyboard's axis and button values of this frame, by name in the binding table's
+    // order; kept between frames so the feed allocates nothing.
+    std::vector<std::pair<std::string_view, float>> keyboardAxes_;
+    std::vector<std::pair<std::string_view, bool>> keyboardButtons_;
     EngineAxis horizontal_, vertical_;
     std::vector<InputEvent> incoming_;
     std::vector<InputEvent> applied_;
