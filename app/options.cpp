@@ -35,6 +35,7 @@ Command parseCommandLine(int argc, char** argv) {
     app.add_option("--width", o.width, "window or offscreen width (default 1280)")->check(CLI::Range(16, 16384));
     app.add_option("--height", o.height, "window or offscreen height (default 720)")->check(CLI::Range(16, 16384));
     app.add_flag("--fullscreen", o.fullscreen, "windowed runner only");
+    app.add_flag("--verbose", o.verbose, "debug lines (per-frame diagnostics) on standard error too; bayguard.log always has them");
 
     StoreCommand& s = cmd.store;
     auto* store = app.add_subcommand("store", "read or change the stored settings (never while a game holds them)");

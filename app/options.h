@@ -25,6 +25,7 @@ struct RunOptions {
     std::optional<double> at;
     std::optional<int> width, height;
     bool fullscreen = false;
+    bool verbose = false;
 };
 
 struct StoreCommand {

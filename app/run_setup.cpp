@@ -39,6 +39,7 @@ std::optional<PreparedRun> prepareRun(const RunOptions& o, bool headless, std::u
         config.seed = o.seed.value_or(defaultSeed);
         config.headless = headless;
         config.platform = o.platform;
+        config.logDebugToStderr = o.verbose;
         config.dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataDir();
         run.engine = makeEngine(config);
     } catch (const engine::DataError& e) {

@@ -18,6 +18,7 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), scheduler_(time_, log_), store_(Store::memory()) {
     log_.setClock(&time_.frame, &time_.time);
     log_.setEcho(config_.logToStderr);
+    log_.setEchoDebug(config_.logDebugToStderr);
     if (!config_.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(config_.dataDir, ec);
@@ -347,6 +348,7 @@ void Engine::frame(double realSeconds) {
     forEachSystem([&](System& s) { s.render(); });
     runDestroys();
     forEachSystem([&](System& s) { s.frameEnd(); });
+    log_.flush();
 }
 
 // ---- spawning -----------------------------------------------------------------------

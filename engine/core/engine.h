@@ -28,6 +28,7 @@ class Store;
 struct EngineConfig {
     std::uint64_t seed = 1;
     bool logToStderr = true;
+    bool logDebugToStderr = false;      // debug lines on standard error too (--verbose)
     bool headless = true;
     std::string platform = "linux";       // "android" behaves as on a phone
     std::filesystem::path contentDir;     // where asset names and the scene list resolve

@@ -156,20 +156,32 @@ bool Input::padButtonDown(std::string_view name) const {
     return std::find(padDown_.begin(), padDown_.end(), name) != padDown_.end();
 }
 
+namespace {
+
+template <class V>
+V& slot(std::vector<std::pair<std::string_view, V>>& values, std::string_view name) {
+    for (auto& [n, v] : values)
+        if (n == name) return v;
+    return values.emplace_back(name, V{}).second;
+}
+
+}  // namespace
+
 void Input::feedKeyboard() {
-    std::map<std::string_view, float> axes;
-    std::map<std::string_view, bool> held;
+    keyboardAxes_.clear();
+    keyboardButtons_.clear();
     for (const KeyBinding& b : desktopKeyBindings()) {
         bool on = key(b.key);
         if (!b.axis.empty()) {
-            if (on) axes[b.axis] = clampf(axes[b.axis] + b.value, -1, 1);
-            else axes.try_emplace(b.axis, 0.0f);
+            float& v = slot(keyboardAxes_, b.axis);
+            if (on) v = clampf(v + b.value, -1, 1);
         } else {
-            held[b.button] = held[b.button] || on;
+            bool& held = slot(keyboardButtons_, b.button);
+            held = held || on;
         }
     }
-    for (auto& [name, v] : axes) setSourceAxis(kKeyboard, name, v);
-    for (auto& [name, on] : held) setSourceButton(kKeyboard, name, on);
+    for (auto& [name, v] : keyboardAxes_) setSourceAxis(kKeyboard, name, v);
+    for (auto& [name, on] : keyboardButtons_) setSourceButton(kKeyboard, name, on);
 }
 
 void Input::feedPad() {

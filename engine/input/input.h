@@ -111,6 +111,10 @@ private:
     std::map<std::string, float, std::less<>> padAxes_;
     std::map<std::string, bool, std::less<>> padButtons_;
     std::vector<std::string> padDown_;  // buttons that went down this frame
+    // The keyboard's axis and button values of this frame, by name in the binding table's
+    // order; kept between frames so the feed allocates nothing.
+    std::vector<std::pair<std::string_view, float>> keyboardAxes_;
+    std::vector<std::pair<std::string_view, bool>> keyboardButtons_;
     EngineAxis horizontal_, vertical_;
     std::vector<InputEvent> incoming_;
     std::vector<InputEvent> applied_;

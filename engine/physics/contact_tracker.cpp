@@ -41,8 +41,9 @@ void ContactTracker::touch(ContactPair pair) {
     e.seen = step_;
 }
 
-std::vector<ContactChange> ContactTracker::finish(const std::function<bool(const ContactPair&)>& unchanged) {
-    std::vector<ContactChange> exits;
+void ContactTracker::finish(const std::function<bool(const ContactPair&)>& unchanged, std::vector<ContactChange>& out) {
+    std::vector<ContactChange>& exits = exits_;
+    exits.clear();
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Entry& e = it->second;
         if (e.seen != step_ && unchanged(e.pair)) {
@@ -60,13 +61,12 @@ std::vector<ContactChange> ContactTracker::finish(const std::function<bool(const
     std::sort(enters_.begin(), enters_.end(), byIds);
     std::sort(stays_.begin(), stays_.end(), byIds);
     std::sort(exits.begin(), exits.end(), byIds);
-    std::vector<ContactChange> out;
+    out.clear();
     out.reserve(enters_.size() + stays_.size() + exits.size());
     for (bool trigger : {true, false})
         for (auto* group : {&enters_, &stays_, &exits})
             for (const ContactChange& c : *group)
                 if (c.pair.trigger == trigger) out.push_back(c);
-    return out;
 }
 
 std::vector<ContactPair> ContactTracker::removeAll(std::uint32_t id) {

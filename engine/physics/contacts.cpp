@@ -3,6 +3,8 @@
 // of each collider's object and of its body's object. Handlers may switch objects off or
 // on while events are delivered, so every event is checked again just before it goes out.
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -51,9 +53,16 @@ void deliverTo(ContactKind kind, Collider& self, RigidBody* selfBody, Collider& 
     if (objects[1] == objects[0]) objects[1] = nullptr;
     for (GameObject* g : objects) {
         if (!g) continue;
-        std::vector<Ref<Component>> receivers;
-        receivers.reserve(g->components().size());
-        for (auto& c : g->components()) receivers.emplace_back(c.get());
+        // Handles taken before any handler runs: a handler may add or remove components.
+        const auto& components = g->components();
+        std::array<Ref<Component>, 16> inlineReceivers;
+        std::vector<Ref<Component>> moreReceivers;
+        std::span<Ref<Component>> receivers(inlineReceivers.data(), components.size());
+        if (components.size() > inlineReceivers.size()) {
+            moreReceivers.resize(components.size());
+            receivers = moreReceivers;
+        }
+        for (std::size_t i = 0; i < components.size(); ++i) receivers[i] = components[i].get();
         for (auto& r : receivers)
             if (Component* c = r.get(); c && c->isActiveAndEnabled()) send(kind, *c, info);
     }
@@ -141,12 +150,17 @@ void World::collectContacts() {
         bool trigger = !m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse();
         if (trigger && (m->getBody0()->isActive() || m->getBody1()->isActive())) m->clearManifold();
     }
-    std::vector<ContactEvent> events;
+    // Taken out of the scratch slots for the step, so a handler that causes another round
+    // of events meanwhile gets vectors of its own.
+    std::vector<ContactChange> changes = std::move(changeScratch_);
+    std::vector<ContactEvent> events = std::move(eventScratch_);
+    events.clear();
     auto unchanged = [this](const ContactPair& p) {
         return sleptThroughStep(*static_cast<const ColliderRec*>(p.sideA)) &&
                sleptThroughStep(*static_cast<const ColliderRec*>(p.sideB));
     };
-    for (const ContactChange& ch : contacts_.finish(unchanged)) {
+    contacts_.finish(unchanged, changes);
+    for (const ContactChange& ch : changes) {
         auto a = byId_.find(ch.pair.a), b = byId_.find(ch.pair.b);
         if (a == byId_.end() || b == byId_.end()) continue;
         ContactEvent e{ch.kind, ch.pair, sideOf(*a->second), sideOf(*b->second), {}};
@@ -154,6 +168,9 @@ void World::collectContacts() {
         events.push_back(std::move(e));
     }
     deliver(events);
+    events.clear();  // drops the handles the events held
+    changeScratch_ = std::move(changes);
+    eventScratch_ = std::move(events);
 }
 
 ContactDetail World::detailOf(const ContactPair& pair, const ColliderRec& a, const ColliderRec& b) const {

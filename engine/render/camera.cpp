@@ -10,6 +10,13 @@
 namespace engine {
 
 Camera* Camera::main(Engine& engine) {
+    // The render world lists the enabled cameras, so the usual case (one live camera tagged
+    // "MainCamera") costs no scene walk; with several, the first in scene order wins.
+    Camera* found = nullptr;
+    int candidates = 0;
+    for (Camera* c : RenderWorld::of(engine).cameras())
+        if (c->gameObject().compareTag("MainCamera") && c->isActiveAndEnabled() && !candidates++) found = c;
+    if (candidates <= 1) return found;
     for (GameObject* o : engine.findAllWithTag("MainCamera"))
         for (Camera* c : o->getComponents<Camera>())
             if (c->isActiveAndEnabled()) return c;

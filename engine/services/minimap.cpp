@@ -4,8 +4,26 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/system.h"
 
 namespace engine {
+
+namespace {
+
+// Counts icon switches per engine, so views know when their icon list is stale.
+class MinimapIcons : public System {
+public:
+    static MinimapIcons& of(Engine& engine) {
+        if (auto* s = engine.system<MinimapIcons>()) return *s;
+        return engine.addSystem(std::make_unique<MinimapIcons>());
+    }
+    std::uint64_t version = 1;
+};
+
+}  // namespace
+
+void MinimapIcon::onEnable() { ++MinimapIcons::of(engine()).version; }
+void MinimapIcon::onDisable() { ++MinimapIcons::of(engine()).version; }
 
 void MinimapIcon::remove(double delay) {
     if (removing_ && delay > 0) return;  // an earlier removal is already on its way
@@ -29,8 +47,15 @@ Vec2 MinimapView::mapPoint(Vec3 world) const {
 std::vector<MinimapItem> MinimapView::items() const {
     std::vector<MinimapItem> out;
     float half = size * 0.5f;
-    for (MinimapIcon* icon : engine().findObjectsOfType<MinimapIcon>()) {
-        if (!icon->isActiveAndEnabled() || !icon->shown) continue;
+    const std::uint64_t version = MinimapIcons::of(engine()).version;
+    if (version != iconsVersion_) {
+        icons_.clear();
+        for (MinimapIcon* icon : engine().findObjectsOfType<MinimapIcon>()) icons_.emplace_back(icon);
+        iconsVersion_ = version;
+    }
+    for (const Ref<MinimapIcon>& ref : icons_) {
+        MinimapIcon* icon = ref.get();
+        if (!icon || !icon->isActiveAndEnabled() || !icon->shown) continue;
         Vec2 p = mapPoint(icon->transform().position());
         if (std::fabs(p.x) <= half && std::fabs(p.y) <= half) out.push_back({icon, p});
     }

@@ -3,6 +3,7 @@
 // again, or removed at once or after the default delay of 2 seconds of game time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     void remove(double delay);
     [[nodiscard]] bool removing() const { return removing_; }
 
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     bool removing_ = false;
 };
@@ -51,6 +55,12 @@ public:
     [[nodiscard]] Vec2 mapPoint(Vec3 world) const;
     // The shown, active icons inside the view, in scene order.
     [[nodiscard]] std::vector<MinimapItem> items() const;
+
+private:
+    // The scene's live icons in scene order, walked again only after an icon was switched
+    // on or off (or destroyed) anywhere in the engine.
+    mutable std::vector<Ref<MinimapIcon>> icons_;
+    mutable std::uint64_t iconsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -33,12 +33,15 @@ UiSystem& UiSystem::of(Engine& engine) {
 std::optional<Rect> UiSystem::canvasRect(const GameObject& object) const {
     Canvas* canvas = rootCanvas(object);
     if (!canvas) return std::nullopt;
-    std::vector<const GameObject*> chain;
-    for (const GameObject* o = &object; o != &canvas->gameObject(); o = o->parent()) chain.push_back(o);
-    Rect r = canvasArea(*canvas, screen_);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (auto* rt = (*it)->getComponent<RectTransform>()) r = rt->layout(r);
-    return r;
+    // Laid out from the canvas down to the object, one parent at a time.
+    const GameObject* top = &canvas->gameObject();
+    auto layoutDown = [&](auto& self, const GameObject& o) -> Rect {
+        Rect r = &o == top ? canvasArea(*canvas, screen_) : self(self, *o.parent());
+        if (&o == top) return r;
+        if (auto* rt = o.getComponent<RectTransform>()) r = rt->layout(r);
+        return r;
+    };
+    return layoutDown(layoutDown, object);
 }
 
 std::optional<Rect> UiSystem::screenRect(const GameObject& object) const {

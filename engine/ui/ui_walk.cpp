@@ -11,8 +11,8 @@ namespace engine {
 namespace {
 
 Canvas* enabledCanvas(const GameObject& g) {
-    for (Canvas* c : g.getComponents<Canvas>())
-        if (c->enabled()) return c;
+    for (const auto& component : g.components())
+        if (auto* c = dynamic_cast<Canvas*>(component.get()); c && c->enabled()) return c;
     return nullptr;
 }
 

@@ -218,8 +218,9 @@ engine::Routine Character::WheelClosed() {
 // ---- small helpers ------------------------------------------------------------------
 
 bool Character::rescueLevel() const {
-    auto* level = engine().findObjectOfType<LevelManager>();
-    if (!level) return false;
+    if (!levelManager_) levelManager_ = engine().findObjectOfType<LevelManager>();
+    LevelManager* level = levelManager_.get();
+    if (!level || !level->gameObject().activeInHierarchy()) return false;
     int i = GameManager::Instance().CurrentLevel - 1;
     return i >= 0 && i < static_cast<int>(level->Levels.size()) && level->Levels[static_cast<std::size_t>(i)].isRescueLevel;
 }

@@ -21,6 +21,7 @@ class Slider;
 
 class AIRobotCharacter;
 class Health;
+class LevelManager;
 
 class Character : public engine::Component {
 public:
@@ -100,4 +101,6 @@ private:
     bool isFlying = false;
     float transformTimer = 0;
     bool switching_ = false;  // a switch is under way; contact events it causes do not start another
+    // The level controller of this scene, found once (the hub asks every frame).
+    mutable engine::Ref<LevelManager> levelManager_;
 };

@@ -58,7 +58,7 @@ void VictimTriggerBehavior::onEnable() {
 
 void VictimTriggerBehavior::onTriggerStay(const engine::Collision& other) {
     const float speed = sController ? sController->speed() : 0.0f;
-    engine().log().print("collison: {} once: {} speed: {}", other.other ? other.other->name : "", once, speed);
+    engine().log().debug("collison: {} once: {} speed: {}", other.other ? other.other->name : "", once, speed);
     if (!rescue::playerAccepted(other, once, sController.get())) return;
     if (gameplaySFX) gameplaySFX->pause();
     if (markerSound) markerSound->play();

@@ -69,7 +69,8 @@ public:
     // stopped, triggers before collisions, each group by pair ids. A pair not touched in
     // the step still touches when `unchanged` says neither side could have moved (both
     // slept through it, so Bullet did not look).
-    [[nodiscard]] std::vector<ContactChange> finish(const std::function<bool(const ContactPair&)>& unchanged);
+    // The changes are written into `out` (cleared first), so a caller can keep its capacity.
+    void finish(const std::function<bool(const ContactPair&)>& unchanged, std::vector<ContactChange>& out);
     // Forgets every pair of collider `id` and returns them by pair ids (it left the world).
     [[nodiscard]] std::vector<ContactPair> removeAll(std::uint32_t id);
     [[nodiscard]] bool contains(std::uint32_t a, std::uint32_t b) const;
@@ -84,7 +85,7 @@ private:
         std::uint64_t seen = 0;  // the step that last touched it
     };
     std::unordered_map<std::uint64_t, Entry> pairs_;
-    std::vector<ContactChange> enters_, stays_;
+    std::vector<ContactChange> enters_, stays_, exits_;
     std::uint64_t step_ = 0;
 };
 

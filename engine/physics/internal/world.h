@@ -122,6 +122,9 @@ private:
     std::unordered_set<const void*> warned_;
     std::uint32_t nextId_ = 1;
     ContactTracker contacts_;
+    // Kept between steps so a steady level's contact events cost no allocation.
+    std::vector<ContactChange> changeScratch_;
+    std::vector<ContactEvent> eventScratch_;
     bool sleepingAllowed_ = true;
     bool unloading_ = false;
     bool inStep_ = false;

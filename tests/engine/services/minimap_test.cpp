@@ -44,6 +44,27 @@ TEST(Minimap, ShownIconsInRangeAroundTheTarget) {
     EXPECT_NEAR(p.y, 50, 1e-4);
 }
 
+// A view keeps its icon list between draws; icons that appear later must still show.
+TEST(Minimap, IconsSwitchedOnOrSpawnedLaterShowInSceneOrder) {
+    servicetest::Rig r;
+    r.load(R"([
+      { "name": "Map", "components": [ { "type": "MinimapView", "size": 200, "range": 100 } ] },
+      { "name": "A", "position": [1, 0, 0], "components": [ { "type": "MinimapIcon" } ] },
+      { "name": "Late", "active": false, "position": [2, 0, 0], "components": [ { "type": "MinimapIcon" } ] },
+      { "name": "B", "position": [3, 0, 0], "components": [ { "type": "MinimapIcon" } ] }
+    ])");
+    r.run(servicetest::kFrame);
+    auto& view = *r.engine.find("/Map")->getComponent<engine::MinimapView>();
+    EXPECT_EQ(names(view), (std::vector<std::string>{"A", "B"}));
+    r.engine.scene()->find("/Late")->setActive(true);
+    EXPECT_EQ(names(view), (std::vector<std::string>{"A", "Late", "B"}));
+    r.engine.spawn(*r.engine.find("/A")).name = "Copy";
+    EXPECT_EQ(names(view), (std::vector<std::string>{"A", "Late", "B", "Copy"}));
+    r.engine.find("/B")->getComponent<engine::MinimapIcon>()->RemoveNow();
+    r.run(servicetest::kFrame);
+    EXPECT_EQ(names(view), (std::vector<std::string>{"A", "Late", "Copy"}));
+}
+
 TEST(Minimap, IconRemovedAfterTheDefaultDelayOrAtOnce) {
     servicetest::Rig r;
     r.load(kWorld);
