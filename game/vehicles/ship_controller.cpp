@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -43,9 +44,36 @@ void ShipController::reportMissingParts() const {
                              missing);
 }
 
-float ShipController::axis(const char* name) const {
+float ShipController::rawAxis(const char* name) const {
     auto* input = engine().system<engine::Input>();
     return input ? input->virtualAxis(name) : 0.0f;
+}
+
+float ShipController::axis(const char* name) const {
+    if (!gateOpen_) return 0;
+    if (reverseHeld_ && std::string_view(name) == "Forward") return 1;  // backing up on the reverse side
+    return rawAxis(name);
+}
+
+// S (or Down) puts the lever to R and backs up while held, as the on-screen lever and
+// pedal do together; W after that puts the lever back to F.
+void ShipController::readKeyboardGear() {
+    reverseHeld_ = gateOpen_ && rawAxis("Vertical") < 0 && rawAxis("Forward") <= 0;
+    if (!gear) return;
+    if (reverseHeld_ && gear->value() == 1) {
+        gear->SetValue(gear->minValue);
+        keyboardGear_ = gear->value() != 1;
+    } else if (keyboardGear_ && !reverseHeld_ && gateOpen_ && rawAxis("Forward") > 0) {
+        keyboardGear_ = false;
+        gear->SetValue(1);
+    }
+    forward = gear->value() == 1;
+}
+
+void ShipController::Halt() {
+    mSpeed = mTargetSpeed = 0;
+    mSteering = mTargetSteering = 0;
+    mInput = {};
 }
 
 void ShipController::UpdateInput() {
@@ -56,7 +84,7 @@ void ShipController::UpdateInput() {
         mInput.y = axis("Forward");
     } else {
         if (slider) slider->setActive(true);
-        mInput.y = Throttle ? Throttle->value() : 0.0f;
+        mInput.y = gateOpen_ && Throttle ? Throttle->value() : 0.0f;
     }
     auto setLean = [this](const char* side, float v) {
         if (boatAnimator) boatAnimator->setFloat(side, v);
@@ -95,7 +123,14 @@ void ShipController::moveAlong(float unitsPerSecond, float dt) {
 void ShipController::onUpdate() {
     const float dt = static_cast<float>(engine().time().frameDelta);
     forward = gear && gear->value() == 1;
-    if (controlledByInput) UpdateInput();
+    if (controlledByInput) {
+        const engine::GameObject* widget = button ? button.get() : gear ? &gear->gameObject() : nullptr;
+        const bool held = rawAxis("Forward") != 0 || rawAxis("Left") != 0 || rawAxis("Right") != 0 ||
+                          rawAxis("Vertical") != 0 || (!buttonControls && Throttle && Throttle->value() != 0);
+        gateOpen_ = gate_.open(ControlGate::controlsShown(widget), held);
+        readKeyboardGear();
+        UpdateInput();
+    }
     if (BoatEngine) BoatEngine->pitch = engine::clampf(mSpeed, 0.5f, 2.5f);
     const bool blocked = boxOccupied(1, kFrontBox);
     if (blocked) mInput.y = 0;

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/vehicles/control_gate.h"
 #include "game/vehicles/layer_mask.h"
 
 namespace engine {
@@ -51,6 +52,8 @@ public:
 
     void Brakes(bool brakesL) { brakes = brakesL; }
     void GearValueCheck();
+    // Brings the craft to rest at once: a cut-scene that places it leaves it standing.
+    void Halt();
 
     void onTriggerExit(const engine::Collision& other) override;
 
@@ -60,10 +63,17 @@ protected:
 
 private:
     void UpdateInput();
+    void readKeyboardGear();
+    // The on-screen layer's axis as the craft may read it: 0 while the gate is shut.
     [[nodiscard]] float axis(const char* name) const;
+    [[nodiscard]] float rawAxis(const char* name) const;
     [[nodiscard]] bool boxOccupied(int point, engine::Vec3 halfExtents) const;
     void moveAlong(float unitsPerSecond, float dt);
     void reportMissingParts() const;
 
     bool subscribed_ = false;
+    ControlGate gate_;
+    bool gateOpen_ = true;
+    bool reverseHeld_ = false;   // S or Down: the keyboard's reverse, as the lever at R with the pedal down
+    bool keyboardGear_ = false;  // the keyboard moved the lever to R; the next W puts it back
 };
