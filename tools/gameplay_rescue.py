@@ -13,6 +13,7 @@ Run with --fixture FILE, it writes the small two-civilian rescue level the rescu
 play; run with no argument, it prints that level.
 """
 import json
+import math
 import sys
 
 SKIN, SHIRT, CAMP = "#f2c09b", "#ffb000", "#2e7d32"
@@ -33,10 +34,27 @@ def seated_figure(name, pos=(0, 0.6, -0.4)):
         _mesh("Body", (0, 0.3, 0), (0.4, 0.6, 0.3), SHIRT), _mesh("Head", (0, 0.75, 0), (0.3, 0.3, 0.3), SKIN, "sphere")]}
 
 
+# Tall enough that the aircraft, which a cut-scene leaves 2 units above the water, is
+# still inside when it comes to a civilian or the camp at that height.
+CIVILIAN_TRIGGER = (6, 10, 12)
+CAMP_TRIGGER = (10, 16, 20)
+
+
+def facing(from_pos, to_pos):
+    """The heading (degrees about y) that looks from one point towards another."""
+    return round(math.degrees(math.atan2(to_pos[0] - from_pos[0], to_pos[2] - from_pos[2])), 1)
+
+
+def inside_trigger(point, centre, size=CIVILIAN_TRIGGER, margin=2.0):
+    """Whether `point` lies within `margin` of the trigger box at `centre`."""
+    return all(abs(p - c) < s / 2 + margin for p, c, s in zip(point, centre, size))
+
+
 def civilian(n, position, parent="/Civilians", walkers="/Walkers", spots="/Spots",
              ski_seats="/Player/JetSki", boat_seats="/Player/Aircraft", count=2,
-             marker_sound="/Audio/Marker", music="/Audio/Music", trigger_size=(6, 4, 12)):
-    """Civilian number n (from 1) of a level with `count` civilians.
+             marker_sound="/Audio/Marker", music="/Audio/Music", trigger_size=CIVILIAN_TRIGGER, camp=None):
+    """Civilian number n (from 1) of a level with `count` civilians. The jet ski's spot
+    after the boarding faces the camp at `camp`, when given.
 
     Returns the pieces by where they go: "civilian" under `parent` (inactive until the
     level starts), "walker" and "stop" under `walkers`, "shot" and "ski_spot" under
@@ -53,7 +71,8 @@ def civilian(n, position, parent="/Civilians", walkers="/Walkers", spots="/Spots
         # Children 0 and 1 are the visuals hidden the moment the civilian is reached.
         "children": [_mesh("Raft", (0, 0.1, 0), (1.6, 0.2, 1.6), "#8d6e63"),
                      _mesh("Flag", (0, 1.6, 0.6), (0.05, 1.2, 0.05), "#e53935")]}
-    walker = {"name": f"Walker{n}", "tag": "Walker", "position": [x + 1, y, z], "components": [
+    # On "Ignore Raycast": the jet ski's obstacle box does not stop the craft short of the civilian.
+    walker = {"name": f"Walker{n}", "tag": "Walker", "layer": "Ignore Raycast", "position": [x + 1, y, z], "components": [
         {"type": "RigidBody", "isKinematic": True, "useGravity": False},
         {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
         {"type": "Animator", "graph": "anim/walker", "applyRootMotion": True}],
@@ -64,11 +83,11 @@ def civilian(n, position, parent="/Civilians", walkers="/Walkers", spots="/Spots
         {"type": "BoxCollider", "size": [2, 3, 1], "isTrigger": True}, {"type": "StopWalker"}]}
     return {"civilian": civ, "walker": walker, "stop": stop,
             "shot": _spot(f"Pick{n}Cam", (x + 6, y + 4, z - 6), (25, -45, 0)),
-            "ski_spot": _spot(f"Pick{n}Ski", (x, y, z + 2)),
+            "ski_spot": _spot(f"Pick{n}Ski", (x, y, z + 2), (0, facing((x, y, z + 2), camp) if camp else 0, 0)),
             "ski_seat": seated_figure(f"SkiRider{n}"), "boat_seat": seated_figure(f"BoatRider{n}")}
 
 
-def rescue_camp(position, count=2, marker_sound="/Audio/Marker", trigger_size=(10, 4, 20)):
+def rescue_camp(position, count=2, marker_sound="/Audio/Marker", trigger_size=CAMP_TRIGGER):
     """The camp at `position`. Returns "camp" (the trigger and camp marker, to place at the
     scene root as "/Camp") and "site" (the delivered figures, the camera shot and the jet
     ski spot, at the root as "/CampSite")."""
@@ -118,7 +137,7 @@ def civilian_markers(positions):
 def fixture_scene():
     """A small rescue level: two civilians on the water and the camp further on."""
     positions = [(0, 0, 0), (-20, 0, 0)]
-    civs = [civilian(i, p) for i, p in enumerate(positions, 1)]
+    civs = [civilian(i, p, camp=(0, 0, 40)) for i, p in enumerate(positions, 1)]
     camp = rescue_camp((0, 0, 40))
     level = {"type": "LevelManager", "StartLevel": 1, "PlayerMain": "/Player",
              "Game_Elements": {"LevelComplete": "/Canvas/LevelComplete", "FinalComplete": "/Canvas/FinalComplete",

@@ -138,13 +138,31 @@ MAX_CIVILIANS = 6
 CAMP_AT = (-20, 0, -20)
 
 
+def spawn_at(n):
+    """Where level n's player starts, and the heading."""
+    return (-10 + n, 0, -10), (0, 20 * n, 0)
+
+
+def civilian_spots(n, count):
+    """Level n's civilians on the bay, between the blocks; one that would stand over the
+    spawn point moves along the row, so no level starts inside a civilian's trigger."""
+    spawn = spawn_at(n)[0]
+    positions = []
+    for i in range(count):
+        p = (-72 + 36 * ((i + n) % 5), 0, (-55, -5, 30)[(i + n) % 3])
+        if gameplay_rescue.inside_trigger(spawn, p):
+            p = (p[0] + 14, p[1], p[2])
+        positions.append(p)
+    return positions
+
+
 def rescue_content(n, count):
-    """Level n's civilians on the bay, between the blocks, and the controller that runs
-    their rescue, all inside the level's own content."""
+    """Level n's civilians and the controller that runs their rescue, all inside the
+    level's own content."""
     here = f"/Levels/L{n}"
-    positions = [(-72 + 36 * ((i + n) % 5), 0, (-55, -5, 30)[(i + n) % 3]) for i in range(count)]
+    positions = civilian_spots(n, count)
     civs = [gameplay_rescue.civilian(i, p, parent=f"{here}/Civilians", walkers=f"{here}/Walkers", spots=f"{here}/Spots",
-                                     ski_seats=JETSKI, boat_seats=AIRCRAFT, count=count)
+                                     ski_seats=JETSKI, boat_seats=AIRCRAFT, count=count, camp=CAMP_AT)
             for i, p in enumerate(positions, 1)]
     ids = range(1, count + 1)
     rider = {"name": "Rescue", "tag": "LevelController", "components": [{
@@ -270,17 +288,18 @@ def jetski():
         {"type": "BoxCollider", "center": [0, 0.35, 0], "size": [1.2, 0.6, 2.8]},
         {"type": "Animator", "graph": "anim/jetski", "bindJoints": True},
         {"type": "AudioSource", "clip": "sfx/boat_engine", "loop": True, "volume": 0.35, "playOnStart": True},
-        # The boxes test "Default" (buildings, roofs, robots). They do not turn with the craft,
-        # so they sit far enough out that the hull never reaches into them at any heading;
-        # both float above the ground so the craft can run up the shore.
-        {"type": "ShipController", "controlledByInput": True,
+        # The boxes test "Default" (buildings, roofs, robots). The front box turns with the
+        # craft and starts just ahead of the hull; the rear one does not turn, so it sits far
+        # enough out that the hull never reaches into it at any heading. Both float above the
+        # ground so the craft can run up the shore. Steering sensitivity 4 lets a thumb hold a line.
+        {"type": "ShipController", "controlledByInput": True, "mSensitivity": [4, 1],
          "raycastPoints": ["./Bob", "./FrontBox", "./RearBox"], "raycastMask": ["Default"],
          "BoatEngine": JETSKI, "Throttle": CONTROLS + "/JetSki/ThrottleSlider/Slider",
          "button": CONTROLS + "/JetSki/Throttle", "slider": CONTROLS + "/JetSki/ThrottleSlider",
          "gear": CONTROLS + "/JetSki/Gear", "ChangeToJetski": CONTROLS + "/Aircraft/ChangeToJetski"},
         # The player's death while the jet ski is live loses the level, as in the other forms.
         {"type": "JetSkiKillable"}],
-        "children": [{"name": "FrontBox", "position": [0, 1.6, 4.0]}, {"name": "RearBox", "position": [0, 4.1, -8.0]}, model]
+        "children": [{"name": "FrontBox", "position": [0, 1.6, 3.0]}, {"name": "RearBox", "position": [0, 4.1, -8.0]}, model]
         + [gameplay_rescue.seated_figure(f"SkiRider{i}", (0.35 * (i % 2 * 2 - 1), 0.6, -0.4 - 0.25 * (i // 2)))
            for i in range(1, MAX_CIVILIANS + 1)]}
 
@@ -370,7 +389,7 @@ def cameras():
     # Each is tagged MainCamera; only the live form's camera is ever on.
     return {"name": "Cameras", "children": [
         cam("JetSkiCam", JETSKI, 9, 2.5, 14, True),
-        cam("AirCam", AIRCRAFT, 13, 3, 10, False, ()),
+        cam("AirCam", AIRCRAFT, 13, 3, 10, False),
         cam("RobotCam", ROBOT, 6.5, 2.4, 16, False),
         # The rescue cut-scenes' shots: placed and switched on by the rescue controller.
         {"name": "Cut", "tag": "MainCamera", "active": False,
@@ -467,7 +486,8 @@ def main():
     levels, spawns, contents = [], [], []
     for n, (kind, objective, seconds, instruction, steps) in enumerate(LEVELS, start=1):
         contents.append(level_content(n, kind, objective))
-        spawns.append({"name": f"L{n}", "position": [-10 + n, 0, -10], "rotation": [0, 20 * n, 0]})
+        spawn, heading = spawn_at(n)
+        spawns.append({"name": f"L{n}", "position": list(spawn), "rotation": list(heading)})
         levels.append({"LevelObject": f"/Levels/L{n}", "SpawnPoint": f"/Spawns/L{n}", "Objective": objective,
                        "isTimeBased": seconds is not None, "LevelTime": float(seconds or 0), "Instruction": instruction,
                        "objectiveDescription": steps, "isRescueLevel": kind == "rescue"})

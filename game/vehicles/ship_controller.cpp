@@ -112,7 +112,10 @@ bool ShipController::boxOccupied(int point, engine::Vec3 halfExtents) const {
     engine::OverlapQuery query;
     query.layerMask = raycastMask.value;
     query.hitTriggers = false;
-    return !physics->overlapBox(raycastPoints[i]->transform.position(), halfExtents, {}, query).empty();
+    // The front box turns with the craft, so it can sit just ahead of the nose at any
+    // heading: the craft stops close to a wall, not a full length short of it.
+    const engine::Quat turn = point == 1 ? transform().rotation() : engine::Quat{};
+    return !physics->overlapBox(raycastPoints[i]->transform.position(), halfExtents, turn, query).empty();
 }
 
 void ShipController::moveAlong(float unitsPerSecond, float dt) {
@@ -142,7 +145,9 @@ void ShipController::onUpdate() {
     mSpeed = lerp01(mSpeed, mTargetSpeed, dt * (blocked ? 8.0f : 5.0f));
     // Steering is mirrored on the reverse side of the lever, as when backing a boat.
     float s = dt * mSensitivity.x * mInput.x * (forward ? 1.0f : -1.0f);
-    mTargetSteering = engine::clampf(mTargetSteering + (mSpeed * 0.9f + 0.1f) * s, -1, 1);
+    // Blocked by an obstacle the craft turns on the spot at its full rate, to turn away.
+    const float grip = blocked ? 1.0f : mSpeed * 0.9f + 0.1f;
+    mTargetSteering = engine::clampf(mTargetSteering + grip * s, -1, 1);
     mSteering = lerp01(mSteering, mTargetSteering, dt * 5);
     transform().setLocalRotation(transform().localRotation() *
                                  engine::Quat::axisAngle(engine::Vec3::up(), dt * mSteering * maxTurningSpeed));

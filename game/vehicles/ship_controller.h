@@ -19,7 +19,7 @@ class Slider;
 
 class ShipController : public engine::Component {
 public:
-    static constexpr engine::Vec3 kFrontBox{1, 1.5f, 1.5f};  // half-extents
+    static constexpr engine::Vec3 kFrontBox{1, 1.5f, 1.5f};  // half-extents, turned with the craft
     static constexpr engine::Vec3 kRearBox{3, 4, -4};        // the physics layer reads -4 as 4
     static constexpr float kReverseFraction = 0.2f;          // of top speed, backing up
 
