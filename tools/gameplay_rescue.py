@@ -16,7 +16,7 @@ import json
 import math
 import sys
 
-SKIN, SHIRT, CAMP = "#f2c09b", "#ffb000", "#2e7d32"
+SKIN, SHIRT, CAMP, BEACON = "#f2c09b", "#ffb000", "#2e7d32", "#39ff6a"
 
 
 def _mesh(name, pos, size, color, mesh="box"):
@@ -88,19 +88,32 @@ def civilian(n, position, parent="/Civilians", walkers="/Walkers", spots="/Spots
 
 
 def rescue_camp(position, count=2, marker_sound="/Audio/Marker", trigger_size=CAMP_TRIGGER):
-    """The camp at `position`. Returns "camp" (the trigger and camp marker, to place at the
-    scene root as "/Camp") and "site" (the delivered figures, the camera shot and the jet
-    ski spot, at the root as "/CampSite")."""
+    """The camp at `position`: a pontoon moored on the bay with the relief tent. Returns
+    "camp" (the trigger and camp marker, with the beacon that stands over the camp while a
+    civilian is on board, to place at the scene root as "/Camp") and "site" (the pontoon,
+    the tent, the delivered figures, the camera shot and the jet ski spot, which stay in
+    the world, at the root as "/CampSite")."""
     x, y, z = position
     camp = {"name": "Camp", "position": [x, y, z], "components": [
         {"type": "BoxCollider", "size": list(trigger_size), "isTrigger": True},
         {"type": "MinimapIcon", "color": CAMP},
         {"type": "VictimSaved", "markerSound": marker_sound},
         {"type": "HideCampMarker"}],
-        "children": [_mesh("Tent", (0, 1, 0), (3, 2, 3), CAMP)]}
-    saved = [dict(seated_figure(f"Saved{i}", (x + 4 + i, y, z)), name=f"Saved{i}") for i in range(1, count + 1)]
-    site = {"name": "CampSite", "children": saved + [
-        _spot("Shot", (x + 8, y + 5, z - 8), (25, -45, 0)), _spot("SkiSpot", (x + 8, y, z + 14))]}
+        # Seen from across the bay: a tall green mast with a lamp on top.
+        "children": [_mesh("Beacon", (0, 7, 0), (0.5, 14, 0.5), BEACON),
+                     _mesh("Lamp", (0, 14.5, 0), (1.6, 1.6, 1.6), BEACON, "sphere")]}
+    saved = [dict(seated_figure(f"Saved{i}", (x + 0.4 + 0.8 * i, y + 0.25, z + 1.6)), name=f"Saved{i}")
+             for i in range(1, count + 1)]
+    # The camp shot looks from the open water at the tent, the delivered civilians on the
+    # pontoon beside it and the jet ski at its spot.
+    shot_at = (x + 9, y + 4.5, z + 9)
+    site = {"name": "CampSite", "children": [
+        _mesh("Pontoon", (x + 1, y + 0.05, z), (9, 0.3, 6), "#8d6e63"),
+        _mesh("Tent", (x - 1.5, y + 1.2, z - 1), (3, 2, 3), CAMP),
+        _mesh("TentRoof", (x - 1.5, y + 2.5, z - 1), (2.2, 0.6, 3.2), "#f5f5f5"),
+        *saved,
+        _spot("Shot", shot_at, (15, facing(shot_at, (x, y, z)), 0)),
+        _spot("SkiSpot", (x + 6, y, z + 4))]}
     return {"camp": camp, "site": site}
 
 

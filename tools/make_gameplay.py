@@ -15,8 +15,8 @@ OUT = ROOT / "content" / "scenes" / "GamePlay.json"
 
 # (kind, objective, seconds or None, instruction, banner steps)
 LEVELS = [
-    ("rescue", 1, None, "A family is stranded on a roof near the harbour. Ride the jet ski to them, stop beside them, then carry them to the rescue camp.",
-     ["Reach the family on the harbour roof"]),
+    ("rescue", 1, None, "A family is adrift on a raft near the harbour. Ride the jet ski to them, stop beside them, then carry them to the rescue camp.",
+     ["Reach the family on the raft"]),
     ("rescue", 2, None, "Two people wave from the flooded market. Bring both to the camp, one at a time.",
      ["Pick up the first civilian", "Pick up the second civilian"]),
     ("combat", 2, None, "Enemy robots have landed on the old bridge. Turn into the robot and stop them.",
@@ -25,8 +25,8 @@ LEVELS = [
      ["First civilian", "Second civilian", "Third civilian"]),
     ("combat", 3, 150, "Three robots guard the station. Clear them before reinforcements arrive.",
      ["Robot one", "Robot two", "Robot three"]),
-    ("rescue", 3, None, "Fly over the park and find the people trapped on the pavilion roofs.",
-     ["Find the first pavilion", "Find the second pavilion", "Find the last pavilion"]),
+    ("rescue", 3, None, "Three rafts drift across the bay. Find the people on them and bring them to the camp.",
+     ["Find the first raft", "Find the second raft", "Find the last raft"]),
     ("combat", 4, None, "A patrol of four robots is sweeping the old town. Take them down.",
      ["First patrol robot", "Second patrol robot", "Third patrol robot", "Last patrol robot"]),
     ("rescue", 4, 200, "Four workers are stuck at the flooded factory. Hurry.",
@@ -135,7 +135,7 @@ def box(name, pos, size, color, tag=None, layer=None, extra=None, solid=True):
 
 
 MAX_CIVILIANS = 6
-CAMP_AT = (-20, 0, -20)
+CAMP_AT = (-20, 0, -14)  # on the open water north of the block at (-18, -30)
 
 
 def spawn_at(n):

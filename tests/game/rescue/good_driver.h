@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -28,13 +29,23 @@ public:
     // The open rows and columns of water between the blocks.
     static constexpr float kRowZ = -5;
 
-    explicit GoodDriver(engine::Engine& e) : e_(e) {}
+    // `framesRun`: how many frames the level has run before the driver takes over.
+    GoodDriver(engine::Engine& e, std::uint64_t framesRun) : e_(e), frames_(framesRun) {}
+
+    // One frame of the game, and the count that the recorded events are stamped with.
+    void step() {
+        e_.frame(kFrame);
+        ++frames_;
+    }
+    // Every input given so far, stamped with the frame at whose start it takes effect,
+    // counted from the scene's first frame.
+    [[nodiscard]] const std::vector<engine::InputEvent>& recorded() const { return recorded_; }
 
     void click(const std::string& path) {
         engine::InputEvent ev;
         ev.kind = engine::InputEvent::Kind::Click;
         ev.name = path;
-        input().push(ev);
+        give(ev);
     }
     void setAxis(const char* name, float value) {
         float& last = sent_[name];
@@ -44,7 +55,7 @@ public:
         ev.kind = engine::InputEvent::Kind::Axis;
         ev.name = name;
         ev.value = value;
-        input().push(ev);
+        give(ev);
     }
     void letGo() {
         setAxis("Forward", 0);
@@ -89,7 +100,7 @@ public:
             }
             if (std::getenv("DRIVER_TRACE") && i % 30 == 0) std::fprintf(stderr, "t=%.1f pos %.1f %.1f yaw %.0f speed %.2f to %.1f %.1f ts %g\n", e_.time().time, p.x, p.z, ski().transform.eulerAngles().y, craft().speed(), points[next].x, points[next].z, e_.time().timeScale);
             steerTowards(d, dist, last);
-            e_.frame(kFrame);
+            step();
         }
         letGo();
         return done();
@@ -97,7 +108,7 @@ public:
     // Waits with the hands off, for a cut-scene.
     void wait(double seconds) {
         letGo();
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) e_.frame(kFrame);
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) step();
     }
 
 private:
@@ -115,9 +126,16 @@ private:
         setAxis("Forward", craft().speed() < wanted ? 1.0f : 0.0f);
     }
     engine::Input& input() const { return *e_.system<engine::Input>(); }
+    void give(engine::InputEvent ev) {
+        ev.frame = frames_ + 1;  // pushed now, it takes effect as the next frame starts
+        recorded_.push_back(ev);
+        input().push(ev);
+    }
 
     engine::Engine& e_;
     std::map<std::string, float> sent_;
+    std::uint64_t frames_ = 0;
+    std::vector<engine::InputEvent> recorded_;
 };
 
 }  // namespace rescue_test

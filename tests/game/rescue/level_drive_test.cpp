@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
+#include "engine/input/replay.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/level/level_manager.h"
@@ -32,10 +35,10 @@ protected:
         scenes->loadNow(*scenes->list().indexOf("GamePlay"));
         e->frame(GoodDriver::kFrame);
         here = "/Levels/L" + std::to_string(level);
-        driver = std::make_unique<GoodDriver>(*e);
+        driver = std::make_unique<GoodDriver>(*e, 1);
         // Level 1 opens with its cutscene, which then shows the instruction panel.
         for (int i = 0; i < 60 * 30 && (find("/Cutscene")->activeSelf() || !find("/Canvas/Instruction")->activeSelf()); ++i)
-            e->frame(GoodDriver::kFrame);
+            driver->step();
         driver->click("/Canvas/Instruction/Close");
         driver->wait(0.7);
     }
@@ -135,6 +138,12 @@ TEST_F(LevelDrive, AGoodDriverWinsEveryRescueLevel) {
         driver->wait(2.2);
         EXPECT_TRUE(won());
         std::printf("level %d: a good driver wins in %.1f s of game time\n", level, e->time().time - t0);
+        // BAYGUARD_WRITE_REPLAY=DIR writes each level's inputs as a replay file for the game
+        // program (its frames count from the scene's first frame, as the program's do).
+        if (const char* dir = std::getenv("BAYGUARD_WRITE_REPLAY")) {
+            std::ofstream out(std::string(dir) + "/rescue_level" + std::to_string(level) + ".replay.json");
+            out << engine::replayJson(driver->recorded()).dump(1) << "\n";
+        }
     }
 }
 
