@@ -312,7 +312,7 @@ def aircraft():
         {"type": "BoxCollider", "center": [0, 0.45, 0], "size": [1.4, 0.9, 3.4]},
         {"type": "AudioSource", "clip": "sfx/aircraft_engine", "loop": True, "volume": 0.35},
         {"type": "Animator", "graph": "anim/aircraft", "bindJoints": True},
-        {"type": "AirCraft", "speed": 0.6, "pitch": 1, "roll": 1.2, "ChangeToJetski": CONTROLS + "/Aircraft/ChangeToJetski",
+        {"type": "AirCraft", "speed": 0.4, "pitch": 1, "roll": 1.2, "grip": 4, "ChangeToJetski": CONTROLS + "/Aircraft/ChangeToJetski",
          "collider": "./Collider", "aircraft": AIRCRAFT, "inst": "/Canvas/FlightHelp", "gear": CONTROLS + "/Aircraft/Climb"}],
         "children": [
             part("Fuselage", (0, 0.5, 0), (0.9, 0.8, 3.2), "mat/jetski"),
@@ -433,6 +433,8 @@ def controls():
     aircraft_panel = {"name": "Aircraft", "active": False, "rect": rect(stretch=True), "children": [
         pad("Left", rect((330, 100), (150, 150), bl), "Horizontal", -1, "<"),
         pad("Right", rect((500, 100), (150, 150), bl), "Horizontal", 1, ">"),
+        # Thrust for flying straight; steering pushes as well.
+        pad("Thrust", rect((-300, 100), (140, 140), br), "Forward", 1, "GO"),
     ] + lever("Climb", rect((-130, 150), (80, 220), br), 2, ("dive", "climb")) + [
         form_button("Robot", "Robot", rect((-300, 300), (160, 64), br), to("ChangeControllerVehicle", 2)),
         dict(form_button("ChangeToJetski", "Jet ski", rect((-300, 210), (160, 64), br), to("ChangeControllerVehicle", 0)),
@@ -473,13 +475,13 @@ def player_hud():
 
 
 def flight_help():
-    # Shown over the top of the screen, so the controls below stay in reach while it is up.
-    return {"name": "FlightHelp", "active": False, "rect": rect((0, -150), (820, 230), (0.5, 1)),
+    # A strip under the banner, out of the way of the view ahead; it closes itself after a
+    # few seconds, or at its button.
+    return {"name": "FlightHelp", "active": False, "rect": rect((0, -125), (760, 70), (0.5, 1)),
             "components": [{"type": "Image", "color": PANEL}], "children": [
-                text("Title", "Flying", rect((0, 80), (700, 50)), 36, ACCENT),
-                text("Text", "Hold left or right to fly and turn. The lever climbs and dives. "
-                             "Low over the water the Jet ski button brings you down.", rect((0, 5), (780, 90)), 24),
-                button("Close", "OK", rect((0, -80), (160, 56)), [call("/Canvas/FlightHelp", "GameObject.SetActive", False)])]}
+                text("Text", "GO or W flies, < > or A/D steer, the lever or R/F climb and dive. "
+                             "Low over the water, Jet ski lands.", rect((-50, 0), (640, 60)), 20),
+                button("Close", "OK", rect((325, 0), (90, 50)), [call("/Canvas/FlightHelp", "GameObject.SetActive", False)])]}
 
 
 def main():

@@ -56,6 +56,8 @@ void registerVehicleTypes() {
         .field("speed", &A::speed)
         .field("pitch", &A::pitch)
         .field("roll", &A::roll)
+        .field("thrust", &A::thrust)
+        .field("grip", &A::grip)
         .field("horizontal", &A::horizontal)
         .field("vertical", &A::vertical)
         .field("m_Rigibody", &A::m_Rigibody)
