@@ -382,7 +382,7 @@ def cameras():
         o = {"name": name, "tag": "MainCamera", "position": [0, 10, -20], "components": [
             {"type": "Camera", "fieldOfView": 60, "far": 600, "clearColor": SKY},
             {"type": "FollowCamera", "target": target, "distance": distance, "height": height, "Angle": angle,
-             "smooth": 0.3, "lineOfSightMask": list(sight)}]}
+             "smooth": 0.3, "lineOfSightMask": list(sight), "wallMargin": 0.6}]}
         if not active:
             o["active"] = False
         return o

@@ -37,6 +37,7 @@ void registerBikeTypes() {
         .field("height", &C::height)
         .field("Angle", &C::Angle)
         .field("lineOfSightMask", &C::lineOfSightMask)
+        .field("wallMargin", &C::wallMargin)
         .field("yVelocity", &C::yVelocity)
         .field("restTime", &C::restTime)
         .field("myRigidbody", &C::myRigidbody)

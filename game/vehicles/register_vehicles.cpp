@@ -78,6 +78,7 @@ void registerVehicleTypes() {
         .field("Angle", &F::Angle)
         .field("cameraSwitchView", &F::cameraSwitchView)
         .field("lineOfSightMask", &F::lineOfSightMask)
+        .field("wallMargin", &F::wallMargin)
         .field("yVelocity", &F::yVelocity)
         .field("Switch", &F::Switch)
         .method("CameraSwitch", &F::CameraSwitch);
