@@ -477,11 +477,11 @@ def player_hud():
 def flight_help():
     # A strip under the banner, out of the way of the view ahead; it closes itself after a
     # few seconds, or at its button.
-    return {"name": "FlightHelp", "active": False, "rect": rect((0, -125), (760, 70), (0.5, 1)),
+    return {"name": "FlightHelp", "active": False, "rect": rect((0, -125), (530, 64), (0.5, 1)),
             "components": [{"type": "Image", "color": PANEL}], "children": [
                 text("Text", "GO or W flies, < > or A/D steer, the lever or R/F climb and dive. "
-                             "Low over the water, Jet ski lands.", rect((-50, 0), (640, 60)), 20),
-                button("Close", "OK", rect((325, 0), (90, 50)), [call("/Canvas/FlightHelp", "GameObject.SetActive", False)])]}
+                             "Low over the water, Jet ski lands.", rect((-35, 0), (440, 60)), 17),
+                button("Close", "OK", rect((225, 0), (70, 46)), [call("/Canvas/FlightHelp", "GameObject.SetActive", False)])]}
 
 
 def main():

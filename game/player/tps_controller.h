@@ -32,6 +32,9 @@ public:
     [[nodiscard]] engine::Vec3 movement() const { return moveVector; }
 
     void onTriggerEnter(const engine::Collision& other) override;
+    // Already in the water (an aircraft crash over the bay, a refused switch): the robot
+    // keeps asking until it is the jet ski again, and never walks the sea bed.
+    void onTriggerStay(const engine::Collision& other) override { onTriggerEnter(other); }
 
 protected:
     void onCreate() override;

@@ -43,6 +43,7 @@ engine::Routine AirCraft::closeHelp() {
 
 void AirCraft::onDisable() {
     if (collider) collider->setActive(false);
+    if (inst) inst->setActive(false);  // the help is about flying
     GameManager::Instance().jetskiflying = false;
     if (aircraft) aircraft->setBool("change", false);
     overWater_ = false;
