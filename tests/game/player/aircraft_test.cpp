@@ -286,3 +286,25 @@ TEST(Aircraft, DyingLosesTheLevelAndStopsTheControls) {
 }
 
 }  // namespace
+
+namespace {
+
+// The robot that finds itself in the bay without walking into it (a crash over the water,
+// a switch on the water) stands where it came down; once it walks, it is the jet ski again.
+TEST(RobotInTheBay, WalkingInDeepWaterMakesTheJetSki) {
+    World w;
+    w.pastCooldown();
+    w.hub().ChangeToTransfomer();
+    w.untilTransformed();
+    w.pastCooldown();
+    ASSERT_EQ(w.hub().currentController.get(), &w.robot());
+    w.run(0.5);
+    EXPECT_EQ(w.hub().currentController.get(), &w.robot()) << "standing still it stays the robot";
+    w.axis("Vertical", 1);
+    w.run(0.3);
+    w.axis("Vertical", 0);
+    w.untilTransformed();
+    EXPECT_EQ(w.hub().currentController.get(), &w.jetSki());
+}
+
+}  // namespace
