@@ -18,6 +18,7 @@ void registerBikeTypes() {
     auto bike = engine::registerType<MyBike>("MyBike");
     engine::checkedField(bike, "speed", &MyBike::speed, engine::above(0, "speed"));
     bike.field("steerAmount", &MyBike::steerAmount)
+        .field("leanAmount", &MyBike::leanAmount)
         .field("frontWheelTrans", &MyBike::frontWheelTrans)
         .field("rearWHeelTrans", &MyBike::rearWHeelTrans)
         .field("frontWheel", &MyBike::frontWheel)
