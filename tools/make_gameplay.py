@@ -298,10 +298,23 @@ def jetski():
          "button": CONTROLS + "/JetSki/Throttle", "slider": CONTROLS + "/JetSki/ThrottleSlider",
          "gear": CONTROLS + "/JetSki/Gear", "ChangeToJetski": CONTROLS + "/Aircraft/ChangeToJetski"},
         # The player's death while the jet ski is live loses the level, as in the other forms.
-        {"type": "JetSkiKillable"}],
+        {"type": "JetSkiKillable"},
+        {"type": "ShipWake", "control": JETSKI, "wake": "./Wake", "leftSpray": "./SprayLeft", "rightSpray": "./SprayRight"}],
         "children": [{"name": "FrontBox", "position": [0, 1.6, 3.0]}, {"name": "RearBox", "position": [0, 4.1, -8.0]}, model]
+        + jetski_water()
         + [gameplay_rescue.seated_figure(f"SkiRider{i}", (0.35 * (i % 2 * 2 - 1), 0.6, -0.4 - 0.25 * (i // 2)))
            for i in range(1, MAX_CIVILIANS + 1)]}
+
+
+def jetski_water():
+    """The wake behind the jet ski and the spray off its sides in hard turns."""
+    def fx(name, pos, rot, speed, size, rate, life):
+        return {"name": name, "position": list(pos), "rotation": list(rot), "components": [
+            {"type": "ParticleEffect", "looping": True, "startSpeed": speed, "startLifetime": life, "rate": rate,
+             "startSize": size, "spread": 20, "gravityModifier": 0.6, "color": "#f4fbffdd"}]}
+    return [fx("Wake", (0, 0.15, -1.3), (-25, 180, 0), 2.5, 0.5, 40, 0.9),
+            fx("SprayLeft", (-0.6, 0.2, 0.3), (-40, -90, 0), 4, 0.35, 50, 0.6),
+            fx("SprayRight", (0.6, 0.2, 0.3), (-40, 90, 0), 4, 0.35, 50, 0.6)]
 
 
 def aircraft():

@@ -173,10 +173,13 @@ void RiderController::placeVehicles(const engine::GameObject& spot) {
     }
 }
 
+// Markers come back only over the civilians still waiting: a beacon over a civilian
+// already at the camp would send the player to empty water.
 void RiderController::setVictimMarkers(bool shown) {
     for (std::size_t i = 0; i < victimMarkersToDisable.size(); ++i) {
-        showMarker(i, shown);
-        setActive(victimMarkersToDisable[i], shown);
+        const bool waiting = i >= victim.size() || !victim[i] || victim[i]->activeSelf();
+        showMarker(i, shown && waiting);
+        setActive(victimMarkersToDisable[i], shown && waiting);
     }
 }
 

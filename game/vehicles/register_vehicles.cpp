@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/particle_effect.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/slider.h"
 #include "game/vehicles/air_craft.h"
@@ -50,6 +51,15 @@ void registerVehicleTypes() {
         .field("control", &ShipTilt::control)
         .field("degrees", &ShipTilt::degrees)
         .field("mTrans", &ShipTilt::mTrans);
+
+    engine::registerType<ShipWake>("ShipWake")
+        .field("control", &ShipWake::control)
+        .field("wake", &ShipWake::wake)
+        .field("leftSpray", &ShipWake::leftSpray)
+        .field("rightSpray", &ShipWake::rightSpray)
+        .field("wakeSpeed", &ShipWake::wakeSpeed)
+        .field("wakeRate", &ShipWake::wakeRate)
+        .field("spraySteering", &ShipWake::spraySteering);
 
     using A = AirCraft;
     engine::registerType<A>("AirCraft")

@@ -271,9 +271,9 @@ TEST_F(Rescue, DroppingAtTheCampCountsTheDeliveryAfterTheCutScene) {
     EXPECT_EQ(objectives(), 1);
     EXPECT_TRUE(audio("/Audio/Thanks").isPlaying());
     EXPECT_EQ(count("one by one else"), 1);
-    EXPECT_TRUE(active("/Beacons/B1")) << "all markers come back, the rescued civilian's too";
+    EXPECT_FALSE(active("/Beacons/B1")) << "the markers come back over the civilians still waiting only";
     EXPECT_TRUE(active("/Beacons/B2"));
-    EXPECT_TRUE(icon("/Markers/M1").shown);
+    EXPECT_FALSE(icon("/Markers/M1").shown);
     EXPECT_TRUE(icon("/Markers/M2").shown);
     EXPECT_FALSE(kinematic("/Player/Aircraft"));
     EXPECT_TRUE(active("/Cameras/Main"));
