@@ -3,10 +3,12 @@
 
 #include "engine/physics/checked_field.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/text.h"
 #include "engine/services/services.h"
 #include "game/vehicles/bike.h"
 #include "game/vehicles/bike_camera.h"
 #include "game/vehicles/bike_killable.h"
+#include "game/vehicles/bike_race.h"
 #include "game/vehicles/draw_line.h"
 
 void registerBikeTypes() {
@@ -45,4 +47,15 @@ void registerBikeTypes() {
         .method("RestBike", &C::RestBike);
 
     engine::registerType<DrawLine>("DrawLine").field("wayPoints", &DrawLine::wayPoints);
+
+    engine::registerType<BonusRide>("BonusRide").field("track", &BonusRide::track).method("Ride", &BonusRide::Ride);
+    engine::registerType<BikeRace>("BikeRace")
+        .field("bike", &BikeRace::bike)
+        .field("timerText", &BikeRace::timerText)
+        .field("bestText", &BikeRace::bestText)
+        .field("finishPanel", &BikeRace::finishPanel)
+        .field("finishText", &BikeRace::finishText)
+        .method("RideAgain", &BikeRace::RideAgain)
+        .method("MainMenu", &BikeRace::MainMenu);
+    engine::registerType<RaceLine>("RaceLine").field("race", &RaceLine::race).field("finish", &RaceLine::finish);
 }
