@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/input/replay.h"
+#include "engine/physics/colliders.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/level/level_manager.h"
@@ -104,6 +105,27 @@ TEST_F(LevelDrive, StoppingAtASecondCivilianWhileCarryingDoesNotBoardThem) {
     driver->wait(2.2);
     EXPECT_TRUE(won());
     EXPECT_EQ(count("analytics: GameCompleted_2"), 1);
+}
+
+// A level that started with the jet ski inside a civilian's trigger would board them before
+// the player touched anything.
+TEST_F(LevelDrive, NoLevelStartsInsideACiviliansTrigger) {
+    for (int level = 1; level <= 12; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        TearDown();
+        start(level);
+        if (!find(here + "/Rescue")) continue;
+        driver->wait(1.0);
+        EXPECT_EQ(count("pick"), 0);
+        const engine::Vec3 ski = driver->ski().transform.position();
+        for (auto& v : rider().victim) {
+            const auto* box = v->getComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            const engine::Vec3 d = ski - v->transform.position();
+            EXPECT_FALSE(std::fabs(d.x) < box->size.x / 2 + 1.5f && std::fabs(d.z) < box->size.z / 2 + 1.5f)
+                << v->name << " at " << v->transform.position().x << ", " << v->transform.position().z;
+        }
+    }
 }
 
 // Every rescue level, civilians taken nearest first; the note is the time a good driver needs.

@@ -221,6 +221,26 @@ TEST_F(Rescue, OnlyAJetSkiAtRestOrTheAircraftIsAccepted) {
     }
 }
 
+// Boarded by air, the cut-scene leaves the aircraft 2 units above the water, level and
+// facing where the spot faces (towards the camp); flown on at that height it still
+// reaches the camp.
+TEST_F(Rescue, TheAircraftDeliversAtTheHeightABoardingLeavesIt) {
+    start(2);
+    obj("/Player/JetSki").setActive(false);
+    obj("/Player/Aircraft").setActive(true);
+    obj("/Player/Aircraft").transform.setPosition(at("/Civilians/Civ2") + engine::Vec3{0, 2, 0});
+    runUntilLogged("pick");
+    const float spotYaw = obj("/Spots/Pick2Ski").transform.eulerAngles().y;
+    EXPECT_GT(spotYaw, 20) << "the fixture's spot faces the camp, not north";
+    EXPECT_NEAR(engine::deltaAngle(obj("/Player/JetSki").transform.eulerAngles().y, spotYaw), 0, 1e-3f);
+    EXPECT_NEAR(engine::deltaAngle(obj("/Player/Aircraft").transform.eulerAngles().y, spotYaw), 0, 1e-3f);
+    runAtSpeed(2.1, 0);
+    EXPECT_NEAR(at("/Player/Aircraft").y, 2, 1e-3f);
+    obj("/Player/Aircraft").transform.setPosition(at("/Camp") + engine::Vec3{0, at("/Player/Aircraft").y, 0});
+    runUntilLogged("drop");
+    EXPECT_EQ(count("drop"), 1);
+}
+
 TEST_F(Rescue, OtherCollidersDoNotBoardAndTheJetSkiSlowingDownDoes) {
     start(2);
     obj("/Player/JetSki").transform.setPosition(at("/Civilians/Civ1"));
