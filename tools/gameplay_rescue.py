@@ -45,6 +45,12 @@ def facing(from_pos, to_pos):
     return round(math.degrees(math.atan2(to_pos[0] - from_pos[0], to_pos[2] - from_pos[2])), 1)
 
 
+def look_at(eye, target):
+    """The rotation (pitch down, heading, 0) of a camera at `eye` looking at `target`."""
+    dx, dy, dz = (t - e for t, e in zip(target, eye))
+    return (round(math.degrees(math.atan2(-dy, math.hypot(dx, dz))), 1), facing(eye, target), 0)
+
+
 def inside_trigger(point, centre, size=CIVILIAN_TRIGGER, margin=2.0):
     """Whether `point` lies within `margin` of the trigger box at `centre`."""
     return all(abs(p - c) < s / 2 + margin for p, c, s in zip(point, centre, size))
@@ -82,7 +88,7 @@ def civilian(n, position, parent="/Civilians", walkers="/Walkers", spots="/Spots
     stop = {"name": f"Stop{n}", "position": [x + 1, y, z + 3], "components": [
         {"type": "BoxCollider", "size": [2, 3, 1], "isTrigger": True}, {"type": "StopWalker"}]}
     return {"civilian": civ, "walker": walker, "stop": stop,
-            "shot": _spot(f"Pick{n}Cam", (x + 6, y + 4, z - 6), (25, -45, 0)),
+            "shot": _spot(f"Pick{n}Cam", (x + 6, y + 4, z - 6), look_at((x + 6, y + 4, z - 6), (x + 0.5, y + 0.6, z + 1.5))),
             "ski_spot": _spot(f"Pick{n}Ski", (x, y, z + 2), (0, facing((x, y, z + 2), camp) if camp else 0, 0)),
             "ski_seat": seated_figure(f"SkiRider{n}"), "boat_seat": seated_figure(f"BoatRider{n}")}
 
@@ -112,8 +118,8 @@ def rescue_camp(position, count=2, marker_sound="/Audio/Marker", trigger_size=CA
         _mesh("Tent", (x - 1.5, y + 1.2, z - 1), (3, 2, 3), CAMP),
         _mesh("TentRoof", (x - 1.5, y + 2.5, z - 1), (2.2, 0.6, 3.2), "#f5f5f5"),
         *saved,
-        _spot("Shot", shot_at, (15, facing(shot_at, (x, y, z)), 0)),
-        _spot("SkiSpot", (x + 6, y, z + 4))]}
+        _spot("Shot", shot_at, look_at(shot_at, (x + 0.5, y + 1, z + 0.5))),
+        _spot("SkiSpot", (x + 5, y, z + 3))]}
     return {"camp": camp, "site": site}
 
 
