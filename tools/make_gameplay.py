@@ -292,7 +292,8 @@ def jetski():
         # craft and starts just ahead of the hull; the rear one does not turn, so it sits far
         # enough out that the hull never reaches into it at any heading. Both float above the
         # ground so the craft can run up the shore. Steering sensitivity 4 lets a thumb hold a line.
-        {"type": "ShipController", "controlledByInput": True, "mSensitivity": [4, 1],
+        # Met at a slant, a wall turns the craft along it at 0.4 of top speed instead of stopping it.
+        {"type": "ShipController", "controlledByInput": True, "mSensitivity": [4, 1], "slideSpeed": 0.4,
          "raycastPoints": ["./Bob", "./FrontBox", "./RearBox"], "raycastMask": ["Default"],
          "BoatEngine": JETSKI, "Throttle": CONTROLS + "/JetSki/ThrottleSlider/Slider",
          "button": CONTROLS + "/JetSki/Throttle", "slider": CONTROLS + "/JetSki/ThrottleSlider",

@@ -39,6 +39,8 @@ void registerVehicleTypes() {
         .field("gear", &S::gear)
         .field("ChangeToJetski", &S::ChangeToJetski)
         .field("continueForward", &S::continueForward)
+        .field("slideSpeed", &S::slideSpeed)
+        .field("slideTurn", &S::slideTurn)
         .method("Brakes", &S::Brakes)
         .method("GearValueCheck", &S::GearValueCheck);
     engine::registerType<JetSkiKillable>("JetSkiKillable").method("Die", &JetSkiKillable::Die);

@@ -136,6 +136,7 @@ void ShipController::onUpdate() {
     }
     if (BoatEngine) BoatEngine->pitch = engine::clampf(mSpeed, 0.5f, 2.5f);
     const bool blocked = boxOccupied(1, kFrontBox);
+    const bool slid = blocked && forward && mInput.y > 0 && slideAlongWall(dt);
     if (blocked) mInput.y = 0;
     const float forwardAxis = axis("Forward");
     if (brakes) mTargetSpeed = lerp01(mTargetSpeed, 0, dt * 6 * (std::fabs(mTargetSteering) + 0.5f));
@@ -155,7 +156,9 @@ void ShipController::onUpdate() {
         gear->onValueChanged.calls.push_back({&gameObject(), "ShipController", "GearValueCheck", {}});
         subscribed_ = true;
     }
-    if (forward) {
+    if (slid) {
+        // the slide has moved it this frame
+    } else if (forward) {
         moveAlong(mSpeed * maxMovementSpeed, dt);
     } else if (forwardAxis > 0) {
         continueForward = false;
@@ -163,6 +166,35 @@ void ShipController::onUpdate() {
     } else if (forwardAxis == 0 && continueForward) {
         moveAlong(mSpeed * maxMovementSpeed, dt);
     }
+}
+
+bool ShipController::slideAlongWall(float dt) {
+    auto* physics = engine::Physics::of(engine());
+    if (slideSpeed <= 0 || !physics) return false;
+    engine::Transform& t = transform();
+    engine::Vec3 nose = t.rotation() * engine::Vec3::forward();
+    nose.y = 0;
+    engine::RaycastQuery ray;
+    ray.origin = t.position() + engine::Vec3{0, 0.5f, 0};
+    ray.direction = nose;
+    ray.maxDistance = 10;
+    ray.layerMask = raycastMask.value;
+    ray.hitTriggers = false;
+    auto hit = physics->raycast(ray);
+    if (!hit) return false;
+    engine::Vec3 n{hit->normal.x, 0, hit->normal.z};
+    if (n.length() < 0.1f) return false;
+    n = n.normalized();
+    const float into = engine::dot(nose.normalized(), n);  // -1 head-on
+    if (into < -0.8f) return false;                         // head-on: stop and let the player turn
+    engine::Vec3 along = (nose.normalized() - n * into).normalized();
+    // Turn towards the wall's direction, the short way, at most slideTurn degrees a second.
+    const float heading = t.eulerAngles().y;
+    const float want = std::atan2(along.x, along.z) * 57.2957795f;
+    const float step = engine::clampf(engine::deltaAngle(heading, want), -slideTurn * dt, slideTurn * dt);
+    t.setLocalRotation(t.localRotation() * engine::Quat::axisAngle(engine::Vec3::up(), step));
+    t.setLocalPosition(t.localPosition() + along * (dt * slideSpeed * maxMovementSpeed * (1 + into)));
+    return true;
 }
 
 void ShipController::GearValueCheck() {

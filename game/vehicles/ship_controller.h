@@ -46,6 +46,10 @@ public:
     engine::Ref<engine::Slider> gear;
     engine::Ref<engine::GameObject> ChangeToJetski;
     bool continueForward = true;
+    // Blocked by a wall met at a slant with the throttle held, the craft turns along the
+    // wall and slides on at this fraction of top speed; 0 stops it dead, head-on it stops.
+    float slideSpeed = 0;
+    float slideTurn = 90;  // degrees a second of the turn along the wall
 
     [[nodiscard]] float speed() const { return mSpeed; }
     [[nodiscard]] float steering() const { return mSteering; }
@@ -69,6 +73,8 @@ private:
     [[nodiscard]] float rawAxis(const char* name) const;
     [[nodiscard]] bool boxOccupied(int point, engine::Vec3 halfExtents) const;
     void moveAlong(float unitsPerSecond, float dt);
+    // Along a wall met at a slant ahead: turns the craft towards it and moves it on.
+    bool slideAlongWall(float dt);
     void reportMissingParts() const;
 
     bool subscribed_ = false;

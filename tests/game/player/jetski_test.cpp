@@ -359,3 +359,39 @@ TEST(JetSkiKeys, AWakeAtSpeedAndSprayInHardTurns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wall met at a slant with the throttle held: with a slide speed the craft turns along
+// the wall and slides on; without one, or head-on, it stops in front of it.
+TEST(JetSkiKeys, ItSlidesAlongAWallMetAtASlant) {
+    struct Case {
+        const char* what;
+        float slide;
+        float wallYaw;
+        bool slides;
+    };
+    for (const Case c : {Case{"slant, sliding", 0.4f, -30, true}, Case{"slant, no slide", 0, -30, false},
+                         Case{"head-on", 0.4f, 90, false}}) {
+        SCOPED_TRACE(c.what);
+        World w;
+        craft(w).slideSpeed = c.slide;
+        engine::GameObject& wall = w.e->createObject("Wall");
+        wall.transform.setPosition({0, 1, along(w) + 12});
+        wall.transform.setEulerAngles({0, c.wallYaw, 0});
+        wall.addComponent<engine::BoxCollider>().size = {1, 3, 60};
+        w.axis("Forward", 1);
+        w.run(3.0);
+        const Vec3 before = w.jetSki().transform.position();
+        w.run(2.0);
+        const float moved = engine::distance(w.jetSki().transform.position(), before);
+        if (c.slides) {
+            EXPECT_GT(moved, 2) << "it keeps going along the wall";
+            EXPECT_NEAR(engine::deltaAngle(yawOf(w.jetSki()), c.wallYaw), 0, 12) << "turned along the wall";
+        } else {
+            EXPECT_LT(moved, 0.2f);
+        }
+    }
+}
+
+}  // namespace
