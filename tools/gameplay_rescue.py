@@ -144,8 +144,11 @@ def rider_controller(count=2, one_by_one=False, spots="/Spots"):
 
 def civilian_markers(positions):
     """World beacons over the civilians and their minimap markers (two child meshes each)."""
+    # Each a tall mast with a lamp on top, seen from across the bay like the camp's.
     beacons = {"name": "Beacons", "children": [
-        _mesh(f"B{i}", (x, y + 4, z), (0.5, 2, 0.5), SHIRT) for i, (x, y, z) in enumerate(positions, 1)]}
+        {"name": f"B{i}", "position": [x, y, z], "children": [
+            _mesh("Mast", (0, 6, 0), (0.35, 10, 0.35), SHIRT), _mesh("Lamp", (0, 11.3, 0), (1.3, 1.3, 1.3), SHIRT, "sphere")]}
+        for i, (x, y, z) in enumerate(positions, 1)]}
     markers = {"name": "Markers", "children": [
         {"name": f"M{i}", "position": [x, y, z], "components": [{"type": "MinimapIcon", "color": SHIRT}],
          "children": [_mesh("Arrow", (0, 3, 0), (0.6, 0.6, 0.6), SHIRT), _mesh("Ring", (0, 0.05, 0), (2, 0.1, 2), SHIRT)]}
