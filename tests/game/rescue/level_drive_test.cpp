@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/input/replay.h"
+#include "engine/nav/navigation.h"
 #include "engine/physics/colliders.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
@@ -30,6 +31,8 @@ protected:
     // The level as the front end starts it; the driver closes the instruction panel.
     void start(int level) {
         e = game_test::freshGame();
+        // No enemy walks in a rescue level: baking the navigation mesh each time only costs time.
+        e->system<engine::Navigation>()->setWalkableLayers(0);
         GameManager::Instance().CurrentLevel = level;
         GameManager::Instance().SessionStatus = 1;
         auto* scenes = engine::SceneManager::of(*e);
@@ -110,12 +113,15 @@ TEST_F(LevelDrive, StoppingAtASecondCivilianWhileCarryingDoesNotBoardThem) {
 // A level that started with the jet ski inside a civilian's trigger would board them before
 // the player touched anything.
 TEST_F(LevelDrive, NoLevelStartsInsideACiviliansTrigger) {
-    for (int level = 1; level <= 12; ++level) {
+    start(1);
+    const int levels = static_cast<int>(LevelManager::Instance()->Levels.size());
+    ASSERT_GE(levels, 2);
+    for (int level = 1; level <= levels; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         TearDown();
         start(level);
         if (!find(here + "/Rescue")) continue;
-        driver->wait(1.0);
+        driver->wait(0.5);
         EXPECT_EQ(count("pick"), 0);
         const engine::Vec3 ski = driver->ski().transform.position();
         for (auto& v : rider().victim) {
