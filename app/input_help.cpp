@@ -11,6 +11,8 @@ std::string inputHelpText() {
            "Game shortcuts (desktop):\n"
            "  K                 win the level at once (a developer shortcut)\n"
            "  Q / E / T         switch to the aircraft / the jet ski / transform jet ski and robot\n"
+           "  S / Down          jet ski: the lever to R and back up while held (W puts it back to F)\n"
+           "  R / F             aircraft: climb / dive while held, as the on-screen lever\n"
            "  G / R             right a fallen bike / restart the scene (bike camera)\n"
            "  Escape            back (on --platform android the Back key)\n"
            "\n"

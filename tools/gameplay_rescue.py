@@ -13,9 +13,10 @@ Run with --fixture FILE, it writes the small two-civilian rescue level the rescu
 play; run with no argument, it prints that level.
 """
 import json
+import math
 import sys
 
-SKIN, SHIRT, CAMP = "#f2c09b", "#ffb000", "#2e7d32"
+SKIN, SHIRT, CAMP, BEACON = "#f2c09b", "#ffb000", "#2e7d32", "#39ff6a"
 
 
 def _mesh(name, pos, size, color, mesh="box"):
@@ -33,10 +34,33 @@ def seated_figure(name, pos=(0, 0.6, -0.4)):
         _mesh("Body", (0, 0.3, 0), (0.4, 0.6, 0.3), SHIRT), _mesh("Head", (0, 0.75, 0), (0.3, 0.3, 0.3), SKIN, "sphere")]}
 
 
+# Tall enough that the aircraft, which a cut-scene leaves 2 units above the water, is
+# still inside when it comes to a civilian or the camp at that height.
+CIVILIAN_TRIGGER = (6, 10, 12)
+CAMP_TRIGGER = (10, 16, 20)
+
+
+def facing(from_pos, to_pos):
+    """The heading (degrees about y) that looks from one point towards another."""
+    return round(math.degrees(math.atan2(to_pos[0] - from_pos[0], to_pos[2] - from_pos[2])), 1)
+
+
+def look_at(eye, target):
+    """The rotation (pitch down, heading, 0) of a camera at `eye` looking at `target`."""
+    dx, dy, dz = (t - e for t, e in zip(target, eye))
+    return (round(math.degrees(math.atan2(-dy, math.hypot(dx, dz))), 1), facing(eye, target), 0)
+
+
+def inside_trigger(point, centre, size=CIVILIAN_TRIGGER, margin=2.0):
+    """Whether `point` lies within `margin` of the trigger box at `centre`."""
+    return all(abs(p - c) < s / 2 + margin for p, c, s in zip(point, centre, size))
+
+
 def civilian(n, position, parent="/Civilians", walkers="/Walkers", spots="/Spots",
              ski_seats="/Player/JetSki", boat_seats="/Player/Aircraft", count=2,
-             marker_sound="/Audio/Marker", music="/Audio/Music", trigger_size=(6, 4, 12)):
-    """Civilian number n (from 1) of a level with `count` civilians.
+             marker_sound="/Audio/Marker", music="/Audio/Music", trigger_size=CIVILIAN_TRIGGER, camp=None):
+    """Civilian number n (from 1) of a level with `count` civilians. The jet ski's spot
+    after the boarding faces the camp at `camp`, when given.
 
     Returns the pieces by where they go: "civilian" under `parent` (inactive until the
     level starts), "walker" and "stop" under `walkers`, "shot" and "ski_spot" under
@@ -53,7 +77,8 @@ def civilian(n, position, parent="/Civilians", walkers="/Walkers", spots="/Spots
         # Children 0 and 1 are the visuals hidden the moment the civilian is reached.
         "children": [_mesh("Raft", (0, 0.1, 0), (1.6, 0.2, 1.6), "#8d6e63"),
                      _mesh("Flag", (0, 1.6, 0.6), (0.05, 1.2, 0.05), "#e53935")]}
-    walker = {"name": f"Walker{n}", "tag": "Walker", "position": [x + 1, y, z], "components": [
+    # On "Ignore Raycast": the jet ski's obstacle box does not stop the craft short of the civilian.
+    walker = {"name": f"Walker{n}", "tag": "Walker", "layer": "Ignore Raycast", "position": [x + 1, y, z], "components": [
         {"type": "RigidBody", "isKinematic": True, "useGravity": False},
         {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
         {"type": "Animator", "graph": "anim/walker", "applyRootMotion": True}],
@@ -63,25 +88,38 @@ def civilian(n, position, parent="/Civilians", walkers="/Walkers", spots="/Spots
     stop = {"name": f"Stop{n}", "position": [x + 1, y, z + 3], "components": [
         {"type": "BoxCollider", "size": [2, 3, 1], "isTrigger": True}, {"type": "StopWalker"}]}
     return {"civilian": civ, "walker": walker, "stop": stop,
-            "shot": _spot(f"Pick{n}Cam", (x + 6, y + 4, z - 6), (25, -45, 0)),
-            "ski_spot": _spot(f"Pick{n}Ski", (x, y, z + 2)),
+            "shot": _spot(f"Pick{n}Cam", (x + 6, y + 4, z - 6), look_at((x + 6, y + 4, z - 6), (x + 0.5, y + 0.6, z + 1.5))),
+            "ski_spot": _spot(f"Pick{n}Ski", (x, y, z + 2), (0, facing((x, y, z + 2), camp) if camp else 0, 0)),
             "ski_seat": seated_figure(f"SkiRider{n}"), "boat_seat": seated_figure(f"BoatRider{n}")}
 
 
-def rescue_camp(position, count=2, marker_sound="/Audio/Marker", trigger_size=(10, 4, 20)):
-    """The camp at `position`. Returns "camp" (the trigger and camp marker, to place at the
-    scene root as "/Camp") and "site" (the delivered figures, the camera shot and the jet
-    ski spot, at the root as "/CampSite")."""
+def rescue_camp(position, count=2, marker_sound="/Audio/Marker", trigger_size=CAMP_TRIGGER):
+    """The camp at `position`: a pontoon moored on the bay with the relief tent. Returns
+    "camp" (the trigger and camp marker, with the beacon that stands over the camp while a
+    civilian is on board, to place at the scene root as "/Camp") and "site" (the pontoon,
+    the tent, the delivered figures, the camera shot and the jet ski spot, which stay in
+    the world, at the root as "/CampSite")."""
     x, y, z = position
     camp = {"name": "Camp", "position": [x, y, z], "components": [
         {"type": "BoxCollider", "size": list(trigger_size), "isTrigger": True},
         {"type": "MinimapIcon", "color": CAMP},
         {"type": "VictimSaved", "markerSound": marker_sound},
         {"type": "HideCampMarker"}],
-        "children": [_mesh("Tent", (0, 1, 0), (3, 2, 3), CAMP)]}
-    saved = [dict(seated_figure(f"Saved{i}", (x + 4 + i, y, z)), name=f"Saved{i}") for i in range(1, count + 1)]
-    site = {"name": "CampSite", "children": saved + [
-        _spot("Shot", (x + 8, y + 5, z - 8), (25, -45, 0)), _spot("SkiSpot", (x + 8, y, z + 14))]}
+        # Seen from across the bay: a tall green mast with a lamp on top.
+        "children": [_mesh("Beacon", (0, 7, 0), (0.5, 14, 0.5), BEACON),
+                     _mesh("Lamp", (0, 14.5, 0), (1.6, 1.6, 1.6), BEACON, "sphere")]}
+    saved = [dict(seated_figure(f"Saved{i}", (x + 0.4 + 0.8 * i, y + 0.25, z + 1.6)), name=f"Saved{i}")
+             for i in range(1, count + 1)]
+    # The camp shot looks from the open water at the tent, the delivered civilians on the
+    # pontoon beside it and the jet ski at its spot.
+    shot_at = (x + 9, y + 4.5, z + 9)
+    site = {"name": "CampSite", "children": [
+        _mesh("Pontoon", (x + 1, y + 0.05, z), (9, 0.3, 6), "#8d6e63"),
+        _mesh("Tent", (x - 1.5, y + 1.2, z - 1), (3, 2, 3), CAMP),
+        _mesh("TentRoof", (x - 1.5, y + 2.5, z - 1), (2.2, 0.6, 3.2), "#f5f5f5"),
+        *saved,
+        _spot("Shot", shot_at, look_at(shot_at, (x + 0.5, y + 1, z + 0.5))),
+        _spot("SkiSpot", (x + 5, y, z + 3))]}
     return {"camp": camp, "site": site}
 
 
@@ -106,8 +144,11 @@ def rider_controller(count=2, one_by_one=False, spots="/Spots"):
 
 def civilian_markers(positions):
     """World beacons over the civilians and their minimap markers (two child meshes each)."""
+    # Each a tall mast with a lamp on top, seen from across the bay like the camp's.
     beacons = {"name": "Beacons", "children": [
-        _mesh(f"B{i}", (x, y + 4, z), (0.5, 2, 0.5), SHIRT) for i, (x, y, z) in enumerate(positions, 1)]}
+        {"name": f"B{i}", "position": [x, y, z], "children": [
+            _mesh("Mast", (0, 6, 0), (0.35, 10, 0.35), SHIRT), _mesh("Lamp", (0, 11.3, 0), (1.3, 1.3, 1.3), SHIRT, "sphere")]}
+        for i, (x, y, z) in enumerate(positions, 1)]}
     markers = {"name": "Markers", "children": [
         {"name": f"M{i}", "position": [x, y, z], "components": [{"type": "MinimapIcon", "color": SHIRT}],
          "children": [_mesh("Arrow", (0, 3, 0), (0.6, 0.6, 0.6), SHIRT), _mesh("Ring", (0, 0.05, 0), (2, 0.1, 2), SHIRT)]}
@@ -118,7 +159,7 @@ def civilian_markers(positions):
 def fixture_scene():
     """A small rescue level: two civilians on the water and the camp further on."""
     positions = [(0, 0, 0), (-20, 0, 0)]
-    civs = [civilian(i, p) for i, p in enumerate(positions, 1)]
+    civs = [civilian(i, p, camp=(0, 0, 40)) for i, p in enumerate(positions, 1)]
     camp = rescue_camp((0, 0, 40))
     level = {"type": "LevelManager", "StartLevel": 1, "PlayerMain": "/Player",
              "Game_Elements": {"LevelComplete": "/Canvas/LevelComplete", "FinalComplete": "/Canvas/FinalComplete",

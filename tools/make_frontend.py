@@ -303,6 +303,13 @@ def how_to_play():
                   [call("/Canvas/HowToPlay", "HowToPlay.OnClick_HowToPlay")], SOFT, DARK, 30, extra=[{"type": "HowToPlay"}])
 
 
+def bonus_ride_button():
+    """The bike track as a bonus ride: a button on the left edge, in its lower part."""
+    return button("BonusRide", "Bonus ride", rect((150, -130), (240, 84), (0, 0.5)),
+                  [call("/Canvas/BonusRide", "BonusRide.Ride")], "#d83030", WHITE, 30,
+                  extra=[{"type": "BonusRide", "track": "levels/bike_track.json"}])
+
+
 def main_menu():
     menu_buttons = ui("Buttons", rect((0, -20), (460, 330)), [], [
         button("Play", "PLAY", rect((0, 95), (440, 130)), [call("/Menu", "MainMenu.OnClick_Play")], ACCENT, DARK, 60),
@@ -318,7 +325,7 @@ def main_menu():
     ui_objects = [coin_box()] + title(-40, 80) + [
         button("Exit", "Exit", rect((-100, -55), (160, 80), (1, 1)), [call("/Canvas/ExitDialog", "GameObject.SetActive", True)], BAD,
                WHITE, 30),
-        menu_buttons, how_to_play()] + bottom + [promo_icon(), daily_reward(), rating_prompt(), exit_dialog()]
+        menu_buttons, how_to_play()] + bottom + [bonus_ride_button(), promo_icon(), daily_reward(), rating_prompt(), exit_dialog()]
     objects = [
         sun(), camera((0, 9, -24), (14, 0, 0)), water(), skyline(55, 11, 14),
         jetski("JetSki", (-11, 0, -4), "tex/skin_blue", (0, 50, 0)),

@@ -19,8 +19,8 @@ OUT = ROOT / "content" / "scenes" / "GamePlay.json"
 
 # (kind, objective, seconds or None, instruction, banner steps)
 LEVELS = [
-    ("rescue", 1, None, "A family is stranded on a roof near the harbour. Ride the jet ski to them, stop beside them, then carry them to the rescue camp.",
-     ["Reach the family on the harbour roof"]),
+    ("rescue", 1, None, "A family is adrift on a raft near the harbour. Ride the jet ski to them, stop beside them, then carry them to the rescue camp.",
+     ["Reach the family on the raft"]),
     ("rescue", 2, None, "Two people wave from the flooded market. Bring both to the camp, one at a time.",
      ["Pick up the first civilian", "Pick up the second civilian"]),
     ("combat", 2, None, "Enemy robots have landed on the old bridge. Turn into the robot and stop them.",
@@ -29,8 +29,8 @@ LEVELS = [
      ["First civilian", "Second civilian", "Third civilian"]),
     ("combat", 3, 150, "Three robots guard the station. Clear them before reinforcements arrive.",
      ["Robot one", "Robot two", "Robot three"]),
-    ("rescue", 3, None, "Fly over the park and find the people trapped on the pavilion roofs.",
-     ["Find the first pavilion", "Find the second pavilion", "Find the last pavilion"]),
+    ("rescue", 3, None, "Three rafts drift across the bay. Find the people on them and bring them to the camp.",
+     ["Find the first raft", "Find the second raft", "Find the last raft"]),
     ("combat", 4, None, "A patrol of four robots is sweeping the old town. Take them down.",
      ["First patrol robot", "Second patrol robot", "Third patrol robot", "Last patrol robot"]),
     ("rescue", 4, 200, "Four workers are stuck at the flooded factory. Hurry.",
@@ -139,16 +139,34 @@ def box(name, pos, size, color, tag=None, layer=None, extra=None, solid=True):
 
 
 MAX_CIVILIANS = 6
-CAMP_AT = (-20, 0, -20)
+CAMP_AT = (-20, 0, -14)  # on the open water north of the block at (-18, -30)
+
+
+def spawn_at(n):
+    """Where level n's player starts, and the heading."""
+    return (-10 + n, 0, -10), (0, 20 * n, 0)
+
+
+def civilian_spots(n, count):
+    """Level n's civilians on the bay, between the blocks; one that would stand over the
+    spawn point moves along the row, so no level starts inside a civilian's trigger."""
+    spawn = spawn_at(n)[0]
+    positions = []
+    for i in range(count):
+        p = (-72 + 36 * ((i + n) % 5), 0, (-55, -5, 30)[(i + n) % 3])
+        if gameplay_rescue.inside_trigger(spawn, p):
+            p = (p[0] + 14, p[1], p[2])
+        positions.append(p)
+    return positions
 
 
 def rescue_content(n, count):
-    """Level n's civilians on the bay, between the blocks, and the controller that runs
-    their rescue, all inside the level's own content."""
+    """Level n's civilians and the controller that runs their rescue, all inside the
+    level's own content."""
     here = f"/Levels/L{n}"
-    positions = [(-72 + 36 * ((i + n) % 5), 0, (-55, -5, 30)[(i + n) % 3]) for i in range(count)]
+    positions = civilian_spots(n, count)
     civs = [gameplay_rescue.civilian(i, p, parent=f"{here}/Civilians", walkers=f"{here}/Walkers", spots=f"{here}/Spots",
-                                     ski_seats=JETSKI, boat_seats=AIRCRAFT, count=count)
+                                     ski_seats=JETSKI, boat_seats=AIRCRAFT, count=count, camp=CAMP_AT)
             for i, p in enumerate(positions, 1)]
     ids = range(1, count + 1)
     rider = {"name": "Rescue", "tag": "LevelController", "components": [{
@@ -294,19 +312,34 @@ def jetski():
         {"type": "BoxCollider", "center": [0, 0.35, 0], "size": [1.2, 0.6, 2.8]},
         {"type": "Animator", "graph": "anim/jetski", "bindJoints": True},
         {"type": "AudioSource", "clip": "sfx/boat_engine", "loop": True, "volume": 0.35, "playOnStart": True},
-        # The boxes test "Default" (buildings, roofs, robots). They do not turn with the craft,
-        # so they sit far enough out that the hull never reaches into them at any heading;
-        # both float above the ground so the craft can run up the shore.
-        {"type": "ShipController", "controlledByInput": True,
+        # The boxes test "Default" (buildings, roofs, robots). The front box turns with the
+        # craft and starts just ahead of the hull; the rear one does not turn, so it sits far
+        # enough out that the hull never reaches into it at any heading. Both float above the
+        # ground so the craft can run up the shore. Steering sensitivity 4 lets a thumb hold a line.
+        # Met at a slant, a wall turns the craft along it at 0.4 of top speed instead of stopping it.
+        {"type": "ShipController", "controlledByInput": True, "mSensitivity": [4, 1], "slideSpeed": 0.4,
          "raycastPoints": ["./Bob", "./FrontBox", "./RearBox"], "raycastMask": ["Default"],
          "BoatEngine": JETSKI, "Throttle": CONTROLS + "/JetSki/ThrottleSlider/Slider",
          "button": CONTROLS + "/JetSki/Throttle", "slider": CONTROLS + "/JetSki/ThrottleSlider",
          "gear": CONTROLS + "/JetSki/Gear", "ChangeToJetski": CONTROLS + "/Aircraft/ChangeToJetski"},
         # The player's death while the jet ski is live loses the level, as in the other forms.
-        {"type": "JetSkiKillable"}],
-        "children": [{"name": "FrontBox", "position": [0, 1.6, 4.0]}, {"name": "RearBox", "position": [0, 4.1, -8.0]}, model]
+        {"type": "JetSkiKillable"},
+        {"type": "ShipWake", "control": JETSKI, "wake": "./Wake", "leftSpray": "./SprayLeft", "rightSpray": "./SprayRight"}],
+        "children": [{"name": "FrontBox", "position": [0, 1.6, 3.0]}, {"name": "RearBox", "position": [0, 4.1, -8.0]}, model]
+        + jetski_water()
         + [gameplay_rescue.seated_figure(f"SkiRider{i}", (0.35 * (i % 2 * 2 - 1), 0.6, -0.4 - 0.25 * (i // 2)))
            for i in range(1, MAX_CIVILIANS + 1)]}
+
+
+def jetski_water():
+    """The wake behind the jet ski and the spray off its sides in hard turns."""
+    def fx(name, pos, rot, speed, size, rate, life):
+        return {"name": name, "position": list(pos), "rotation": list(rot), "components": [
+            {"type": "ParticleEffect", "looping": True, "startSpeed": speed, "startLifetime": life, "rate": rate,
+             "startSize": size, "spread": 20, "gravityModifier": 0.6, "color": "#f4fbffdd"}]}
+    return [fx("Wake", (0, 0.15, -1.3), (-25, 180, 0), 2.5, 0.5, 40, 0.9),
+            fx("SprayLeft", (-0.6, 0.2, 0.3), (-40, -90, 0), 4, 0.35, 50, 0.6),
+            fx("SprayRight", (0.6, 0.2, 0.3), (-40, 90, 0), 4, 0.35, 50, 0.6)]
 
 
 def aircraft():
@@ -317,7 +350,7 @@ def aircraft():
         {"type": "BoxCollider", "center": [0, 0.45, 0], "size": [1.4, 0.9, 3.4]},
         {"type": "AudioSource", "clip": "sfx/aircraft_engine", "loop": True, "volume": 0.35},
         {"type": "Animator", "graph": "anim/aircraft", "bindJoints": True},
-        {"type": "AirCraft", "speed": 0.6, "pitch": 1, "roll": 1.2, "ChangeToJetski": CONTROLS + "/Aircraft/ChangeToJetski",
+        {"type": "AirCraft", "speed": 0.4, "pitch": 1, "roll": 1.2, "grip": 4, "ChangeToJetski": CONTROLS + "/Aircraft/ChangeToJetski",
          "collider": "./Collider", "aircraft": AIRCRAFT, "inst": "/Canvas/FlightHelp", "gear": CONTROLS + "/Aircraft/Climb"}],
         "children": [
             part("Fuselage", (0, 0.5, 0), (0.9, 0.8, 3.2), "mat/jetski"),
@@ -390,14 +423,14 @@ def cameras():
         o = {"name": name, "tag": "MainCamera", "position": [0, 10, -20], "components": [
             {"type": "Camera", "fieldOfView": 60, "far": 600, "clearColor": SKY},
             {"type": "FollowCamera", "target": target, "distance": distance, "height": height, "Angle": angle,
-             "smooth": 0.3, "lineOfSightMask": list(sight)}]}
+             "smooth": 0.3, "lineOfSightMask": list(sight), "wallMargin": 0.6}]}
         if not active:
             o["active"] = False
         return o
     # Each is tagged MainCamera; only the live form's camera is ever on.
     return {"name": "Cameras", "children": [
         cam("JetSkiCam", JETSKI, 9, 2.5, 14, True),
-        cam("AirCam", AIRCRAFT, 13, 3, 10, False, ()),
+        cam("AirCam", AIRCRAFT, 13, 3, 10, False),
         # Over the robot's right shoulder (it follows a point beside the robot), high and
         # looking down little: the robot stands low and to the left in the picture and
         # what it fights stays in view past it.
@@ -460,6 +493,8 @@ def controls():
     aircraft_panel = {"name": "Aircraft", "active": False, "rect": rect(stretch=True), "children": [
         pad("Left", rect((330, 100), (150, 150), bl), "Horizontal", -1, "<"),
         pad("Right", rect((500, 100), (150, 150), bl), "Horizontal", 1, ">"),
+        # Thrust for flying straight; steering pushes as well.
+        pad("Thrust", rect((-300, 100), (140, 140), br), "Forward", 1, "GO"),
     ] + lever("Climb", rect((-130, 150), (80, 220), br), 2, ("dive", "climb")) + [
         form_button("Robot", "Robot", rect((-300, 300), (160, 64), br), to("ChangeControllerVehicle", 2)),
         dict(form_button("ChangeToJetski", "Jet ski", rect((-300, 210), (160, 64), br), to("ChangeControllerVehicle", 0)),
@@ -527,21 +562,24 @@ def player_hud():
 
 
 def flight_help():
-    # Shown over the top of the screen, so the controls below stay in reach while it is up.
-    return {"name": "FlightHelp", "active": False, "rect": rect((0, -150), (820, 230), (0.5, 1)),
+    # A strip under the banner, out of the way of the view ahead; it closes itself after a
+    # few seconds, or at its button.
+    return {"name": "FlightHelp", "active": False, "rect": rect((0, -125), (530, 64), (0.5, 1)),
             "components": [{"type": "Image", "color": PANEL}], "children": [
-                text("Title", "Flying", rect((0, 80), (700, 50)), 36, ACCENT),
-                text("Text", "Hold left or right to fly and turn. The lever climbs and dives. "
-                             "Low over the water the Jet ski button brings you down.", rect((0, 5), (780, 90)), 24),
-                button("Close", "OK", rect((0, -80), (160, 56)), [call("/Canvas/FlightHelp", "GameObject.SetActive", False)])]}
+                text("Text", "GO or W flies, < > or A/D steer, the lever or R/F climb and dive. "
+                             "Low over the water, Jet ski lands.", rect((-35, 0), (440, 60)), 17),
+                button("Close", "OK", rect((225, 0), (70, 46)), [call("/Canvas/FlightHelp", "GameObject.SetActive", False)])]}
 
 
 def main():
     levels, spawns, contents = [], [], []
     for n, (kind, objective, seconds, instruction, steps) in enumerate(LEVELS, start=1):
         contents.append(level_content(n, kind, objective))
-        spawns.append({"name": f"L{n}", "position": [-10 + n, 0, -10], "rotation": [0, 20 * n, 0]} if kind == "rescue" else
-                      {"name": f"L{n}", "position": list(gameplay_enemies.COMBAT_SPAWN), "rotation": [0, 0, 0]})
+        if kind == "rescue":
+            spawn, heading = spawn_at(n)
+        else:
+            spawn, heading = gameplay_enemies.COMBAT_SPAWN, (0, 0, 0)
+        spawns.append({"name": f"L{n}", "position": list(spawn), "rotation": list(heading)})
         levels.append({"LevelObject": f"/Levels/L{n}", "SpawnPoint": f"/Spawns/L{n}", "Objective": objective,
                        "isTimeBased": seconds is not None, "LevelTime": float(seconds or 0), "Instruction": instruction,
                        "objectiveDescription": steps, "isRescueLevel": kind == "rescue"})

@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/level/level_manager.h"
 #include "game/progress/game_manager.h"
+#include "game/vehicles/ship_controller.h"
 
 namespace {
 
@@ -101,9 +102,24 @@ void RiderController::showMarker(std::size_t index, bool shown) {
 }
 
 void RiderController::PickUpPlayer(std::uint8_t victimId) {
+    if (carrying_) {
+        // One civilian at a time: a second boarding would leave one of them uncounted.
+        RefuseBoarding(victimId);
+        return;
+    }
     engine().log().print("pick");
     currentPlayer = victimId;
+    carrying_ = true;
+    refusedLogged_ = 0;
     startRoutine(Delay(true), "Delay");
+}
+
+void RiderController::RefuseBoarding(std::uint8_t victimId) {
+    if (refusedLogged_ != victimId)
+        engine().log().print("civilian {} waits: civilian {} is on board", static_cast<int>(victimId),
+                             static_cast<int>(currentPlayer));
+    refusedLogged_ = victimId;
+    if (bannerText) bannerText->text = kCampFirstBanner;
 }
 
 void RiderController::DropPlayer() {
@@ -139,18 +155,31 @@ void RiderController::setAirjetKinematic(bool on) {
 }
 
 // The jet ski takes the spot; the aircraft hovers above it, held out of the physics.
+// Both stand still where the shot puts them, and the aircraft faces the way the spot does
+// (level flight, the spot's heading), so the player sets off towards open water.
 void RiderController::placeVehicles(const engine::GameObject& spot) {
-    if (jetSki) jetSki->transform.setPositionAndRotation(spot.transform.position(), spot.transform.rotation());
+    if (jetSki) {
+        jetSki->transform.setPositionAndRotation(spot.transform.position(), spot.transform.rotation());
+        if (auto* ski = jetSki->getComponent<ShipController>()) ski->Halt();
+    }
     if (airjet) {
         airjet->transform.setPosition(spot.transform.position() + engine::Vec3{0, kAirjetLift, 0});
+        airjet->transform.setEulerAngles({0, spot.transform.eulerAngles().y, 0});
+        if (auto* body = airjet->getComponent<engine::RigidBody>()) {
+            body->setVelocity({0, 0, 0});
+            body->setAngularVelocity({0, 0, 0});
+        }
         setAirjetKinematic(true);
     }
 }
 
+// Markers come back only over the civilians still waiting: a beacon over a civilian
+// already at the camp would send the player to empty water.
 void RiderController::setVictimMarkers(bool shown) {
     for (std::size_t i = 0; i < victimMarkersToDisable.size(); ++i) {
-        showMarker(i, shown);
-        setActive(victimMarkersToDisable[i], shown);
+        const bool waiting = i >= victim.size() || !victim[i] || victim[i]->activeSelf();
+        showMarker(i, shown && waiting);
+        setActive(victimMarkersToDisable[i], shown && waiting);
     }
 }
 
@@ -191,6 +220,8 @@ engine::Routine RiderController::dropOff() {
     }
     for (auto& r : onBoatRider) setActive(r, false);
     for (auto& r : onSkiRider) setActive(r, false);
+    carrying_ = false;
+    refusedLogged_ = 0;
     if (dropCamSpawn) SetCamPos(*dropCamSpawn);
     if (campSkiSpawn) placeVehicles(*campSkiSpawn);
     {

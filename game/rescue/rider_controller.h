@@ -31,6 +31,7 @@ public:
     static constexpr double kAmbianceSeconds = 4.0;
     static constexpr float kAirjetLift = 2.0f;  // the aircraft hovers this far above the jet ski's spot
     static constexpr const char* kCarryBanner = "Good! Now leave the civilian to the rescue camp";
+    static constexpr const char* kCampFirstBanner = "One at a time! Take your passenger to the rescue camp first";
 
     std::vector<PickUpData> pickUpData;
     engine::Ref<engine::GameObject> dropCamSpawn;
@@ -62,6 +63,12 @@ public:
     void SetCamPos(const engine::GameObject& pos);
     void ToggleControls(bool enable);
 
+    // A civilian rides from the moment they are picked up until they step off at the
+    // camp; while one rides, no other civilian may board.
+    [[nodiscard]] bool carrying() const { return carrying_; }
+    // A waiting civilian reached while another rides: the banner sends the player to the camp.
+    void RefuseBoarding(std::uint8_t victimId);
+
 protected:
     void onStart() override;
 
@@ -73,4 +80,7 @@ private:
     void setAirjetKinematic(bool on);
     void setVictimMarkers(bool shown);
     void reportMissingParts() const;
+
+    bool carrying_ = false;
+    std::uint8_t refusedLogged_ = 0;  // the civilian last refused, logged once per reach
 };

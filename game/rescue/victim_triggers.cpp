@@ -60,10 +60,16 @@ void VictimTriggerBehavior::onTriggerStay(const engine::Collision& other) {
     const float speed = sController ? sController->speed() : 0.0f;
     engine().log().debug("collison: {} once: {} speed: {}", other.other ? other.other->name : "", once, speed);
     if (!rescue::playerAccepted(other, once, sController.get())) return;
+    RiderController* rc = rescue::riderController(engine(), gameObject());
+    if (rc && rc->carrying()) {
+        // Another civilian rides: this one keeps waiting, armed, with its markers.
+        rc->RefuseBoarding(selfId);
+        return;
+    }
     if (gameplaySFX) gameplaySFX->pause();
     if (markerSound) markerSound->play();
     once = false;
-    if (RiderController* rc = rescue::riderController(engine(), gameObject())) rc->PickUpPlayer(selfId);
+    if (rc) rc->PickUpPlayer(selfId);
     if (walker)
         if (auto* anim = walker->getComponent<engine::Animator>()) anim->setBool("Walk", true);
     startRoutine(board(), "board");

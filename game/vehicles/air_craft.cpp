@@ -1,6 +1,8 @@
 // The aircraft's attitude, thrust, contacts and death.
 #include "game/vehicles/air_craft.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -25,43 +27,88 @@ void AirCraft::onEnable() {
     GameManager::Instance().jetskiflying = true;
     engine::Store& store = engine().store();
     if (store.getInt(kFirstTimeKey, 0) == 0) {
-        if (inst) inst->setActive(true);
+        if (inst) {
+            inst->setActive(true);
+            startRoutine(closeHelp(), "closeHelp");
+        }
         store.setInt(kFirstTimeKey, 1);
     }
 }
 
+// The help says its piece and gets out of the way of the flying.
+engine::Routine AirCraft::closeHelp() {
+    co_await engine::WaitSeconds{kHelpSeconds};
+    if (inst) inst->setActive(false);
+}
+
 void AirCraft::onDisable() {
     if (collider) collider->setActive(false);
+    if (inst) inst->setActive(false);  // the help is about flying
     GameManager::Instance().jetskiflying = false;
     if (aircraft) aircraft->setBool("change", false);
+    overWater_ = false;
+}
+
+// R climbs and F dives while held, moving the on-screen lever as a thumb would; letting
+// go puts it back to level flight.
+void AirCraft::readKeyboardLever(bool open) {
+    auto* input = engine().system<engine::Input>();
+    if (!gear || !input) return;
+    const bool up = open && input->key(engine::Key::R), down = open && input->key(engine::Key::F);
+    if (up != down) {
+        gear->SetValue(up ? 2.0f : 0.0f);
+        keyboardLever_ = true;
+    } else if (keyboardLever_) {
+        gear->SetValue(1);
+        keyboardLever_ = false;
+    }
 }
 
 void AirCraft::onUpdate() {
     const float dt = static_cast<float>(engine().time().frameDelta);
+    // The per-frame steps were tuned at 60 frames a second; scaled by the frame's length
+    // they give the same flight at any frame rate, and exactly the tuned one at 60.
+    const float frames = dt * 60;
+    auto* input = engine().system<engine::Input>();
+    auto read = [input](const char* name) { return input ? input->virtualAxis(name) : 0.0f; };
+    const bool open = gate_.open(ControlGate::controlsShown(gear ? &gear->gameObject() : nullptr),
+                                 read("Horizontal") != 0 || read("Forward") != 0);
+    readKeyboardLever(open);
     if (gear) {
         float lever = gear->value();
         if (lever == 0) vertical = -1;
         else if (lever == 1) vertical = 0;
         else if (lever == 2) vertical = 1;
     }
-    auto* input = engine().system<engine::Input>();
-    horizontal = input ? input->virtualAxis("Horizontal") : 0.0f;
-    // Per frame, not per second: the turn and the climb follow the frame rate.
-    float heading = transform().localEulerAngles().y + roll * horizontal;
-    tilt += pitch * vertical;
+    horizontal = open ? read("Horizontal") : 0.0f;
+    thrust = open ? std::max(0.0f, read("Forward")) : 0.0f;
+    float heading = transform().localEulerAngles().y + roll * horizontal * frames;
+    tilt += pitch * vertical * frames;
     if (vertical != 0) tilt = engine::clampf(tilt, -kMaxTilt, kMaxTilt);
     else tilt = engine::lerpf(tilt, 0, engine::clamp01(dt * 0.8f));
     transform().setLocalEulerAngles({engine::clampf(-tilt, -kMaxPitch, kMaxPitch), heading, 0});
 }
 
 void AirCraft::onPhysicsStep() {
-    if (horizontal != 0 && m_Rigibody) m_Rigibody->addForce(transform().forward() * speed, engine::ForceMode::VelocityChange);
+    if (!m_Rigibody || m_Rigibody->isKinematic) return;
+    const engine::Vec3 nose = transform().forward();
+    if (horizontal != 0 || thrust > 0) m_Rigibody->addForce(nose * speed, engine::ForceMode::VelocityChange);
+    // An aircraft flies where its nose points: what drifts sideways after a turn dies away.
+    if (grip <= 0) return;
+    const engine::Vec3 v = m_Rigibody->velocity();
+    const engine::Vec3 sideways = v - nose * engine::dot(v, nose);
+    const float step = static_cast<float>(engine().time().deltaTime);
+    m_Rigibody->setVelocity(v - sideways * engine::clamp01(grip * step));
+}
+
+void AirCraft::showJetSkiButton(bool shown) {
+    if (ChangeToJetski) ChangeToJetski->setActive(shown);
 }
 
 void AirCraft::onCollisionEnter(const engine::Collision& other) {
     if (!other.other) return;
     if (other.other->compareTag(tags::WaterCollider)) {
-        if (ChangeToJetski) ChangeToJetski->setActive(true);
+        showJetSkiButton(true);
         return;
     }
     if (!other.other->compareTag(tags::City)) return;
@@ -71,12 +118,32 @@ void AirCraft::onCollisionEnter(const engine::Collision& other) {
     if (group) group->setActive(false);
 }
 
+// Lifting off the water bed still leaves the aircraft low over the water: the button stays.
 void AirCraft::onCollisionExit(const engine::Collision& other) {
-    if (other.other && other.other->compareTag(tags::WaterCollider) && ChangeToJetski) ChangeToJetski->setActive(false);
+    if (other.other && other.other->compareTag(tags::WaterCollider) && !overWater_) showJetSkiButton(false);
 }
 
 void AirCraft::onTriggerEnter(const engine::Collision& other) {
-    if (other.other && other.other->compareTag(tags::WaterCollider) && ChangeToJetski) ChangeToJetski->setActive(true);
+    if (other.other && other.other->compareTag(tags::WaterCollider)) {
+        overWater_ = true;
+        showJetSkiButton(true);
+    }
+}
+
+// However the aircraft came to be low over the water (taking off inside it, a cut-scene
+// putting it there), the button shows while it is.
+void AirCraft::onTriggerStay(const engine::Collision& other) {
+    if (other.other && other.other->compareTag(tags::WaterCollider) && !overWater_) {
+        overWater_ = true;
+        showJetSkiButton(true);
+    }
+}
+
+void AirCraft::onTriggerExit(const engine::Collision& other) {
+    if (other.other && other.other->compareTag(tags::WaterCollider)) {
+        overWater_ = false;
+        showJetSkiButton(false);
+    }
 }
 
 void AirCraft::Die() {

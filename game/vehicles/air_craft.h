@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "game/core/damage.h"
+#include "game/vehicles/control_gate.h"
 
 namespace engine {
 class Animator;
@@ -18,10 +19,13 @@ class AirCraft : public engine::Component, public IKillable {
 public:
     static constexpr float kMaxTilt = 60;   // degrees of accumulated climb
     static constexpr float kMaxPitch = 30;  // degrees the nose actually leaves level
+    static constexpr float kHelpSeconds = 6;  // the first-flight help closes itself after this
 
     float speed = 2;  // units per second added at each physics step while steering
     float pitch = 1;  // tilt change per frame, degrees, at full climb or dive
-    float roll = 1;   // heading change per frame, degrees, at full steering
+    float roll = 1;   // heading change per sixtieth of a second, degrees, at full steering
+    float thrust = 0;  // the "Forward" axis (W): thrust while flying straight
+    float grip = 0;    // per second: how fast sideways drift after a turn dies away (0 keeps it)
     float horizontal = 0;
     float vertical = 0;
     engine::Ref<engine::RigidBody> m_Rigibody;
@@ -37,6 +41,8 @@ public:
     void onCollisionEnter(const engine::Collision& other) override;
     void onCollisionExit(const engine::Collision& other) override;
     void onTriggerEnter(const engine::Collision& other) override;
+    void onTriggerStay(const engine::Collision& other) override;
+    void onTriggerExit(const engine::Collision& other) override;
 
 protected:
     void onEnable() override;
@@ -44,4 +50,13 @@ protected:
     void onStart() override;
     void onUpdate() override;
     void onPhysicsStep() override;
+
+private:
+    void readKeyboardLever(bool open);
+    void showJetSkiButton(bool shown);
+    engine::Routine closeHelp();
+
+    ControlGate gate_;
+    bool keyboardLever_ = false;  // R or F moved the lever; letting go puts it back to level
+    bool overWater_ = false;      // inside the air just over the water
 };

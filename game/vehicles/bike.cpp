@@ -41,9 +41,9 @@ void MyBike::onStart() {
 void MyBike::onUpdate() {
     float dt = static_cast<float>(engine().time().deltaTime);
     readInput();
-    push();
+    push(dt);
     steer(dt);
-    lean(dt);
+    lean();
 }
 
 void MyBike::onPhysicsStep() {
@@ -56,10 +56,12 @@ void MyBike::readInput() {
     turn = readAxis(engine(), "Horizontal");
 }
 
-void MyBike::push() {
-    // Once per frame, not per step: the designer tuned `speed` at the frame rate they played.
+// The push and the lean were tuned at 60 frames a second, once a frame: scaled by the
+// frame's length in sixtieths of a second, they give the same ride at any frame rate, and
+// exactly the tuned one at 60.
+void MyBike::push(float dt) {
     if (engine::RigidBody* body = bikeRigibody.get())
-        body->addForce(transform().forward() * (forward * speed), engine::ForceMode::Acceleration);
+        body->addForce(transform().forward() * (forward * speed * dt * 60), engine::ForceMode::Acceleration);
 }
 
 void MyBike::steer(float dt) {
@@ -71,8 +73,12 @@ void MyBike::steer(float dt) {
     transform().rotate({0, a * k, -a * k});
 }
 
-void MyBike::lean(float dt) {
-    float l = engine::clampf(turn * steerAmount * dt, -kMaxLean, kMaxLean);
+void MyBike::lean() {
+    // With a lean of its own the bike leans harder the faster it goes, so it shows on a
+    // bike whose steering is tuned small; without one it leans by the steering.
+    const float v = bikeRigibody ? bikeRigibody->velocity().length() : 0.0f;
+    const float want = leanAmount > 0 ? turn * leanAmount * engine::clamp01(v / kFullLeanSpeed) : turn * steerAmount / 60;
+    float l = engine::clampf(want, -kMaxLean, kMaxLean);
     engine::Vec3 e = transform().eulerAngles();
     transform().setEulerAngles({e.x, e.y, turn != 0 ? -l : 0});
 }

@@ -13,10 +13,12 @@ class WheelCollider;
 
 class MyBike : public engine::Component {
 public:
-    static constexpr float kMaxLean = 10;  // degrees of roll into a turn
+    static constexpr float kMaxLean = 10;         // degrees of roll into a turn
+    static constexpr float kFullLeanSpeed = 8;    // units a second at which leanAmount leans fully
 
     float speed = 0;        // push per unit of throttle, units/s^2; also divides the turn rate
     float steerAmount = 0;  // degrees per second at full steering, before the speed scaling
+    float leanAmount = 0;   // degrees of lean at full steering and speed; 0 leans by steerAmount
     engine::Ref<engine::GameObject> frontWheelTrans;
     engine::Ref<engine::GameObject> rearWHeelTrans;
     engine::Ref<engine::WheelCollider> frontWheel;
@@ -36,7 +38,7 @@ protected:
 
 private:
     void readInput();
-    void push();
+    void push(float dt);
     void steer(float dt);
-    void lean(float dt);
+    void lean();
 };

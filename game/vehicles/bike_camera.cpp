@@ -48,15 +48,7 @@ void MyBikeCam::restartScene() {
 }
 
 float MyBikeCam::AdjustLineOfSight(engine::Vec3 pivot, engine::Vec3 direction) const {
-    auto* physics = engine::Physics::of(engine());
-    if (!physics || lineOfSightMask.value == 0) return distance;
-    engine::RaycastQuery ray;
-    ray.origin = pivot;
-    ray.direction = direction;
-    ray.maxDistance = distance;
-    ray.layerMask = lineOfSightMask.value;
-    auto hit = physics->raycast(ray);
-    return hit ? hit->distance : distance;
+    return lineOfSightDistance(engine(), pivot, direction, distance, lineOfSightMask.value, wallMargin);
 }
 
 void MyBikeCam::follow(float dt) {

@@ -21,6 +21,7 @@ public:
     float height = 1;
     float Angle = 20;
     LayerMask lineOfSightMask;
+    float wallMargin = 0;  // as the follow camera's
     float yVelocity = 0;
     int Switch = 0;       // not 0: the camera stands still
     float restTime = 0;   // cooldown of RestBike, falls with game time

@@ -29,16 +29,22 @@ void FollowCamera::CameraSwitch() {
     if (Switch > static_cast<int>(cameraSwitchView.size())) Switch = 0;
 }
 
-float FollowCamera::AdjustLineOfSight(engine::Vec3 pivot, engine::Vec3 direction) const {
-    auto* physics = engine::Physics::of(engine());
-    if (!physics) return distance;
+float lineOfSightDistance(engine::Engine& e, engine::Vec3 pivot, engine::Vec3 direction, float distance,
+                          std::uint32_t mask, float margin) {
+    auto* physics = engine::Physics::of(e);
+    if (!physics || mask == 0) return distance;
     engine::RaycastQuery ray;
     ray.origin = pivot;
     ray.direction = direction;
-    ray.maxDistance = distance;
-    ray.layerMask = lineOfSightMask.value;
+    ray.maxDistance = distance + margin;
+    ray.layerMask = mask;
     auto hit = physics->raycast(ray);
-    return hit ? hit->distance : distance;
+    if (!hit) return distance;
+    return std::clamp(hit->distance - margin, 0.0f, distance);
+}
+
+float FollowCamera::AdjustLineOfSight(engine::Vec3 pivot, engine::Vec3 direction) const {
+    return lineOfSightDistance(engine(), pivot, direction, distance, lineOfSightMask.value, wallMargin);
 }
 
 void FollowCamera::onLateUpdate() {

@@ -4,6 +4,7 @@
 // back. ObjectDelayFollow keeps an object turned towards its parent.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -19,6 +20,7 @@ public:
     float Angle = 20;      // fixed downward pitch, degrees
     std::vector<engine::Ref<engine::GameObject>> cameraSwitchView;
     LayerMask lineOfSightMask;
+    float wallMargin = 0;  // how far in front of a wall the camera stops, so it never looks through it
     float yVelocity = 0;
     int Switch = 0;  // 0 follows; k shows viewpoint k
 
@@ -32,6 +34,11 @@ protected:
 private:
     void follow(float dt);
 };
+
+// The distance from `pivot` along `direction` to the first collider on `mask`, at most
+// `distance`, less `margin` (never below 0): where a camera stands clear of the walls.
+[[nodiscard]] float lineOfSightDistance(engine::Engine& e, engine::Vec3 pivot, engine::Vec3 direction, float distance,
+                                        std::uint32_t mask, float margin);
 
 // The critically damped smoothing of an angle in degrees, taking the shorter way round;
 // `velocity` carries the rate from one call to the next.

@@ -3,10 +3,12 @@
 
 #include "engine/physics/checked_field.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/text.h"
 #include "engine/services/services.h"
 #include "game/vehicles/bike.h"
 #include "game/vehicles/bike_camera.h"
 #include "game/vehicles/bike_killable.h"
+#include "game/vehicles/bike_race.h"
 #include "game/vehicles/draw_line.h"
 
 void registerBikeTypes() {
@@ -18,6 +20,7 @@ void registerBikeTypes() {
     auto bike = engine::registerType<MyBike>("MyBike");
     engine::checkedField(bike, "speed", &MyBike::speed, engine::above(0, "speed"));
     bike.field("steerAmount", &MyBike::steerAmount)
+        .field("leanAmount", &MyBike::leanAmount)
         .field("frontWheelTrans", &MyBike::frontWheelTrans)
         .field("rearWHeelTrans", &MyBike::rearWHeelTrans)
         .field("frontWheel", &MyBike::frontWheel)
@@ -37,10 +40,22 @@ void registerBikeTypes() {
         .field("height", &C::height)
         .field("Angle", &C::Angle)
         .field("lineOfSightMask", &C::lineOfSightMask)
+        .field("wallMargin", &C::wallMargin)
         .field("yVelocity", &C::yVelocity)
         .field("restTime", &C::restTime)
         .field("myRigidbody", &C::myRigidbody)
         .method("RestBike", &C::RestBike);
 
     engine::registerType<DrawLine>("DrawLine").field("wayPoints", &DrawLine::wayPoints);
+
+    engine::registerType<BonusRide>("BonusRide").field("track", &BonusRide::track).method("Ride", &BonusRide::Ride);
+    engine::registerType<BikeRace>("BikeRace")
+        .field("bike", &BikeRace::bike)
+        .field("timerText", &BikeRace::timerText)
+        .field("bestText", &BikeRace::bestText)
+        .field("finishPanel", &BikeRace::finishPanel)
+        .field("finishText", &BikeRace::finishText)
+        .method("RideAgain", &BikeRace::RideAgain)
+        .method("MainMenu", &BikeRace::MainMenu);
+    engine::registerType<RaceLine>("RaceLine").field("race", &RaceLine::race).field("finish", &RaceLine::finish);
 }

@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/particle_effect.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/slider.h"
 #include "game/vehicles/air_craft.h"
@@ -38,6 +39,8 @@ void registerVehicleTypes() {
         .field("gear", &S::gear)
         .field("ChangeToJetski", &S::ChangeToJetski)
         .field("continueForward", &S::continueForward)
+        .field("slideSpeed", &S::slideSpeed)
+        .field("slideTurn", &S::slideTurn)
         .method("Brakes", &S::Brakes)
         .method("GearValueCheck", &S::GearValueCheck);
     engine::registerType<JetSkiKillable>("JetSkiKillable").method("Die", &JetSkiKillable::Die);
@@ -51,11 +54,22 @@ void registerVehicleTypes() {
         .field("degrees", &ShipTilt::degrees)
         .field("mTrans", &ShipTilt::mTrans);
 
+    engine::registerType<ShipWake>("ShipWake")
+        .field("control", &ShipWake::control)
+        .field("wake", &ShipWake::wake)
+        .field("leftSpray", &ShipWake::leftSpray)
+        .field("rightSpray", &ShipWake::rightSpray)
+        .field("wakeSpeed", &ShipWake::wakeSpeed)
+        .field("wakeRate", &ShipWake::wakeRate)
+        .field("spraySteering", &ShipWake::spraySteering);
+
     using A = AirCraft;
     engine::registerType<A>("AirCraft")
         .field("speed", &A::speed)
         .field("pitch", &A::pitch)
         .field("roll", &A::roll)
+        .field("thrust", &A::thrust)
+        .field("grip", &A::grip)
         .field("horizontal", &A::horizontal)
         .field("vertical", &A::vertical)
         .field("m_Rigibody", &A::m_Rigibody)
@@ -76,6 +90,7 @@ void registerVehicleTypes() {
         .field("Angle", &F::Angle)
         .field("cameraSwitchView", &F::cameraSwitchView)
         .field("lineOfSightMask", &F::lineOfSightMask)
+        .field("wallMargin", &F::wallMargin)
         .field("yVelocity", &F::yVelocity)
         .field("Switch", &F::Switch)
         .method("CameraSwitch", &F::CameraSwitch);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -43,9 +44,36 @@ void ShipController::reportMissingParts() const {
                              missing);
 }
 
-float ShipController::axis(const char* name) const {
+float ShipController::rawAxis(const char* name) const {
     auto* input = engine().system<engine::Input>();
     return input ? input->virtualAxis(name) : 0.0f;
+}
+
+float ShipController::axis(const char* name) const {
+    if (!gateOpen_) return 0;
+    if (reverseHeld_ && std::string_view(name) == "Forward") return 1;  // backing up on the reverse side
+    return rawAxis(name);
+}
+
+// S (or Down) puts the lever to R and backs up while held, as the on-screen lever and
+// pedal do together; W after that puts the lever back to F.
+void ShipController::readKeyboardGear() {
+    reverseHeld_ = gateOpen_ && rawAxis("Vertical") < 0 && rawAxis("Forward") <= 0;
+    if (!gear) return;
+    if (reverseHeld_ && gear->value() == 1) {
+        gear->SetValue(gear->minValue);
+        keyboardGear_ = gear->value() != 1;
+    } else if (keyboardGear_ && !reverseHeld_ && gateOpen_ && rawAxis("Forward") > 0) {
+        keyboardGear_ = false;
+        gear->SetValue(1);
+    }
+    forward = gear->value() == 1;
+}
+
+void ShipController::Halt() {
+    mSpeed = mTargetSpeed = 0;
+    mSteering = mTargetSteering = 0;
+    mInput = {};
 }
 
 void ShipController::UpdateInput() {
@@ -56,7 +84,7 @@ void ShipController::UpdateInput() {
         mInput.y = axis("Forward");
     } else {
         if (slider) slider->setActive(true);
-        mInput.y = Throttle ? Throttle->value() : 0.0f;
+        mInput.y = gateOpen_ && Throttle ? Throttle->value() : 0.0f;
     }
     auto setLean = [this](const char* side, float v) {
         if (boatAnimator) boatAnimator->setFloat(side, v);
@@ -84,7 +112,10 @@ bool ShipController::boxOccupied(int point, engine::Vec3 halfExtents) const {
     engine::OverlapQuery query;
     query.layerMask = raycastMask.value;
     query.hitTriggers = false;
-    return !physics->overlapBox(raycastPoints[i]->transform.position(), halfExtents, {}, query).empty();
+    // The front box turns with the craft, so it can sit just ahead of the nose at any
+    // heading: the craft stops close to a wall, not a full length short of it.
+    const engine::Quat turn = point == 1 ? transform().rotation() : engine::Quat{};
+    return !physics->overlapBox(raycastPoints[i]->transform.position(), halfExtents, turn, query).empty();
 }
 
 void ShipController::moveAlong(float unitsPerSecond, float dt) {
@@ -95,9 +126,17 @@ void ShipController::moveAlong(float unitsPerSecond, float dt) {
 void ShipController::onUpdate() {
     const float dt = static_cast<float>(engine().time().frameDelta);
     forward = gear && gear->value() == 1;
-    if (controlledByInput) UpdateInput();
+    if (controlledByInput) {
+        const engine::GameObject* widget = button ? button.get() : gear ? &gear->gameObject() : nullptr;
+        const bool held = rawAxis("Forward") != 0 || rawAxis("Left") != 0 || rawAxis("Right") != 0 ||
+                          rawAxis("Vertical") != 0 || (!buttonControls && Throttle && Throttle->value() != 0);
+        gateOpen_ = gate_.open(ControlGate::controlsShown(widget), held);
+        readKeyboardGear();
+        UpdateInput();
+    }
     if (BoatEngine) BoatEngine->pitch = engine::clampf(mSpeed, 0.5f, 2.5f);
     const bool blocked = boxOccupied(1, kFrontBox);
+    const bool slid = blocked && forward && mInput.y > 0 && slideAlongWall(dt);
     if (blocked) mInput.y = 0;
     const float forwardAxis = axis("Forward");
     if (brakes) mTargetSpeed = lerp01(mTargetSpeed, 0, dt * 6 * (std::fabs(mTargetSteering) + 0.5f));
@@ -107,7 +146,9 @@ void ShipController::onUpdate() {
     mSpeed = lerp01(mSpeed, mTargetSpeed, dt * (blocked ? 8.0f : 5.0f));
     // Steering is mirrored on the reverse side of the lever, as when backing a boat.
     float s = dt * mSensitivity.x * mInput.x * (forward ? 1.0f : -1.0f);
-    mTargetSteering = engine::clampf(mTargetSteering + (mSpeed * 0.9f + 0.1f) * s, -1, 1);
+    // Blocked by an obstacle the craft turns on the spot at its full rate, to turn away.
+    const float grip = blocked ? 1.0f : mSpeed * 0.9f + 0.1f;
+    mTargetSteering = engine::clampf(mTargetSteering + grip * s, -1, 1);
     mSteering = lerp01(mSteering, mTargetSteering, dt * 5);
     transform().setLocalRotation(transform().localRotation() *
                                  engine::Quat::axisAngle(engine::Vec3::up(), dt * mSteering * maxTurningSpeed));
@@ -115,7 +156,9 @@ void ShipController::onUpdate() {
         gear->onValueChanged.calls.push_back({&gameObject(), "ShipController", "GearValueCheck", {}});
         subscribed_ = true;
     }
-    if (forward) {
+    if (slid) {
+        // the slide has moved it this frame
+    } else if (forward) {
         moveAlong(mSpeed * maxMovementSpeed, dt);
     } else if (forwardAxis > 0) {
         continueForward = false;
@@ -123,6 +166,35 @@ void ShipController::onUpdate() {
     } else if (forwardAxis == 0 && continueForward) {
         moveAlong(mSpeed * maxMovementSpeed, dt);
     }
+}
+
+bool ShipController::slideAlongWall(float dt) {
+    auto* physics = engine::Physics::of(engine());
+    if (slideSpeed <= 0 || !physics) return false;
+    engine::Transform& t = transform();
+    engine::Vec3 nose = t.rotation() * engine::Vec3::forward();
+    nose.y = 0;
+    engine::RaycastQuery ray;
+    ray.origin = t.position() + engine::Vec3{0, 0.5f, 0};
+    ray.direction = nose;
+    ray.maxDistance = 10;
+    ray.layerMask = raycastMask.value;
+    ray.hitTriggers = false;
+    auto hit = physics->raycast(ray);
+    if (!hit) return false;
+    engine::Vec3 n{hit->normal.x, 0, hit->normal.z};
+    if (n.length() < 0.1f) return false;
+    n = n.normalized();
+    const float into = engine::dot(nose.normalized(), n);  // -1 head-on
+    if (into < -0.8f) return false;                         // head-on: stop and let the player turn
+    engine::Vec3 along = (nose.normalized() - n * into).normalized();
+    // Turn towards the wall's direction, the short way, at most slideTurn degrees a second.
+    const float heading = t.eulerAngles().y;
+    const float want = std::atan2(along.x, along.z) * 57.2957795f;
+    const float step = engine::clampf(engine::deltaAngle(heading, want), -slideTurn * dt, slideTurn * dt);
+    t.setLocalRotation(t.localRotation() * engine::Quat::axisAngle(engine::Vec3::up(), step));
+    t.setLocalPosition(t.localPosition() + along * (dt * slideSpeed * maxMovementSpeed * (1 + into)));
+    return true;
 }
 
 void ShipController::GearValueCheck() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/vehicles/control_gate.h"
 #include "game/vehicles/layer_mask.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ class Slider;
 
 class ShipController : public engine::Component {
 public:
-    static constexpr engine::Vec3 kFrontBox{1, 1.5f, 1.5f};  // half-extents
+    static constexpr engine::Vec3 kFrontBox{1, 1.5f, 1.5f};  // half-extents, turned with the craft
     static constexpr engine::Vec3 kRearBox{3, 4, -4};        // the physics layer reads -4 as 4
     static constexpr float kReverseFraction = 0.2f;          // of top speed, backing up
 
@@ -45,12 +46,18 @@ public:
     engine::Ref<engine::Slider> gear;
     engine::Ref<engine::GameObject> ChangeToJetski;
     bool continueForward = true;
+    // Blocked by a wall met at a slant with the throttle held, the craft turns along the
+    // wall and slides on at this fraction of top speed; 0 stops it dead, head-on it stops.
+    float slideSpeed = 0;
+    float slideTurn = 90;  // degrees a second of the turn along the wall
 
     [[nodiscard]] float speed() const { return mSpeed; }
     [[nodiscard]] float steering() const { return mSteering; }
 
     void Brakes(bool brakesL) { brakes = brakesL; }
     void GearValueCheck();
+    // Brings the craft to rest at once: a cut-scene that places it leaves it standing.
+    void Halt();
 
     void onTriggerExit(const engine::Collision& other) override;
 
@@ -60,10 +67,19 @@ protected:
 
 private:
     void UpdateInput();
+    void readKeyboardGear();
+    // The on-screen layer's axis as the craft may read it: 0 while the gate is shut.
     [[nodiscard]] float axis(const char* name) const;
+    [[nodiscard]] float rawAxis(const char* name) const;
     [[nodiscard]] bool boxOccupied(int point, engine::Vec3 halfExtents) const;
     void moveAlong(float unitsPerSecond, float dt);
+    // Along a wall met at a slant ahead: turns the craft towards it and moves it on.
+    bool slideAlongWall(float dt);
     void reportMissingParts() const;
 
     bool subscribed_ = false;
+    ControlGate gate_;
+    bool gateOpen_ = true;
+    bool reverseHeld_ = false;   // S or Down: the keyboard's reverse, as the lever at R with the pedal down
+    bool keyboardGear_ = false;  // the keyboard moved the lever to R; the next W puts it back
 };

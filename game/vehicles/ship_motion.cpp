@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/render/particle_effect.h"
 #include "game/vehicles/ship_controller.h"
 
 void ShipBobble::onStart() {
@@ -22,4 +23,26 @@ void ShipBobble::onUpdate() {
 
 void ShipTilt::onUpdate() {
     if (control) transform().setLocalEulerAngles({0, 0, control->steering() * degrees});
+}
+
+namespace {
+
+void emitWhile(engine::ParticleEffect* fx, bool on) {
+    if (!fx) return;
+    if (on && !fx->isPlaying()) fx->play();
+    else if (!on && fx->isPlaying()) fx->stop();
+}
+
+}  // namespace
+
+void ShipWake::onUpdate() {
+    if (!control) return;
+    const float speed = control->speed();
+    const float steering = control->steering();
+    const bool moving = speed > wakeSpeed;
+    if (wake) wake->rate = wakeRate * speed;
+    emitWhile(wake.get(), moving);
+    // Turning right the craft leans right and throws the water up on its left.
+    emitWhile(leftSpray.get(), moving && steering > spraySteering);
+    emitWhile(rightSpray.get(), moving && steering < -spraySteering);
 }

@@ -6,6 +6,10 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+namespace engine {
+class ParticleEffect;
+}  // namespace engine
+
 class ShipController;
 
 class ShipBobble : public engine::Component {
@@ -28,5 +32,21 @@ public:
 
 protected:
     void onStart() override { mTrans = &gameObject(); }
+    void onUpdate() override;
+};
+
+// The water the jet ski throws up: a wake behind it at speed, thicker the faster it goes,
+// and spray off the side it leans towards in a hard turn.
+class ShipWake : public engine::Component {
+public:
+    engine::Ref<ShipController> control;
+    engine::Ref<engine::ParticleEffect> wake;
+    engine::Ref<engine::ParticleEffect> leftSpray;
+    engine::Ref<engine::ParticleEffect> rightSpray;
+    float wakeSpeed = 0.25f;    // fraction of top speed from which the wake shows
+    float wakeRate = 60;        // particles a second at top speed
+    float spraySteering = 0.45f;  // steering from which a turn throws spray (at speed)
+
+protected:
     void onUpdate() override;
 };

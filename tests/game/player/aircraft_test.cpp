@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/colliders.h"
 #include "engine/store/store.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "game/core/tags.h"
 #include "game/vehicles/air_craft.h"
@@ -71,31 +72,100 @@ TEST(Aircraft, ALeverValueOtherThanZeroOneOrTwoKeepsTheClimb) {
     EXPECT_FLOAT_EQ(plane(w).tilt, 6);
 }
 
-TEST(Aircraft, SteeringTurnsRollDegreesEveryFrameWhateverTheFrameLength) {
-    for (double dt : {1.0 / 60, 1.0 / 30}) {
+// The per-frame steps are tuned at 60 frames a second and scaled by the frame's length:
+// the same second of flight turns and climbs alike at 30, 60 and 120 frames a second.
+TEST(Aircraft, TurnAndClimbPerSecondAreTheSameAtEveryFrameRate) {
+    for (int fps : {30, 60, 120}) {
         World w;
         flying(w);
         plane(w).roll = 2;
         w.axis("Horizontal", 1);
-        for (int i = 0; i < 10; ++i) w.frame(dt);
-        EXPECT_NEAR(yawOf(w.aircraft()), 20, 1e-3f) << "frames of " << dt;
+        lever(w).SetValue(2);
+        w.run(0.4, 1.0 / fps);
+        EXPECT_NEAR(yawOf(w.aircraft()), 48, 1e-2f) << fps << " fps: 2 degrees per sixtieth of a second";
+        EXPECT_NEAR(plane(w).tilt, 24, 1e-2f) << fps << " fps";
         EXPECT_NEAR(engine::deltaAngle(0, w.aircraft().transform.localEulerAngles().z), 0, 1e-4f) << "never banks";
     }
 }
 
-TEST(Aircraft, OnlySteeringPushesItForward) {
+TEST(Aircraft, SteeringOrThrottlePushesItForward) {
+    for (const char* push : {"Horizontal", "Forward"}) {
+        SCOPED_TRACE(push);
+        World w;
+        flying(w);
+        w.run(1);
+        EXPECT_NEAR(w.body("/Player/Aircraft").velocity().length(), 0, 1e-4f) << "no input, no thrust";
+        w.axis(push, 1);   // the fixture's roll is 0: steering pushes but does not turn
+        w.frame(0.02);     // read in this frame's update, pushing from the next step on
+        Vec3 v0 = w.body("/Player/Aircraft").velocity();
+        for (int i = 0; i < 10; ++i) w.frame(0.02);  // one physics step each
+        Vec3 v = w.body("/Player/Aircraft").velocity() - v0;
+        EXPECT_NEAR(v.z, 20, 0.01f) << "2 units a second more at every step";
+        EXPECT_NEAR(v.x, 0, 1e-4f);
+        EXPECT_NEAR(v.y, 0, 1e-4f);
+    }
+}
+
+// With grip, what moves sideways after a turn dies away and the aircraft flies where it points.
+TEST(Aircraft, GripTakesTheSidewaysDriftAway) {
     World w;
     flying(w);
-    w.run(1);
+    plane(w).grip = 4;
+    w.body("/Player/Aircraft").setVelocity({10, 0, 10});  // half of it sideways
+    w.run(2);
+    Vec3 v = w.body("/Player/Aircraft").velocity();
+    EXPECT_NEAR(v.x, 0, 0.05f);
+    EXPECT_NEAR(v.z, 10, 0.01f) << "the speed along the nose is kept";
+}
+
+// W on the keyboard flies straight; R and F climb and dive, moving the lever as a thumb would.
+TEST(Aircraft, TheKeyboardFliesItAsTheOnScreenControlsDo) {
+    World w;
+    flying(w);
+    auto hold = [&w](engine::Key k, bool down) {
+        engine::InputEvent ev;
+        ev.kind = engine::InputEvent::Kind::Key;
+        ev.key = k;
+        ev.down = down;
+        w.input().push(ev);
+    };
+    hold(engine::Key::W, true);
+    w.run(0.5);
+    EXPECT_GT(w.body("/Player/Aircraft").velocity().z, 10);
+    hold(engine::Key::R, true);
+    w.run(0.2);
+    EXPECT_EQ(lever(w).value(), 2);
+    EXPECT_GT(plane(w).tilt, 5);
+    hold(engine::Key::R, false);
+    w.frame();
+    EXPECT_EQ(lever(w).value(), 1) << "letting go levels the lever";
+    hold(engine::Key::F, true);
+    w.run(0.1);
+    EXPECT_EQ(lever(w).value(), 0);
+    EXPECT_EQ(plane(w).vertical, -1);
+}
+
+// While a cut-scene hides the controls nothing flies the aircraft, and a control held
+// through it counts once it has been let go.
+TEST(Aircraft, ControlsHiddenByACutSceneDoNotFlyIt) {
+    World w;
+    flying(w);
+    // The fade a rescue cut-scene gives the controls.
+    auto* group = &w.at("/Canvas/Controls").addComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    group->interactable = false;
+    w.axis("Forward", 1);
+    w.run(0.5);
     EXPECT_NEAR(w.body("/Player/Aircraft").velocity().length(), 0, 1e-4f);
-    w.axis("Horizontal", 1);  // the fixture's roll is 0: steering pushes but does not turn
-    w.frame(0.02);            // read in this frame's update, pushing from the next step on
-    Vec3 v0 = w.body("/Player/Aircraft").velocity();
-    for (int i = 0; i < 10; ++i) w.frame(0.02);  // one physics step each
-    Vec3 v = w.body("/Player/Aircraft").velocity() - v0;
-    EXPECT_NEAR(v.z, 20, 0.01f) << "2 units a second more at every step";
-    EXPECT_NEAR(v.x, 0, 1e-4f);
-    EXPECT_NEAR(v.y, 0, 1e-4f);
+    group->alpha = 1;
+    group->interactable = true;
+    w.run(0.5);
+    EXPECT_NEAR(w.body("/Player/Aircraft").velocity().length(), 0, 1e-4f) << "still held from the cut-scene";
+    w.axis("Forward", 0);
+    w.frame();
+    w.axis("Forward", 1);
+    w.run(0.2);
+    EXPECT_GT(w.body("/Player/Aircraft").velocity().length(), 1);
 }
 
 // A block of the city 20 units ahead of the aircraft, in its own group.
@@ -150,9 +220,21 @@ TEST(Aircraft, TheJetSkiButtonShowsOverTheWaterAndGoesWhenItLeavesTheWaterBed) {
     w.aircraft().transform.setPosition({0, -0.4f, -50});  // down on the water bed
     w.run(0.1);
     EXPECT_TRUE(w.on(kButton)) << "touching the water bed";
+    w.aircraft().transform.setPosition({0, 3, -50});
+    w.run(0.1);
+    EXPECT_TRUE(w.on(kButton)) << "lifting off the water bed, still low over the water";
     w.aircraft().transform.setPosition({0, 30, -50});
     w.run(0.1);
-    EXPECT_FALSE(w.on(kButton)) << "leaving the water bed";
+    EXPECT_FALSE(w.on(kButton)) << "climbing out of the air over the water";
+    w.at(kButton).setActive(false);
+    // Becoming the aircraft while already low over the water shows it too.
+    w.pastCooldown();
+    w.hub().ChangeControllerVehicle(0);
+    w.jetSki().transform.setPosition({0, 0, -50});
+    w.pastCooldown();
+    w.hub().ChangeControllerVehicle(1);
+    w.run(0.1);
+    EXPECT_TRUE(w.on(kButton)) << "taking off inside the air over the water";
 }
 
 TEST(Aircraft, TheFirstFlightEverShowsItsPanelOnce) {
@@ -161,7 +243,10 @@ TEST(Aircraft, TheFirstFlightEverShowsItsPanelOnce) {
     flying(w);
     EXPECT_TRUE(w.on("/Canvas/FlightHelp"));
     EXPECT_EQ(w.e->store().getInt("firstTime", 0), 1);
-    w.at("/Canvas/FlightHelp").setActive(false);
+    w.run(AirCraft::kHelpSeconds - 0.2);
+    EXPECT_TRUE(w.on("/Canvas/FlightHelp"));
+    w.run(0.3);
+    EXPECT_FALSE(w.on("/Canvas/FlightHelp")) << "it gets out of the way of the flying";
     w.pastCooldown();
     w.hub().ChangeControllerVehicle(0);
     w.pastCooldown();
@@ -198,6 +283,28 @@ TEST(Aircraft, DyingLosesTheLevelAndStopsTheControls) {
     w.run(1.1);
     EXPECT_TRUE(w.on("/Canvas/LevelFailed"));
     EXPECT_EQ(w.logCount("analytics: GameFailed_2"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The robot that finds itself in the bay without walking into it (a crash over the water,
+// a switch on the water) stands where it came down; once it walks, it is the jet ski again.
+TEST(RobotInTheBay, WalkingInDeepWaterMakesTheJetSki) {
+    World w;
+    w.pastCooldown();
+    w.hub().ChangeToTransfomer();
+    w.untilTransformed();
+    w.pastCooldown();
+    ASSERT_EQ(w.hub().currentController.get(), &w.robot());
+    w.run(0.5);
+    EXPECT_EQ(w.hub().currentController.get(), &w.robot()) << "standing still it stays the robot";
+    w.axis("Vertical", 1);
+    w.run(0.3);
+    w.axis("Vertical", 0);
+    w.untilTransformed();
+    EXPECT_EQ(w.hub().currentController.get(), &w.jetSki());
 }
 
 }  // namespace

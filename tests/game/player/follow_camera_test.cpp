@@ -62,6 +62,22 @@ TEST(FollowCamera, AWallOnItsLineOfSightLayersPullsItIn) {
     EXPECT_NEAR(seeing.cam().AdjustLineOfSight({0, 1, 0}, {0, 0, -1}), 2, 0.01f);
 }
 
+// With a margin the camera stops short of the wall, never behind the pivot, and a wall just
+// beyond its distance still keeps it the margin clear.
+TEST(FollowCamera, AWallMarginKeepsItClearOfTheWall) {
+    struct Case {
+        float wallAt, expected;
+    };
+    for (const Case c : {Case{2, 1.4f}, Case{0.3f, 0}, Case{5.3f, 4.7f}, Case{8, 5}}) {
+        SCOPED_TRACE(c.wallAt);
+        const std::string wall = R"(, {"name": "Wall", "position": [0, 1, )" + std::to_string(-c.wallAt) +
+                                 R"(], "components": [{"type": "BoxCollider", "size": [10, 10, 0.01]}]})";
+        Rig r(wall, R"(, "Angle": 0, "lineOfSightMask": ["Default"], "wallMargin": 0.6)");
+        r.frames(1);
+        EXPECT_NEAR(engine::distance(r.at("/Cam").transform.position(), {0, 1, 0}), c.expected, 0.02f);
+    }
+}
+
 TEST(FollowCamera, TurnsSmoothlyTheShortWayAndNeverOvershoots) {
     struct Case {
         float to;       // the target's new heading

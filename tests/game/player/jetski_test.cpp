@@ -10,7 +10,9 @@
 #include "engine/physics/colliders.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/slider.h"
+#include "engine/render/particle_effect.h"
 #include "game/vehicles/ship_controller.h"
+#include "game/vehicles/ship_motion.h"
 #include "player_world.h"
 
 namespace {
@@ -279,5 +281,117 @@ INSTANTIATE_TEST_SUITE_P(
                                "got a string",
                                0},
                       MaskCase{"-1", "mask.json: /objects/0/components/0/raycastMask: a layer mask is 32 bits, got -1", 0}));
+
+}  // namespace
+
+namespace {
+
+// S on the keyboard puts the lever to R and backs up while held, as the lever and the
+// pedal do on screen; W then puts the lever back to F and drives ahead.
+TEST(JetSkiKeys, SBacksUpAndWPutsTheLeverBack) {
+    World w;
+    auto hold = [&w](engine::Key k, bool down) {
+        engine::InputEvent ev;
+        ev.kind = engine::InputEvent::Kind::Key;
+        ev.key = k;
+        ev.down = down;
+        w.input().push(ev);
+    };
+    const float start = along(w);
+    hold(engine::Key::S, true);
+    w.run(1.0);
+    EXPECT_EQ(gear(w).value(), 0) << "the lever shows R";
+    EXPECT_NEAR(along(w) - start, -1.4f, 0.1f) << "backing up at a fifth of top speed";
+    hold(engine::Key::S, false);
+    w.run(0.2);
+    const float stopped = along(w);
+    w.run(0.3);
+    EXPECT_NEAR(along(w), stopped, 1e-3f) << "letting go of S stops the backing up";
+    hold(engine::Key::W, true);
+    w.run(1.0);
+    EXPECT_EQ(gear(w).value(), 1) << "W puts the lever back to F";
+    EXPECT_GT(along(w), stopped + 1);
+}
+
+// A wall ahead: the craft stops close to it, then turns on the spot at its full rate to
+// turn away, instead of creeping round at a tenth of it.
+TEST(JetSkiKeys, BlockedByAWallItTurnsAwayOnTheSpot) {
+    World w;
+    solidBox(w, {0, 1, along(w) + 5}, {20, 3, 1});
+    w.axis("Forward", 1);
+    w.run(2.0);
+    EXPECT_LT(craft(w).speed(), 0.01f);
+    w.axis("Right", 1);
+    EXPECT_GT(turned(w, 1.0), 30) << "well past the 12 degrees a second of a craft at rest";
+    w.run(1.5);
+    EXPECT_GT(craft(w).speed(), 0.3f) << "turned away, it drives on";
+}
+
+// The wake shows behind the craft at speed and goes at rest; a hard turn throws spray
+// off the outer side.
+TEST(JetSkiKeys, AWakeAtSpeedAndSprayInHardTurns) {
+    World w;
+    auto fx = [&w](const char* name) {
+        engine::GameObject& o = w.e->createObject(name, &w.jetSki());
+        auto& p = o.addComponent<engine::ParticleEffect>();
+        p.looping = true;
+        return &p;
+    };
+    auto& wake = w.jetSki().addComponent<ShipWake>();
+    wake.control = &craft(w);
+    wake.wake = fx("Wake");
+    wake.leftSpray = fx("Left");
+    wake.rightSpray = fx("Right");
+    w.run(0.2);
+    EXPECT_FALSE(wake.wake->isPlaying()) << "no wake at rest";
+    w.axis("Forward", 1);
+    w.run(1.5);
+    EXPECT_TRUE(wake.wake->isPlaying());
+    EXPECT_FALSE(wake.leftSpray->isPlaying());
+    w.axis("Right", 1);
+    w.run(0.6);
+    EXPECT_TRUE(wake.leftSpray->isPlaying()) << "turning right throws water up on the left";
+    EXPECT_FALSE(wake.rightSpray->isPlaying());
+    w.axis("Right", 0);
+    w.axis("Forward", 0);
+    w.run(4);
+    EXPECT_FALSE(wake.wake->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// A wall met at a slant with the throttle held: with a slide speed the craft turns along
+// the wall and slides on; without one, or head-on, it stops in front of it.
+TEST(JetSkiKeys, ItSlidesAlongAWallMetAtASlant) {
+    struct Case {
+        const char* what;
+        float slide;
+        float wallYaw;
+        bool slides;
+    };
+    for (const Case c : {Case{"slant, sliding", 0.4f, -30, true}, Case{"slant, no slide", 0, -30, false},
+                         Case{"head-on", 0.4f, 90, false}}) {
+        SCOPED_TRACE(c.what);
+        World w;
+        craft(w).slideSpeed = c.slide;
+        engine::GameObject& wall = w.e->createObject("Wall");
+        wall.transform.setPosition({0, 1, along(w) + 12});
+        wall.transform.setEulerAngles({0, c.wallYaw, 0});
+        wall.addComponent<engine::BoxCollider>().size = {1, 3, 60};
+        w.axis("Forward", 1);
+        w.run(3.0);
+        const Vec3 before = w.jetSki().transform.position();
+        w.run(2.0);
+        const float moved = engine::distance(w.jetSki().transform.position(), before);
+        if (c.slides) {
+            EXPECT_GT(moved, 2) << "it keeps going along the wall";
+            EXPECT_NEAR(engine::deltaAngle(yawOf(w.jetSki()), c.wallYaw), 0, 12) << "turned along the wall";
+        } else {
+            EXPECT_LT(moved, 0.2f);
+        }
+    }
+}
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/bootstrap.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_manager.h"
@@ -220,6 +221,26 @@ TEST_F(Rescue, OnlyAJetSkiAtRestOrTheAircraftIsAccepted) {
     }
 }
 
+// Boarded by air, the cut-scene leaves the aircraft 2 units above the water, level and
+// facing where the spot faces (towards the camp); flown on at that height it still
+// reaches the camp.
+TEST_F(Rescue, TheAircraftDeliversAtTheHeightABoardingLeavesIt) {
+    start(2);
+    obj("/Player/JetSki").setActive(false);
+    obj("/Player/Aircraft").setActive(true);
+    obj("/Player/Aircraft").transform.setPosition(at("/Civilians/Civ2") + engine::Vec3{0, 2, 0});
+    runUntilLogged("pick");
+    const float spotYaw = obj("/Spots/Pick2Ski").transform.eulerAngles().y;
+    EXPECT_GT(spotYaw, 20) << "the fixture's spot faces the camp, not north";
+    EXPECT_NEAR(engine::deltaAngle(obj("/Player/JetSki").transform.eulerAngles().y, spotYaw), 0, 1e-3f);
+    EXPECT_NEAR(engine::deltaAngle(obj("/Player/Aircraft").transform.eulerAngles().y, spotYaw), 0, 1e-3f);
+    runAtSpeed(2.1, 0);
+    EXPECT_NEAR(at("/Player/Aircraft").y, 2, 1e-3f);
+    obj("/Player/Aircraft").transform.setPosition(at("/Camp") + engine::Vec3{0, at("/Player/Aircraft").y, 0});
+    runUntilLogged("drop");
+    EXPECT_EQ(count("drop"), 1);
+}
+
 TEST_F(Rescue, OtherCollidersDoNotBoardAndTheJetSkiSlowingDownDoes) {
     start(2);
     obj("/Player/JetSki").transform.setPosition(at("/Civilians/Civ1"));
@@ -270,9 +291,9 @@ TEST_F(Rescue, DroppingAtTheCampCountsTheDeliveryAfterTheCutScene) {
     EXPECT_EQ(objectives(), 1);
     EXPECT_TRUE(audio("/Audio/Thanks").isPlaying());
     EXPECT_EQ(count("one by one else"), 1);
-    EXPECT_TRUE(active("/Beacons/B1")) << "all markers come back, the rescued civilian's too";
+    EXPECT_FALSE(active("/Beacons/B1")) << "the markers come back over the civilians still waiting only";
     EXPECT_TRUE(active("/Beacons/B2"));
-    EXPECT_TRUE(icon("/Markers/M1").shown);
+    EXPECT_FALSE(icon("/Markers/M1").shown);
     EXPECT_TRUE(icon("/Markers/M2").shown);
     EXPECT_FALSE(kinematic("/Player/Aircraft"));
     EXPECT_TRUE(active("/Cameras/Main"));
@@ -305,6 +326,66 @@ TEST_F(Rescue, AWholeLevelOfTwoCiviliansIsWon) {
     EXPECT_TRUE(active("/Canvas/LevelComplete"));
     EXPECT_EQ(count("analytics: GameCompleted_2"), 1);
     EXPECT_EQ(GameManager::Instance().GetCoins(), 200);
+}
+
+// Carrying one civilian and stopping beside another: the second waits (armed, markers and
+// all), the banner sends the player to the camp, and the level is still won by both.
+TEST_F(Rescue, OneCivilianRidesAtATime) {
+    start(2);
+    stopBeside("/Civilians/Civ1");
+    runAtSpeed(2.1, 0);
+    ASSERT_TRUE(rider().carrying());
+    obj("/Player/JetSki").transform.setPosition(at("/Civilians/Civ2") + engine::Vec3{0, 0, -3});
+    runAtSpeed(0.5, 0);
+    EXPECT_EQ(count("pick"), 1) << "the second civilian does not board";
+    EXPECT_EQ(count("civilian 2 waits: civilian 1 is on board"), 1) << "said once per reach, not every step";
+    EXPECT_EQ(rider().currentPlayer, 1);
+    EXPECT_TRUE(obj("/Civilians/Civ2").getComponent<VictimTriggerBehavior>()->once) << "still armed";
+    EXPECT_TRUE(active("/Civilians/Civ2"));
+    EXPECT_TRUE(active("/Civilians/Civ2/Raft"));
+    EXPECT_NE(obj("/Civilians/Civ2").getComponent<engine::MinimapIcon>(), nullptr);
+    EXPECT_FALSE(active("/Player/JetSki/SkiRider2"));
+    EXPECT_EQ(obj("/Canvas/Banner").getComponent<engine::Text>()->text, RiderController::kCampFirstBanner);
+    EXPECT_EQ(controls().alpha, 1.0f) << "no cut-scene starts";
+
+    stopAtCamp();
+    runAtSpeed(3.4, 0);
+    EXPECT_FALSE(rider().carrying());
+    EXPECT_EQ(objectives(), 1);
+    stopBeside("/Civilians/Civ2");
+    EXPECT_EQ(rider().currentPlayer, 2);
+    runAtSpeed(2.1, 0);
+    stopAtCamp();
+    runAtSpeed(3.4, 0);
+    EXPECT_EQ(objectives(), 0);
+    EXPECT_EQ(GameManager::Instance().victimCounter(), 2);
+    run(2.1);
+    EXPECT_TRUE(active("/Canvas/LevelComplete"));
+}
+
+// W pressed during the boarding shot and still held when the controls come back does not
+// drive the jet ski from where the shot put it; let go and pressed again, it does.
+TEST_F(Rescue, ControlsHeldThroughACutSceneAreReleased) {
+    start(2);
+    stopBeside("/Civilians/Civ1");
+    auto* input = e->system<engine::Input>();
+    engine::InputEvent w;
+    w.kind = engine::InputEvent::Kind::Key;
+    w.key = engine::Key::W;
+    w.down = true;
+    run(0.3);
+    input->push(w);
+    run(2.5);  // past the end of the boarding, W held all along
+    expectNear(at("/Player/JetSki"), at("/Spots/Pick1Ski"));
+    EXPECT_EQ(ski().speed(), 0.0f);
+    EXPECT_EQ(controls().alpha, 1.0f);
+    w.down = false;
+    input->push(w);
+    run(0.1);
+    w.down = true;
+    input->push(w);
+    run(0.5);
+    EXPECT_GT(ski().speed(), 0.1f) << "a fresh press drives again";
 }
 
 TEST_F(Rescue, OneByOneShowsOneCivilianAtATimeOnTheMinimap) {

@@ -55,23 +55,31 @@ TEST_F(MyBikeTest, TakesItsBodyAtStartAndReadsTheAxes) {
     EXPECT_FLOAT_EQ(bike().forward, 0);
 }
 
-// The push is added once a frame and each physics step spends what gathered since the
-// last, so one second of full throttle gives about frames x speed x step of velocity:
-// more frames a second, more push.
-TEST_F(MyBikeTest, FullThrottlePushesAlongTheNoseOncePerFrame) {
+// The push is added each frame in proportion to the frame's length (tuned at 60 frames a
+// second), so one second of full throttle gives about 60 x speed x step of velocity
+// whatever the frame rate: the same ground at 30, 60 and 120 frames a second.
+TEST_F(MyBikeTest, FullThrottlePushesAlongTheNoseAlikeAtEveryFrameRate) {
     struct Case { int fps; float speed; float yaw; };
-    for (Case c : {Case{50, 5, 0}, Case{100, 5, 0}, Case{60, 3, 90}}) {
+    float at60 = 0;
+    for (Case c : {Case{60, 5, 0}, Case{30, 5, 0}, Case{120, 5, 0}, Case{60, 3, 90}}) {
         SCOPED_TRACE(fmt::format("{} fps, speed {}, facing {}", c.fps, c.speed, c.yaw));
         SetUp();
         oneBike({.speed = c.speed});
         object("/Bike").transform.setEulerAngles({0, c.yaw, 0});
+        engine::Vec3 start = object("/Bike").transform.position();
         axis("Vertical", 1);
         run(1.0, 1.0 / c.fps);
         engine::Vec3 nose = engine::Quat::euler({0, c.yaw, 0}) * engine::Vec3::forward();
         engine::Vec3 v = body().velocity();
-        float expected = static_cast<float>(c.fps) * c.speed * 0.02f;
+        float expected = 60 * c.speed * 0.02f;
         EXPECT_NEAR(engine::dot(v, nose), expected, 2 * c.speed * 0.02f + 1e-3f);
         EXPECT_NEAR((v - nose * engine::dot(v, nose)).length(), 0, 1e-3f) << "only along the nose";
+        float ground = engine::dot(object("/Bike").transform.position() - start, nose);
+        if (c.fps == 60 && c.speed == 5) {
+            at60 = ground;
+        } else if (c.speed == 5) {
+            EXPECT_NEAR(ground / at60, 1, 0.03f) << "the same ground as at 60 fps";
+        }
         TearDown();
     }
 }
@@ -120,8 +128,9 @@ TEST_F(MyBikeTest, DoublingTheSpeedQuadruplesTheTurnRate) {
     EXPECT_NEAR(heading("/Fast") / heading("/Slow"), 4.0f, 0.01f);
 }
 
-// A standing bike does not turn but rolls to -clamp(steerAmount x dt, -10, 10), and the
-// roll is gone in the frame the steering is let go.
+// A standing bike does not turn but rolls to -clamp(steerAmount / 60, -10, 10) (its
+// lean at 60 frames a second, whatever the frame rate), and the roll is gone in the frame
+// the steering is let go.
 TEST_F(MyBikeTest, LeansIntoTheSteeringAtMostTenDegreesAndStraightensAtOnce) {
     struct Case { float steerAmount; float turn; float roll; };
     for (Case c : {Case{60, 1, -1}, Case{60, -1, 1}, Case{60, 0.5f, -0.5f}, Case{1200, 1, -10}, Case{1200, -1, 10}}) {
@@ -147,7 +156,7 @@ TEST_F(MyBikeTest, TheLeanKeepsThePitchAndHeadingOfTheBike) {
     engine::Vec3 euler = object("/Bike").transform.eulerAngles();
     EXPECT_NEAR(signedAngle(euler.x), -8, 0.05f);
     EXPECT_NEAR(euler.y, 30, 0.05f);
-    EXPECT_NEAR(signedAngle(euler.z), -1, 1e-3f) << "the roll of 25 is replaced by the lean";
+    EXPECT_NEAR(signedAngle(euler.z), -50.0f / 60, 1e-3f) << "the roll of 25 is replaced by the lean";
 }
 
 TEST_F(MyBikeTest, TheVisualWheelsSitOnTheWheelColliders) {
@@ -190,8 +199,30 @@ TEST_F(MyBikeTest, ABikeLeftWithoutSpeedOrPartsSaysSoAndNeitherSpinsNorFails) {
     EXPECT_EQ(count("MyBike: /Bike: frontWheel and rearWHeel must both be set"), 1);
     EXPECT_EQ(count("MyBike: /Bike: frontWheelTrans and rearWHeelTrans must both be set"), 1);
     EXPECT_NEAR(heading(), 0, 1e-4f) << "no turn without a speed to divide by";
-    EXPECT_NEAR(roll(), -1, 1e-3f) << "the lean still shows the steering";
+    EXPECT_NEAR(roll(), -50.0f / 60, 1e-3f) << "the lean still shows the steering";
     EXPECT_NEAR(body().velocity().z, 3, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// A lean of its own shows on a bike whose steering is tuned small: it grows with the speed
+// up to its full amount at 8 units a second, and never passes 10 degrees.
+TEST_F(MyBikeTest, ALeanAmountLeansHarderTheFasterItGoes) {
+    struct Case { float lean; float speed; float roll; };
+    for (Case c : {Case{8, 8, -8}, Case{8, 4, -4}, Case{8, 0, 0}, Case{30, 12, -10}}) {
+        SCOPED_TRACE(fmt::format("leanAmount {}, {} units a second", c.lean, c.speed));
+        SetUp();
+        oneBike({.steerAmount = 3});
+        bike().leanAmount = c.lean;
+        frames(1);
+        body().setVelocity({0, 0, c.speed});
+        axis("Horizontal", 1);
+        frames(1);
+        EXPECT_NEAR(roll(), c.roll, 0.05f);
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+// The rescue levels of the real level scene played by a scripted good driver with the
+// player's inputs only: one civilian at a time, and every rescue level won.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/input/replay.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/colliders.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/text.h"
+#include "engine/store/store.h"
+#include "game/progress/tutorial_progress.h"
+#include "game/level/level_manager.h"
+#include "game/progress/game_manager.h"
+#include "game/rescue/rider_controller.h"
+#include "game/rescue/victim_triggers.h"
+#include "good_driver.h"
+#include "../game_process.h"
+
+namespace {
+
+using rescue_test::GoodDriver;
+
+class LevelDrive : public ::testing::Test {
+protected:
+    void TearDown() override {
+        e.reset();
+        game_test::forgetGameState();
+    }
+    // The level as the front end starts it; the driver closes the instruction panel.
+    void start(int level) {
+        e = game_test::freshGame();
+        e->store().setInt(tutorial_progress::kTutorialDone, 1);  // a player past the tutorial
+        // No enemy walks in a rescue level: baking the navigation mesh each time only costs time.
+        e->system<engine::Navigation>()->setWalkableLayers(0);
+        GameManager::Instance().CurrentLevel = level;
+        GameManager::Instance().SessionStatus = 1;
+        auto* scenes = engine::SceneManager::of(*e);
+        scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+        e->frame(GoodDriver::kFrame);
+        here = "/Levels/L" + std::to_string(level);
+        driver = std::make_unique<GoodDriver>(*e, 1);
+        // Level 1 opens with its cutscene, which then shows the instruction panel.
+        for (int i = 0; i < 60 * 30 && (find("/Cutscene")->activeSelf() || !find("/Canvas/Instruction")->activeSelf()); ++i)
+            driver->step();
+        driver->click("/Canvas/Instruction/Close");
+        driver->wait(0.7);
+    }
+    [[nodiscard]] engine::GameObject* find(const std::string& path) const { return e->scene()->find(path); }
+    [[nodiscard]] RiderController& rider() const { return *find(here + "/Rescue")->getComponent<RiderController>(); }
+    [[nodiscard]] engine::Vec3 civilian(int id) const {
+        return find(here + "/Civilians/Civ" + std::to_string(id))->transform.position();
+    }
+    [[nodiscard]] bool waiting(int id) const {
+        engine::GameObject* c = find(here + "/Civilians/Civ" + std::to_string(id));
+        return c && c->activeSelf();
+    }
+    [[nodiscard]] int count(const std::string& line) const {
+        int n = 0;
+        for (const auto& l : e->log().lines()) n += l.ends_with("] " + line) ? 1 : 0;
+        return n;
+    }
+    [[nodiscard]] bool won() const { return find("/Canvas/LevelComplete")->activeSelf() || find("/Canvas/FinalComplete")->activeSelf(); }
+
+    // Drives to a civilian and waits out the boarding shot.
+    bool pickUp(int id) {
+        if (!driver->drive(driver->route(civilian(id)), [this] { return !driver->controlsShown(); }, 90)) return false;
+        driver->wait(RiderController::kBoardingSeconds + 0.2);
+        return rider().carrying() && driver->controlsShown();
+    }
+    // Drives to the camp and waits out the drop shot and the thanks.
+    bool deliver() {
+        engine::Vec3 camp = find("/Camp")->transform.position();
+        if (!driver->drive(driver->route(camp), [this] { return !driver->controlsShown(); }, 90)) return false;
+        driver->wait(RiderController::kDropDelaySeconds + RiderController::kThanksSeconds + 0.2);
+        return !rider().carrying();
+    }
+
+    std::unique_ptr<engine::Engine> e;
+    std::unique_ptr<GoodDriver> driver;
+    std::string here;
+};
+
+TEST_F(LevelDrive, StoppingAtASecondCivilianWhileCarryingDoesNotBoardThem) {
+    start(2);
+    ASSERT_TRUE(pickUp(1));
+    EXPECT_EQ(rider().currentPlayer, 1);
+    // Come to rest beside civilian 2 with civilian 1 on board.
+    const engine::Vec3 second = civilian(2);
+    bool atRest = driver->drive(driver->route(second), [&] {
+        engine::Vec3 d = driver->ski().transform.position() - second;
+        return driver->craft().speed() <= rescue::kRestSpeed && std::fabs(d.x) < 3 && std::fabs(d.z) < 6;
+    }, 90);
+    ASSERT_TRUE(atRest) << "the driver did not stop beside civilian 2";
+    driver->wait(1.0);
+    EXPECT_EQ(count("pick"), 1) << "civilian 2 must not board";
+    EXPECT_EQ(count("civilian 2 waits: civilian 1 is on board"), 1);
+    EXPECT_TRUE(waiting(2));
+    EXPECT_TRUE(driver->controlsShown()) << "no cut-scene for a refused boarding";
+    EXPECT_EQ(find("/Canvas/HUD/Banner/Text")->getComponent<engine::Text>()->text, RiderController::kCampFirstBanner);
+
+    ASSERT_TRUE(deliver());
+    EXPECT_EQ(LevelManager::Instance()->Objectives, 1);
+    ASSERT_TRUE(pickUp(2));
+    ASSERT_TRUE(deliver());
+    EXPECT_EQ(LevelManager::Instance()->Objectives, 0);
+    EXPECT_EQ(GameManager::Instance().victimCounter(), 2);
+    driver->wait(2.2);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(count("analytics: GameCompleted_2"), 1);
+}
+
+// A level that started with the jet ski inside a civilian's trigger would board them before
+// the player touched anything.
+TEST_F(LevelDrive, NoLevelStartsInsideACiviliansTrigger) {
+    start(1);
+    const int levels = static_cast<int>(LevelManager::Instance()->Levels.size());
+    ASSERT_GE(levels, 2);
+    for (int level = 1; level <= levels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        TearDown();
+        start(level);
+        if (!find(here + "/Rescue")) continue;
+        driver->wait(0.5);
+        EXPECT_EQ(count("pick"), 0);
+        const engine::Vec3 ski = driver->ski().transform.position();
+        for (auto& v : rider().victim) {
+            const auto* box = v->getComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            const engine::Vec3 d = ski - v->transform.position();
+            EXPECT_FALSE(std::fabs(d.x) < box->size.x / 2 + 1.5f && std::fabs(d.z) < box->size.z / 2 + 1.5f)
+                << v->name << " at " << v->transform.position().x << ", " << v->transform.position().z;
+        }
+    }
+}
+
+// Every rescue level, civilians taken nearest first; the note is the time a good driver needs.
+TEST_F(LevelDrive, AGoodDriverWinsEveryRescueLevel) {
+    e = game_test::freshGame();
+    e->store().setInt(tutorial_progress::kTutorialDone, 1);
+    auto* scenes = engine::SceneManager::of(*e);
+    GameManager::Instance().CurrentLevel = 1;
+    GameManager::Instance().SessionStatus = 1;
+    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+    e->frame(GoodDriver::kFrame);
+    const auto levels = LevelManager::Instance()->Levels;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (!levels[i].isRescueLevel) continue;
+        const int level = static_cast<int>(i) + 1;
+        SCOPED_TRACE("level " + std::to_string(level));
+        TearDown();
+        start(level);
+        const double t0 = e->time().time;
+        const int civilians = level == 1 || level == 11 ? 1 : static_cast<int>(rider().victim.size());
+        for (int done = 0; done < civilians; ++done) {
+            int best = 0;
+            float bestDist = 1e9f;
+            for (int id = 1; id <= civilians; ++id) {
+                if (!waiting(id)) continue;
+                float dist = (civilian(id) - driver->ski().transform.position()).length();
+                if (dist < bestDist) bestDist = dist, best = id;
+            }
+            ASSERT_NE(best, 0);
+            ASSERT_TRUE(pickUp(best)) << "civilian " << best;
+            ASSERT_TRUE(deliver()) << "civilian " << best;
+        }
+        driver->wait(2.2);
+        EXPECT_TRUE(won());
+        std::printf("level %d: a good driver wins in %.1f s of game time\n", level, e->time().time - t0);
+        // BAYGUARD_WRITE_REPLAY=DIR writes each level's inputs as a replay file for the game
+        // program (its frames count from the scene's first frame, as the program's do).
+        if (const char* dir = std::getenv("BAYGUARD_WRITE_REPLAY")) {
+            std::ofstream out(std::string(dir) + "/rescue_level" + std::to_string(level) + ".replay.json");
+            out << engine::replayJson(driver->recorded()).dump(1) << "\n";
+        }
+    }
+}
+
+}  // namespace
