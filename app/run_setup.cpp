@@ -16,6 +16,19 @@
 
 namespace bayguard {
 
+namespace {
+constexpr std::size_t kUntilPatternLimit = 256;
+}
+
+bool untilMatches(const std::regex& pattern, std::string_view line) {
+    if (line.size() > kUntilTextLimit) line = line.substr(0, kUntilTextLimit);
+    try {
+        return std::regex_search(line.begin(), line.end(), pattern);
+    } catch (const std::regex_error&) {
+        return false;  // the matcher gave up (too complex for this line): not a match
+    }
+}
+
 void say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 std::optional<PreparedRun> prepareRun(const RunOptions& o, bool headless, std::uint64_t defaultSeed) {
@@ -25,6 +38,11 @@ std::optional<PreparedRun> prepareRun(const RunOptions& o, bool headless, std::u
     }
     PreparedRun run;
     if (o.until) {
+        if (o.until->size() > kUntilPatternLimit) {
+            say(fmt::format("bayguard: --until: a pattern is at most {} characters, this one has {}", kUntilPatternLimit,
+                            o.until->size()));
+            return std::nullopt;
+        }
         try {
             run.until.emplace(*o.until, std::regex::ECMAScript);
         } catch (const std::regex_error& e) {

@@ -19,6 +19,48 @@ std::string jsonKindName(const json& v) {
     }
 }
 
+std::string jsonExcerpt(const json& v) {
+    constexpr std::size_t kMax = 40;
+    if (v.is_string()) {
+        const auto& text = v.get_ref<const std::string&>();
+        if (text.size() <= kMax) return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+        std::string cut = json(text.substr(0, kMax)).dump(-1, ' ', false, json::error_handler_t::replace);
+        cut.insert(cut.size() - 1, "...");
+        return "a string " + cut;
+    }
+    if (v.is_primitive()) return v.dump();
+    // Arrays and objects: only a few levels are written, so a deeply nested value
+    // cannot run the writer out of stack.
+    std::string out;
+    struct Walk {
+        std::string& out;
+        std::size_t max;
+        void operator()(const json& x, int depth) {
+            if (out.size() > max) return;
+            if (x.is_array() || x.is_object()) {
+                if (depth > 3) {
+                    out += x.is_array() ? "[...]" : "{...}";
+                    return;
+                }
+                out += x.is_array() ? '[' : '{';
+                bool first = true;
+                for (auto it = x.begin(); it != x.end() && out.size() <= max; ++it) {
+                    if (!first) out += ',';
+                    first = false;
+                    if (x.is_object()) out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + ":";
+                    (*this)(*it, depth + 1);
+                }
+                out += x.is_array() ? ']' : '}';
+            } else {
+                out += x.dump(-1, ' ', false, json::error_handler_t::replace);
+            }
+        }
+    };
+    Walk{out, kMax}(v, 0);
+    if (out.size() > kMax) out = out.substr(0, kMax) + "...";
+    return jsonKindName(v) + " " + out;
+}
+
 std::string pointerStep(std::string_view key) {
     std::string out;
     for (char c : key) {

@@ -48,6 +48,9 @@ struct RecordTable {
 };
 
 std::string jsonKindName(const json& v);
+// A value for a message: short scalars as written, anything else by its kind with the
+// start of its text; never the whole of a deep or long value.
+std::string jsonExcerpt(const json& v);
 
 // ---- plain values -------------------------------------------------------------------
 

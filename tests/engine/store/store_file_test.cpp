@@ -70,7 +70,8 @@ TEST_F(StoreFileTest, EmptyFileIsANewStore) {
     EXPECT_TRUE(store->list().empty());
     store->setInt("x", 1);
     EXPECT_EQ(store->getInt("x"), 1);
-    EXPECT_TRUE(log.lines.empty());
+    ASSERT_EQ(log.lines.size(), 1u) << "one line says the file was empty";
+    EXPECT_NE(log.lines[0].find("was empty (0 bytes)"), std::string::npos) << log.lines[0];
     EXPECT_TRUE(asideFiles(dir.path()).empty());
 }
 
