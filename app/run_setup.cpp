@@ -18,7 +18,14 @@ namespace bayguard {
 
 namespace {
 constexpr std::size_t kUntilPatternLimit = 256;
-}
+// The library's backtracking matcher takes exponential time on patterns like (a|aa)*b;
+// its polynomial one (no back-references) takes time in proportion to the text.
+#ifdef _GLIBCXX_RELEASE
+constexpr auto kUntilSyntax = std::regex::ECMAScript | std::regex_constants::__polynomial;
+#else
+constexpr auto kUntilSyntax = std::regex::ECMAScript;
+#endif
+}  // namespace
 
 bool untilMatches(const std::regex& pattern, std::string_view line) {
     if (line.size() > kUntilTextLimit) line = line.substr(0, kUntilTextLimit);
@@ -44,7 +51,7 @@ std::optional<PreparedRun> prepareRun(const RunOptions& o, bool headless, std::u
             return std::nullopt;
         }
         try {
-            run.until.emplace(*o.until, std::regex::ECMAScript);
+            run.until.emplace(*o.until, kUntilSyntax);
         } catch (const std::regex_error& e) {
             say(fmt::format("bayguard: --until: not a valid pattern: {}", e.what()));
             return std::nullopt;

@@ -1,7 +1,9 @@
 // Readers of the shared field kinds: numbers in arrays, colours, references.
 #include "engine/scene/field_codec.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace engine {
 
@@ -77,6 +79,10 @@ void readFloats(float* out, std::size_t n, const json& v, FieldReadContext& ctx)
         if (!v[i].is_number()) {
             PointerScope at(ctx, i);
             ctx.fail("expected a number, got " + jsonKindName(v[i]));
+        }
+        if (!(std::fabs(v[i].get<double>()) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+            PointerScope at(ctx, i);
+            ctx.fail("number out of range");
         }
         out[i] = v[i].get<float>();
     }

@@ -307,7 +307,10 @@ json readJsonFile(const std::filesystem::path& file, std::string_view shownName)
     if (!in) throw SceneError(std::string(shownName), "", "cannot open the file");
     std::stringstream text;
     text << in.rdbuf();
-    const std::string body = text.str();
+    return parseJsonText(text.str(), shownName);
+}
+
+json parseJsonText(const std::string& body, std::string_view shownName) {
     if (std::size_t depth = jsonNestingDepth(body); depth > kMaxJsonDepth)
         throw SceneError(std::string(shownName), "",
                          "arrays and objects nested " + std::to_string(depth) + " deep; at most " +
