@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "app/bootstrap.h"
 #include "engine/core/data_error.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/store/store.h"
 #include "fuzz/fuzz_common.h"
 #include "game/level/level_manager.h"
 #include "game/progress/game_manager.h"
@@ -33,14 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(inputFile(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    // A fresh process's state for every input, so a crash reproduces from its input alone.
+    // One engine for the whole run (making one costs more than most inputs); the game's
+    // process-wide state, the stored settings and the clock's scale start afresh each time.
+    static std::unique_ptr<engine::Engine> eng = [] {
+        engine::EngineConfig config;
+        config.headless = true;
+        config.logToStderr = false;
+        return bayguard::makeEngine(config);
+    }();
+    eng->unloadScene();
     GameManager::ResetInstanceForTests();
     Preferences::ResetInstanceForTests();
     LevelManager::resetInstance();
-    engine::EngineConfig config;
-    config.headless = true;
-    config.logToStderr = false;
-    auto eng = bayguard::makeEngine(config);
+    eng->store().clear();
+    eng->setTimeScale(1);
     auto* scenes = engine::SceneManager::of(*eng);
     scenes->onError = [](const engine::DataError&) {};
     try {

@@ -341,6 +341,21 @@ TEST_P(UnreadableStoreTest, IsKeptAsideWithOneLogLineAndAFreshStoreOpens) {
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableStoreTest, ::testing::ValuesIn(kUnreadableCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StoreFileTest, DatabaseWithoutSettingsIsANewStoreWithOneLine) {
+    // What a first start that was killed before its table was committed leaves behind.
+    runSql(file, "CREATE TABLE t (a); DROP TABLE t");
+    ASSERT_GT(fs::file_size(file), 0u);
+    auto store = store_test::openStore(file, log);
+    EXPECT_TRUE(store->list().empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("held no settings"), std::string::npos) << log.lines[0];
+    store->setInt("x", 1);
+    store.reset();
+    auto reopened = store_test::openStore(file, log);
+    EXPECT_EQ(reopened->getInt("x"), 1);
+    EXPECT_EQ(log.lines.size(), 1u) << "a store with settings opens without a word";
+}
+
 TEST_F(StoreFileTest, EachUnreadableFileGetsItsOwnName) {
     writeBytes(file, garbage(1000));
     store_test::openStore(file, log).reset();
