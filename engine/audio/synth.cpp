@@ -41,9 +41,9 @@ using json = nlohmann::json;
 namespace {
 
 constexpr double kMaxSeconds = 300;
-// Samples a whole definition may place, over all its parts and levels of mixing: ten
-// clips of the longest length at the default rate.
-constexpr std::size_t kSampleBudget = 10 * 300 * 22050;
+// Sound a whole definition may place, over all its parts and levels of mixing: four
+// clips of the longest length.
+constexpr double kBudgetSeconds = 4 * kMaxSeconds;
 constexpr double kTwoPi = 6.283185307179586;
 
 enum class Wave { Sine, Square, Triangle, Saw };
@@ -156,9 +156,9 @@ private:
     void place(std::vector<double>& out, std::size_t start, std::size_t n, const Shape& s,
                const std::function<double(std::size_t)>& gen) {
         checkLength(start + n);
-        if (n > kSampleBudget - spent_)
-            fail("a sound definition renders at most " + std::to_string(kSampleBudget) +
-                 " samples in all its parts together; this one needs more (too many long parts, or mixes nested too deep)");
+        if (static_cast<double>(spent_ + n) > kBudgetSeconds * rate_)
+            fail("a sound definition renders at most 1200 seconds of sound in all its parts together; this one needs "
+                 "more (too many long parts, or mixes nested too deep)");
         spent_ += n;
         if (start + n > out.size()) out.resize(start + n, 0.0);
         double attack = s.attack * rate_, release = s.release * rate_;

@@ -130,9 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
 // the sample budget before anything of that size is allocated.
 TEST(Synth, OversizedDefinitionsAreRefusedBeforeTheyAllocate) {
     const std::string longTone = R"({ "tone": 440, "seconds": 300 })";
+    // At the lowest rate, so that reaching the budget costs the test little.
     std::string nested = longTone;
     for (int i = 0; i < 12; ++i) nested = R"({ "mix": [ )" + nested + " ] }";
-    std::string wide = R"({ "mix": [ )";
+    nested.insert(1, R"( "rate": 8000,)");
+    std::string wide = R"({ "rate": 8000, "mix": [ )";
     for (int i = 0; i < 100; ++i) wide += (i ? ", " : "") + longTone;
     wide += " ] }";
     struct Case {
@@ -145,7 +147,7 @@ TEST(Synth, OversizedDefinitionsAreRefusedBeforeTheyAllocate) {
         {"rest held 1e30 beats", R"({ "melody": "R:1e30 C4" })", "/clip/melody: a generated clip lasts at most 300 seconds"},
         {"mixes nested deep", nested, "too many long parts, or mixes nested too deep)"},
         {"a hundred long parts", wide, "too many long parts, or mixes nested too deep)"},
-        {"a part that starts late", R"({ "sequence": [ { "tone": 440, "seconds": 300 }, { "at": 300, "tone": 440, "seconds": 300 } ] })",
+        {"a part that starts late", R"({ "rate": 8000, "sequence": [ { "tone": 440, "seconds": 300 }, { "at": 300, "tone": 440, "seconds": 300 } ] })",
          "a generated clip lasts at most 300 seconds"},
     };
     for (const Case& c : cases) {
@@ -159,8 +161,9 @@ TEST(Synth, OversizedDefinitionsAreRefusedBeforeTheyAllocate) {
                 << c.what << ": " << m;
         }
     }
-    EXPECT_EQ(make(R"({ "mix": [ { "tone": 440, "seconds": 300 }, { "tone": 660, "seconds": 300 } ] })")->frames(),
-              300u * 22050u)
+    EXPECT_EQ(make(R"({ "rate": 8000, "mix": [ { "tone": 440, "seconds": 300 }, { "tone": 660, "seconds": 300 } ] })")
+                  ->frames(),
+              300u * 8000u)
         << "two clips of the longest length still fit";
 }
 
