@@ -265,6 +265,18 @@ const UnreadableCase kUnreadableCases[] = {
          writeBytes(f, bytes);
      },
      "damaged"},
+    {"pages_never_used",
+     [](const fs::path& f) {
+         // Two pages beyond every table: SQLite's check reports them over several lines,
+         // "*** in database main ***\nPage 3 is never used\nPage 4 ...", logged as one.
+         writeRealStore(f, 3);
+         std::string bytes = readBytes(f);
+         const auto pages = static_cast<std::uint32_t>(bytes.size() / 4096 + 2);
+         bytes.append(2 * 4096, '\0');
+         for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<char>(pages >> (8 * (3 - i)));
+         writeBytes(f, bytes);
+     },
+     "damaged: *** in database main ***; Page"},
     {"unknown_version",
      [](const fs::path& f) {
          writeRealStore(f, 3);
