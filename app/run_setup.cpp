@@ -17,6 +17,26 @@
 
 namespace bayguard {
 
+namespace {
+constexpr std::size_t kUntilPatternLimit = 256;
+// The library's backtracking matcher takes exponential time on patterns like (a|aa)*b;
+// its polynomial one (no back-references) takes time in proportion to the text.
+#ifdef _GLIBCXX_RELEASE
+constexpr auto kUntilSyntax = std::regex::ECMAScript | std::regex_constants::__polynomial;
+#else
+constexpr auto kUntilSyntax = std::regex::ECMAScript;
+#endif
+}  // namespace
+
+bool untilMatches(const std::regex& pattern, std::string_view line) {
+    if (line.size() > kUntilTextLimit) line = line.substr(0, kUntilTextLimit);
+    try {
+        return std::regex_search(line.begin(), line.end(), pattern);
+    } catch (const std::regex_error&) {
+        return false;  // the matcher gave up (too complex for this line): not a match
+    }
+}
+
 void say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 std::optional<PreparedRun> prepareRun(const RunOptions& o, bool headless, std::uint64_t defaultSeed) {
@@ -26,8 +46,13 @@ std::optional<PreparedRun> prepareRun(const RunOptions& o, bool headless, std::u
     }
     PreparedRun run;
     if (o.until) {
+        if (o.until->size() > kUntilPatternLimit) {
+            say(fmt::format("bayguard: --until: a pattern is at most {} characters, this one has {}", kUntilPatternLimit,
+                            o.until->size()));
+            return std::nullopt;
+        }
         try {
-            run.until.emplace(*o.until, std::regex::ECMAScript);
+            run.until.emplace(*o.until, kUntilSyntax);
         } catch (const std::regex_error& e) {
             say(fmt::format("bayguard: --until: not a valid pattern: {}", e.what()));
             return std::nullopt;

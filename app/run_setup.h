@@ -7,6 +7,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/options.h"
@@ -28,6 +29,12 @@ struct PreparedRun {
 // The end of every run: says when an --until pattern was not seen, writes the --record
 // file and flushes the store; returns the exit status (2 when the record is lost).
 [[nodiscard]] int finishRun(const RunOptions& options, engine::Engine& engine, int status);
+
+// Whether an --until pattern matches a log line. The pattern sees at most the first
+// kUntilTextLimit characters of the line: the library's matcher recurses once per
+// character, so a long line could run it out of stack.
+constexpr std::size_t kUntilTextLimit = 1024;
+[[nodiscard]] bool untilMatches(const std::regex& pattern, std::string_view line);
 
 // A line on standard error, for messages of the runners themselves.
 void say(const std::string& line);

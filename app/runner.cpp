@@ -32,8 +32,11 @@ void loadStartScene(engine::SceneManager& scenes, const RunOptions& o) {
     if (o.scene) {
         const std::string& s = *o.scene;
         bool numeric = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-        if (numeric) index = std::stoi(s);
-        else if (auto i = scenes.list().indexOf(s)) index = *i;
+        if (numeric) {
+            // Digits beyond any build index are no index either (and no int).
+            if (s.size() > 9) throw engine::DataError("--scene", "", "no scene with build index " + s.substr(0, 40));
+            index = std::stoi(s);
+        } else if (auto i = scenes.list().indexOf(s)) index = *i;
         else throw engine::DataError("--scene", "", "no scene named \"" + s + "\" in the scene list");
         if (!scenes.list().at(index))
             throw engine::DataError("--scene", "", "no scene with build index " + s);
@@ -73,7 +76,7 @@ int runHeadless(const RunOptions& o) {
     bool matched = false;
     int listener = -1;
     if (until) listener = eng.log().addListener([&](std::string_view line) {
-        if (!matched && std::regex_search(line.begin(), line.end(), *until)) matched = true;
+        if (!matched && untilMatches(*until, line)) matched = true;
     });
 
     // The picture's size is known before the first scene starts, so what it lays out or

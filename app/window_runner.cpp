@@ -111,7 +111,7 @@ int runWindowed(const RunOptions& o) {
     bool matched = false;
     int listener = -1;
     if (until) listener = eng.log().addListener([&](std::string_view line) {
-        if (!matched && std::regex_search(line.begin(), line.end(), *until)) matched = true;
+        if (!matched && untilMatches(*until, line)) matched = true;
     });
     try {
         loadStartScene(*scenes, o);

@@ -45,6 +45,7 @@
 
 #include "engine/core/data_error.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/field_codec.h"
 #include "engine/scene/json_walker.h"
 
 namespace engine {
@@ -84,7 +85,7 @@ public:
         allowKeys(doc, {"format", "parameters", "joints", "entry", "states", "transitions"});
         if (doc.contains("format"))
             at("format", [&] {
-                if (doc["format"] != kFormat) fail("unknown format " + doc["format"].dump() + ", expected \"bayguard-anim/1\"");
+                if (doc["format"] != kFormat) fail("unknown format " + jsonExcerpt(doc["format"]) + ", expected \"bayguard-anim/1\"");
             });
         if (doc.contains("parameters")) at("parameters", [&] { readParameters(doc["parameters"]); });
         if (doc.contains("joints")) at("joints", [&] { readJoints(doc["joints"]); });

@@ -109,6 +109,16 @@ std::optional<nlohmann::json> readObject(const std::filesystem::path& file, std:
     return std::nullopt;
 }
 
+// Asset names are paths under the content folder, exactly as graph and clip names are:
+// nothing absolute, nothing climbing out, no other separators, no NUL.
+bool insideContent(std::string_view name, std::string* error, const char* kind) {
+    const bool ok = !name.empty() && name.front() != '/' && name.find("..") == std::string_view::npos &&
+                    name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+    if (!ok && error)
+        *error = std::string("a ") + kind + " is named by its path under the content folder, like \"tex/robot\"";
+    return ok;
+}
+
 }  // namespace
 
 // {"color": C, "size": [w, h], "stripe": C2, "stripes": N}: a solid texture, or bands of
@@ -180,6 +190,7 @@ void Assets::addMaterial(std::string name, std::shared_ptr<Material> material) {
 
 std::shared_ptr<Texture> Assets::texture(std::string_view name, std::string* error) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    if (!insideContent(name, error, "texture or sprite")) return nullptr;
     std::shared_ptr<Texture> t;
     std::error_code ec;
     auto png = contentDir_ / (std::string(name) + ".png");
@@ -213,6 +224,7 @@ std::shared_ptr<Sprite> Assets::sprite(std::string_view name, std::string* error
 
 std::shared_ptr<Material> Assets::material(std::string_view name, std::string* error) {
     if (auto it = materials_.find(name); it != materials_.end()) return it->second;
+    if (!insideContent(name, error, "material")) return nullptr;
     std::shared_ptr<Material> m;
     std::error_code ec;
     auto described = contentDir_ / (std::string(name) + ".json");

@@ -31,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_error.h"
+#include "engine/scene/field_codec.h"
 #include "engine/scene/json_walker.h"
 
 namespace engine {
@@ -40,6 +41,9 @@ using json = nlohmann::json;
 namespace {
 
 constexpr double kMaxSeconds = 300;
+// Sound a whole definition may place, over all its parts and levels of mixing: four
+// clips of the longest length.
+constexpr double kBudgetSeconds = 4 * kMaxSeconds;
 constexpr double kTwoPi = 6.283185307179586;
 
 enum class Wave { Sine, Square, Triangle, Saw };
@@ -127,7 +131,7 @@ private:
                 else if (w == "square") s.wave = Wave::Square;
                 else if (w == "triangle") s.wave = Wave::Triangle;
                 else if (w == "saw") s.wave = Wave::Saw;
-                else fail("expected a wave: \"sine\", \"square\", \"triangle\" or \"saw\", got " + v["wave"].dump());
+                else fail("expected a wave: \"sine\", \"square\", \"triangle\" or \"saw\", got " + jsonExcerpt(v["wave"]));
             });
         if (v.contains("volume"))
             at("volume", [&] {
@@ -145,9 +149,17 @@ private:
         return s;
     }
 
-    // Adds `n` samples from `gen(i)` into `out` at `start`, shaped by the envelope.
+    // Adds `n` samples from `gen(i)` into `out` at `start`, shaped by the envelope. Every
+    // part placed counts against the definition's budget, checked before anything is
+    // allocated, so neither a long note nor a deep or wide mix can take the memory or
+    // the minutes that rendering it would need.
     void place(std::vector<double>& out, std::size_t start, std::size_t n, const Shape& s,
-               const std::function<double(std::size_t)>& gen) const {
+               const std::function<double(std::size_t)>& gen) {
+        checkLength(start + n);
+        if (static_cast<double>(spent_ + n) > kBudgetSeconds * rate_)
+            fail("a sound definition renders at most 1200 seconds of sound in all its parts together; this one needs "
+                 "more (too many long parts, or mixes nested too deep)");
+        spent_ += n;
         if (start + n > out.size()) out.resize(start + n, 0.0);
         double attack = s.attack * rate_, release = s.release * rate_;
         for (std::size_t i = 0; i < n; ++i) {
@@ -160,11 +172,16 @@ private:
         }
     }
 
-    std::size_t count(double secs) const { return static_cast<std::size_t>(std::llround(secs * rate_)); }
+    std::size_t count(double secs) const {
+        if (!(secs * rate_ <= kMaxSeconds * rate_)) fail("a generated clip lasts at most 300 seconds");
+        return static_cast<std::size_t>(std::llround(secs * rate_));
+    }
 
     void checkLength(std::size_t samples) const {
         if (static_cast<double>(samples) > kMaxSeconds * rate_) fail("a generated clip lasts at most 300 seconds");
     }
+
+    std::size_t spent_ = 0;  // samples placed so far, in all parts
 
     // Renders one definition into `out` from sample `start`.
     void node(const json& v, std::vector<double>& out, std::size_t start, bool top) {

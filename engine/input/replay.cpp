@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,15 @@ namespace engine {
 using json = nlohmann::json;
 
 namespace {
+
+bool fitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max(); }
+
+// What the recorder writes for a value: never a non-finite number (JSON has none; the
+// library would write null, which no replay reads).
+float finiteValue(float v) {
+    if (std::isnan(v)) return 0.0f;
+    return std::clamp(v, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+}
 
 struct EventReader {
     std::string_view file;
@@ -38,9 +48,12 @@ struct EventReader {
         if (!v.is_boolean()) fail(key, "expected true or false");
         return v.get<bool>();
     }
+    // Values are kept as floats, so a number beyond float range would become infinite
+    // (and a recording of the run could not be read back): it is refused.
     float number(const char* key) const {
         const json& v = need(key);
-        if (!v.is_number() || !std::isfinite(v.get<double>())) fail(key, "expected a number");
+        if (!v.is_number()) fail(key, "expected a number");
+        if (!fitsFloat(v.get<double>())) fail(key, "a number from -3.4e38 to 3.4e38 is expected");
         return v.get<float>();
     }
 };
@@ -49,7 +62,8 @@ const char* kKinds[] = {"key", "axis", "button", "click", "slider", "tap", "insp
 
 Vec2 pixelOf(const EventReader& r, const char* key) {
     const json& p = r.need(key);
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() || !fitsFloat(p[0].get<double>()) ||
+        !fitsFloat(p[1].get<double>()))
         r.fail(key, "expected [x, y] in pixels");
     return {p[0].get<float>(), p[1].get<float>()};
 }
@@ -178,24 +192,24 @@ json replayJson(const std::vector<InputEvent>& events) {
     for (const auto& e : events) {
         json o;
         if (e.frame) o["frame"] = *e.frame;
-        else o["t"] = std::round(e.t * 1e6) / 1e6;
+        else o["t"] = std::isfinite(e.t) ? std::round(e.t * 1e6) / 1e6 : 0.0;
         switch (e.kind) {
             case InputEvent::Kind::Key: o["key"] = std::string(keyName(e.key)), o["down"] = e.down; break;
-            case InputEvent::Kind::Axis: o["axis"] = e.name, o["value"] = e.value; break;
+            case InputEvent::Kind::Axis: o["axis"] = e.name, o["value"] = finiteValue(e.value); break;
             case InputEvent::Kind::Button: o["button"] = e.name, o["held"] = e.down; break;
             case InputEvent::Kind::Click: o["click"] = e.name; break;
-            case InputEvent::Kind::Slider: o["slider"] = e.name, o["value"] = e.value; break;
-            case InputEvent::Kind::Tap: o["tap"] = json::array({e.pixel.x, e.pixel.y}); break;
+            case InputEvent::Kind::Slider: o["slider"] = e.name, o["value"] = finiteValue(e.value); break;
+            case InputEvent::Kind::Tap: o["tap"] = json::array({finiteValue(e.pixel.x), finiteValue(e.pixel.y)}); break;
             case InputEvent::Kind::Inspect: o["inspect"] = e.name; break;
             case InputEvent::Kind::Touch:
-                o["touch"] = json::array({e.pixel.x, e.pixel.y});
+                o["touch"] = json::array({finiteValue(e.pixel.x), finiteValue(e.pixel.y)});
                 o["phase"] = phaseName(e.phase);
                 o["id"] = e.pointer;
                 break;
             case InputEvent::Kind::Pad:
                 o["pad"] = e.name;
                 if (isPadButtonName(e.name)) o["held"] = e.down;
-                else o["value"] = e.value;
+                else o["value"] = finiteValue(e.value);
                 break;
         }
         a.push_back(std::move(o));

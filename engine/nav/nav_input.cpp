@@ -13,7 +13,8 @@ namespace engine::detail {
 
 namespace {
 
-constexpr char kMagic[8] = {'B', 'G', 'N', 'A', 'V', '0', '0', '1'};
+// Version 2 carries a checksum of the tile after its size; older files are baked again.
+constexpr char kMagic[8] = {'B', 'G', 'N', 'A', 'V', '0', '0', '2'};
 
 class Fnv {
 public:
@@ -30,6 +31,12 @@ public:
 private:
     std::uint64_t h_ = 14695981039346656037ull;
 };
+
+std::uint64_t checksum(const std::vector<unsigned char>& data) {
+    Fnv h;
+    h.bytes(data.data(), data.size());
+    return h.get();
+}
 
 }  // namespace
 
@@ -67,10 +74,11 @@ std::optional<std::vector<unsigned char>> readNavCache(const std::filesystem::pa
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;  // not cached yet: nothing to say
     char magic[8];
-    std::uint64_t storedKey = 0, size = 0;
+    std::uint64_t storedKey = 0, size = 0, storedSum = 0;
     in.read(magic, sizeof magic);
     in.read(reinterpret_cast<char*>(&storedKey), sizeof storedKey);
     in.read(reinterpret_cast<char*>(&size), sizeof size);
+    in.read(reinterpret_cast<char*>(&storedSum), sizeof storedSum);
     if (!in || std::memcmp(magic, kMagic, sizeof magic) != 0) {
         why = "not a navigation cache file";
         return std::nullopt;
@@ -81,7 +89,7 @@ std::optional<std::vector<unsigned char>> readNavCache(const std::filesystem::pa
     }
     std::error_code ec;
     auto total = std::filesystem::file_size(file, ec);
-    if (ec || size == 0 || total != sizeof magic + 2 * sizeof(std::uint64_t) + size) {
+    if (ec || size == 0 || total != sizeof magic + 3 * sizeof(std::uint64_t) + size) {
         why = "cut short or padded";
         return std::nullopt;
     }
@@ -89,6 +97,10 @@ std::optional<std::vector<unsigned char>> readNavCache(const std::filesystem::pa
     in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size));
     if (!in) {
         why = "cannot be read";
+        return std::nullopt;
+    }
+    if (checksum(data) != storedSum) {
+        why = "is damaged (its checksum does not match)";
         return std::nullopt;
     }
     return data;
@@ -110,6 +122,8 @@ bool writeNavCache(const std::filesystem::path& file, std::uint64_t key, const s
         out.write(kMagic, sizeof kMagic);
         out.write(reinterpret_cast<const char*>(&key), sizeof key);
         out.write(reinterpret_cast<const char*>(&size), sizeof size);
+        const std::uint64_t sum = checksum(data);
+        out.write(reinterpret_cast<const char*>(&sum), sizeof sum);
         out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
         if (!out) {
             why = "cannot write " + temp.string();

@@ -3,6 +3,7 @@
 #include "engine/nav/internal/nav_mesh.h"
 
 #include <cstring>
+#include <limits>
 
 #include <DetourAlloc.h>
 
@@ -10,9 +11,81 @@ namespace engine::detail {
 
 namespace {
 constexpr int kSearchNodes = 4096;
+
+std::size_t align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+
+// Detour trusts a tile's header and indices completely: counts that lie about the data's
+// size, or indices past their arrays, make it read and write outside the tile. Data from
+// the cache is checked against its own size and counts before Detour sees it.
+std::string tileProblem(const std::vector<unsigned char>& data) {
+    if (data.size() < sizeof(dtMeshHeader)) return "shorter than a tile header";
+    dtMeshHeader h;
+    std::memcpy(&h, data.data(), sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return "not a tile of this Detour version";
+    for (int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                      h.detailTriCount, h.bvNodeCount, h.offMeshConCount, h.offMeshBase})
+        if (count < 0) return "a negative count in the tile header";
+    const auto n = [](int c) { return static_cast<std::size_t>(c); };
+    const std::size_t vertsAt = align4(sizeof(dtMeshHeader));
+    const std::size_t polysAt = vertsAt + align4(sizeof(float) * 3 * n(h.vertCount));
+    const std::size_t linksAt = polysAt + align4(sizeof(dtPoly) * n(h.polyCount));
+    const std::size_t detailMeshesAt = linksAt + align4(sizeof(dtLink) * n(h.maxLinkCount));
+    const std::size_t detailVertsAt = detailMeshesAt + align4(sizeof(dtPolyDetail) * n(h.detailMeshCount));
+    const std::size_t detailTrisAt = detailVertsAt + align4(sizeof(float) * 3 * n(h.detailVertCount));
+    const std::size_t bvAt = detailTrisAt + align4(4 * n(h.detailTriCount));
+    const std::size_t offMeshAt = bvAt + align4(sizeof(dtBVNode) * n(h.bvNodeCount));
+    const std::size_t end = offMeshAt + align4(sizeof(dtOffMeshConnection) * n(h.offMeshConCount));
+    if (end > data.size()) return "the tile header counts more than the data holds";
+    if (h.offMeshBase + static_cast<long long>(h.offMeshConCount) != h.polyCount) return "the off-mesh count does not add up";
+    if (h.detailMeshCount < h.offMeshBase) return "fewer detail meshes than polygons";
+
+    const auto* base = data.data();
+    auto polyAt = [&](int i) {
+        dtPoly p;
+        std::memcpy(&p, base + polysAt + sizeof(dtPoly) * n(i), sizeof p);
+        return p;
+    };
+    for (int i = 0; i < h.polyCount; ++i) {
+        const dtPoly p = polyAt(i);
+        const bool offMesh = p.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+        if (offMesh != (i >= h.offMeshBase)) return "a polygon of the wrong kind";
+        if (p.vertCount > DT_VERTS_PER_POLYGON || p.vertCount < (offMesh ? 2 : 3)) return "a polygon with a bad vertex count";
+        for (int v = 0; v < p.vertCount; ++v) {
+            if (p.verts[v] >= h.vertCount) return "a polygon vertex past the vertices";
+            const unsigned nei = p.neis[v];
+            if (nei != 0 && !(nei & DT_EXT_LINK) && static_cast<int>(nei) - 1 >= h.polyCount)
+                return "a polygon neighbour past the polygons";
+        }
+        if (offMesh) continue;
+        dtPolyDetail d;
+        std::memcpy(&d, base + detailMeshesAt + sizeof(dtPolyDetail) * n(i), sizeof d);
+        if (n(d.vertBase) + d.vertCount > n(h.detailVertCount) || n(d.triBase) + d.triCount > n(h.detailTriCount))
+            return "a detail mesh past the detail data";
+        for (std::size_t t = 0; t < d.triCount; ++t) {
+            const unsigned char* tri = base + detailTrisAt + 4 * (n(static_cast<int>(d.triBase)) + t);
+            for (int k = 0; k < 3; ++k)
+                if (tri[k] >= p.vertCount + d.vertCount) return "a detail triangle past its vertices";
+        }
+    }
+    for (int i = 0; i < h.bvNodeCount; ++i) {
+        dtBVNode node;
+        std::memcpy(&node, base + bvAt + sizeof(dtBVNode) * n(i), sizeof node);
+        if (node.i >= h.polyCount || node.i == std::numeric_limits<int>::min()) return "a search-tree node past the polygons";
+    }
+    for (int i = 0; i < h.offMeshConCount; ++i) {
+        dtOffMeshConnection c;
+        std::memcpy(&c, base + offMeshAt + sizeof(dtOffMeshConnection) * n(i), sizeof c);
+        if (c.poly >= h.polyCount) return "an off-mesh connection past the polygons";
+    }
+    return {};
 }
+}  // namespace
 
 std::unique_ptr<NavMesh> NavMesh::fromData(const std::vector<unsigned char>& data, std::string& why) {
+    if (std::string problem = tileProblem(data); !problem.empty()) {
+        why = "holds a damaged tile (" + problem + ")";
+        return nullptr;
+    }
     std::unique_ptr<NavMesh> m(new NavMesh);
     m->mesh_ = dtAllocNavMesh();
     m->query_ = dtAllocNavMeshQuery();

@@ -1,7 +1,9 @@
 // Readers of the shared field kinds: numbers in arrays, colours, references.
 #include "engine/scene/field_codec.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace engine {
 
@@ -17,6 +19,48 @@ std::string jsonKindName(const json& v) {
         case json::value_t::object: return "an object";
         default: return "a value";
     }
+}
+
+std::string jsonExcerpt(const json& v) {
+    constexpr std::size_t kMax = 40;
+    if (v.is_string()) {
+        const auto& text = v.get_ref<const std::string&>();
+        if (text.size() <= kMax) return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+        std::string cut = json(text.substr(0, kMax)).dump(-1, ' ', false, json::error_handler_t::replace);
+        cut.insert(cut.size() - 1, "...");
+        return "a string " + cut;
+    }
+    if (v.is_primitive()) return v.dump();
+    // Arrays and objects: only a few levels are written, so a deeply nested value
+    // cannot run the writer out of stack.
+    std::string out;
+    struct Walk {
+        std::string& out;
+        std::size_t max;
+        void operator()(const json& x, int depth) {
+            if (out.size() > max) return;
+            if (x.is_array() || x.is_object()) {
+                if (depth > 3) {
+                    out += x.is_array() ? "[...]" : "{...}";
+                    return;
+                }
+                out += x.is_array() ? '[' : '{';
+                bool first = true;
+                for (auto it = x.begin(); it != x.end() && out.size() <= max; ++it) {
+                    if (!first) out += ',';
+                    first = false;
+                    if (x.is_object()) out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + ":";
+                    (*this)(*it, depth + 1);
+                }
+                out += x.is_array() ? ']' : '}';
+            } else {
+                out += x.dump(-1, ' ', false, json::error_handler_t::replace);
+            }
+        }
+    };
+    Walk{out, kMax}(v, 0);
+    if (out.size() > kMax) out = out.substr(0, kMax) + "...";
+    return jsonKindName(v) + " " + out;
 }
 
 std::string pointerStep(std::string_view key) {
@@ -35,6 +79,10 @@ void readFloats(float* out, std::size_t n, const json& v, FieldReadContext& ctx)
         if (!v[i].is_number()) {
             PointerScope at(ctx, i);
             ctx.fail("expected a number, got " + jsonKindName(v[i]));
+        }
+        if (!(std::fabs(v[i].get<double>()) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+            PointerScope at(ctx, i);
+            ctx.fail("number out of range");
         }
         out[i] = v[i].get<float>();
     }

@@ -48,6 +48,9 @@ struct RecordTable {
 };
 
 std::string jsonKindName(const json& v);
+// A value for a message: short scalars as written, anything else by its kind with the
+// start of its text; never the whole of a deep or long value.
+std::string jsonExcerpt(const json& v);
 
 // ---- plain values -------------------------------------------------------------------
 
@@ -64,6 +67,9 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void read(T& out, const json& v, FieldReadContext& ctx) {
+        if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(
+                                             std::numeric_limits<long long>::max()))
+            ctx.fail("integer out of range");
         if (v.is_number_integer()) {
             auto n = v.get<long long>();
             if (n < static_cast<long long>(std::numeric_limits<T>::min()) ||
@@ -89,6 +95,8 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void read(T& out, const json& v, FieldReadContext& ctx) {
         if (!v.is_number()) ctx.fail("expected a number, got " + jsonKindName(v));
+        if (!(std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<T>::max())))
+            ctx.fail("number out of range");
         out = v.get<T>();
     }
     static json write(T v) { return v; }

@@ -2,6 +2,7 @@
 // fields, then the references, which are resolved once every object exists.
 #include "engine/scene/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -44,7 +45,7 @@ public:
             if (!kTopKeys.count(it.key())) at(it.key(), [&] { ctx_.fail("unknown key \"" + it.key() + "\""); });
         at("format", [&] {
             if (!doc.contains("format")) ctx_.fail("missing \"format\": \"bayguard-scene/1\"");
-            if (doc["format"] != kFormat) ctx_.fail("unknown format " + doc["format"].dump() + ", expected \"bayguard-scene/1\"");
+            if (doc["format"] != kFormat) ctx_.fail("unknown format " + jsonExcerpt(doc["format"]) + ", expected \"bayguard-scene/1\"");
         });
         at("name", [&] {
             if (!doc.contains("name") || !doc["name"].is_string()) ctx_.fail("missing the scene's \"name\" string");
@@ -148,9 +149,10 @@ private:
             });
         }
         readTransform(g, keys);
-        for (auto& [key, reader] : objectKeys()) {
-            if (auto it = keys.find(key); it != keys.end()) {
+        for (auto& entry : objectKeys()) {
+            if (auto it = keys.find(entry.first); it != keys.end()) {
                 ctx_.holder = &g;
+                const ObjectKeyReader& reader = entry.second;
                 atPointer(it->second.pointer, [&] { reader(g, *it->second.value, ctx_); });
             }
         }
@@ -280,6 +282,31 @@ private:
 
 }  // namespace
 
+namespace {
+// Copying, comparing or writing a JSON value recurses once per level, so the readers
+// refuse files nested deeper than any game data is before parsing them.
+constexpr std::size_t kMaxJsonDepth = 256;
+
+std::size_t jsonNestingDepth(std::string_view text) {
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
 void registerObjectKey(std::string key, ObjectKeyReader reader) { objectKeys()[std::move(key)] = std::move(reader); }
 
 json readJsonFile(const std::filesystem::path& file, std::string_view shownName) {
@@ -287,13 +314,24 @@ json readJsonFile(const std::filesystem::path& file, std::string_view shownName)
     if (!in) throw SceneError(std::string(shownName), "", "cannot open the file");
     std::stringstream text;
     text << in.rdbuf();
+    return parseJsonText(text.str(), shownName);
+}
+
+json parseJsonText(const std::string& body, std::string_view shownName) {
+    if (std::size_t depth = jsonNestingDepth(body); depth > kMaxJsonDepth)
+        throw SceneError(std::string(shownName), "",
+                         "arrays and objects nested " + std::to_string(depth) + " deep; at most " +
+                             std::to_string(kMaxJsonDepth) + " are read");
     try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        // what() carries "line L, column C" after the error id.
+        return json::parse(body);
+    } catch (const json::exception& e) {
+        // A syntax error, or a number beyond double range (1e400); what() carries
+        // "line L, column C" after the error id, and may quote a huge token: cut it short.
         std::string what = e.what();
         auto at = what.find("] ");
-        throw SceneError(std::string(shownName), "", "not valid JSON: " + (at == std::string::npos ? what : what.substr(at + 2)));
+        if (at != std::string::npos) what = what.substr(at + 2);
+        if (what.size() > 160) what = what.substr(0, 157) + "...";
+        throw SceneError(std::string(shownName), "", "not valid JSON: " + what);
     }
 }
 

@@ -18,6 +18,9 @@ namespace engine {
 
 // Reads a file as JSON, or throws SceneError with the line and column of a parse error.
 [[nodiscard]] nlohmann::json readJsonFile(const std::filesystem::path& file, std::string_view shownName);
+// The same for text already read: a syntax error, a number beyond double range or
+// nesting deeper than any data file's is a DataError naming `shownName`.
+[[nodiscard]] nlohmann::json parseJsonText(const std::string& text, std::string_view shownName);
 
 // Builds (does not load) the scene of `file`. `shownName` is how messages name the file.
 [[nodiscard]] std::unique_ptr<Scene> buildSceneFile(Engine& engine, const std::filesystem::path& file,

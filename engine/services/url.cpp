@@ -17,6 +17,24 @@ bool plainAddress(std::string_view a) {
     return std::all_of(a.begin(), a.end(), [](unsigned char c) { return unreserved(c) || c == '@' || c == '+'; });
 }
 
+// A mail link opened from data names one plain address and may carry a subject and a
+// body, nothing else: no second recipient, no attachment, no header of the mail program.
+std::string mailtoProblem(std::string_view rest) {
+    if (rest.empty()) return "a mail link without an address";
+    const auto query = rest.find('?');
+    if (!plainAddress(rest.substr(0, query))) return "a mail link to anything but one plain e-mail address";
+    if (query == std::string_view::npos) return {};
+    std::string_view fields = rest.substr(query + 1);
+    while (true) {
+        const auto amp = fields.find('&');
+        const std::string_view field = fields.substr(0, amp);
+        if (field.rfind("subject=", 0) != 0 && field.rfind("body=", 0) != 0)
+            return "a mail link may carry only a subject and a body";
+        if (amp == std::string_view::npos) return {};
+        fields = fields.substr(amp + 1);
+    }
+}
+
 }  // namespace
 
 std::string percentEncode(std::string_view text) {
@@ -46,7 +64,7 @@ std::string urlProblem(std::string_view url) {
         if (rest.size() < 3 || rest.substr(0, 2) != "//" || rest[2] == '/') return "a web address without a host";
         return {};
     }
-    if (scheme == "mailto") return rest.empty() ? "a mail link without an address" : "";
+    if (scheme == "mailto") return mailtoProblem(rest);
     return "only http, https and mailto addresses are opened";
 }
 

@@ -128,14 +128,16 @@ struct Store::Impl {
         return std::nullopt;
     }
 
-    void write(std::string_view key, const Value& value) const {
+    bool write(std::string_view key, const Value& value) const {
         if (const auto* d = std::get_if<double>(&value); d && std::isnan(*d)) {
             if (log) log(fmt::format("store {}: not saving \"{}\": NaN is not a number to keep", label(), key));
-            return;
+            return false;
         }
         bindText(upsert.get(), 1, key);
         bindValue(upsert.get(), 2, value);
-        if (!run(upsert.get())) report(fmt::format("could not save \"{}\"", key));
+        if (run(upsert.get())) return true;
+        report(fmt::format("could not save \"{}\"", key));
+        return false;
     }
 };
 
@@ -212,7 +214,7 @@ std::vector<Store::Entry> Store::list() const {
 void Store::setInt(std::string_view key, int value) { impl_->write(key, Value(static_cast<std::int64_t>(value))); }
 void Store::setFloat(std::string_view key, float value) { impl_->write(key, Value(static_cast<double>(value))); }
 void Store::setString(std::string_view key, std::string_view value) { impl_->write(key, Value(std::string(value))); }
-void Store::set(std::string_view key, const Value& value) { impl_->write(key, value); }
+bool Store::set(std::string_view key, const Value& value) { return impl_->write(key, value); }
 
 void Store::remove(std::string_view key) {
     bindText(impl_->erase.get(), 1, key);

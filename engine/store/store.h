@@ -58,7 +58,7 @@ public:
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
-    void set(std::string_view key, const Value& value);
+    bool set(std::string_view key, const Value& value);  // false when it was not saved
     void remove(std::string_view key);
     void clear();  // removes every key
     void flush();  // a durable sync point: what was set survives losing power from here

@@ -36,6 +36,7 @@ struct Checked {
     Verdict verdict = Verdict::Failed;
     Database db;
     std::string detail;  // the reason when Unreadable, the error when Failed
+    bool keptAside = false;  // the file found was unreadable and is now kept aside
 };
 
 bool meansUnreadable(int rc) {
@@ -43,8 +44,26 @@ bool meansUnreadable(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// SQLite's integrity reports run over several lines ("*** in database main ***\nPage 3:
+// ..."): a log line holds one, cut to a readable length.
+std::string oneLine(std::string text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            if (!out.empty() && out.back() != ' ') out += "; ";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == ';')) out.pop_back();
+    if (out.size() > 300) out = out.substr(0, 297) + "...";
+    return out;
+}
+
 std::string describeError(sqlite3* db) {
-    std::string text = sqlite3_errmsg(db);
+    std::string text = oneLine(sqlite3_errmsg(db));
     if (const int systemError = sqlite3_system_errno(db); systemError != 0) {
         text += fmt::format(" ({})", std::strerror(systemError));
     }
@@ -71,7 +90,7 @@ std::string columnText(sqlite3_stmt* statement, int column) {
 std::string exec(sqlite3* db, const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return {};
-    std::string text = message ? message : sqlite3_errmsg(db);
+    std::string text = oneLine(message ? message : sqlite3_errmsg(db));
     sqlite3_free(message);
     return text;
 }
@@ -129,8 +148,9 @@ Checked checkIntact(Checked checked, const fs::path& file) {
                               [&](sqlite3_stmt* s) { problems.push_back(columnText(s, 0)); });
     if (rc != SQLITE_OK) return fromError(std::move(checked.db), rc, file);
     if (problems.size() == 1 && problems.front() == "ok") return checked;
-    const std::string first = problems.empty() ? std::string("no check result") : problems.front();
-    return unreadable(std::move(checked.db), "damaged: " + first);
+    const std::string first = problems.empty() ? std::string("no check result") : oneLine(problems.front());
+    const std::string more = problems.size() > 1 ? fmt::format(" (and {} more problems)", problems.size() - 1) : "";
+    return unreadable(std::move(checked.db), "damaged: " + first + more);
 }
 
 Checked openAndCheck(const fs::path& file) {
@@ -202,14 +222,26 @@ Checked openReadyOrAside(const fs::path& file, const Store::LogSink& log) {
         return {Verdict::Failed, nullptr,
                 fmt::format("cannot start a fresh store {}: {}", file.string(), fresh.detail)};
     }
+    fresh.keptAside = true;
     return fresh;
 }
 
 }  // namespace
 
 OpenedDatabase openStoreFile(const fs::path& file, const Store::LogSink& log) {
+    std::error_code ec;
+    const bool existed = fs::exists(file, ec);
+    const auto sizeBefore = existed ? fs::file_size(file, ec) : 0;
     Checked checked = openReadyOrAside(file, log);
     if (checked.verdict == Verdict::Failed) return {nullptr, std::move(checked.detail)};
+    // A file that is there but holds no settings (0 bytes, or a database whose first
+    // write was rolled back) is started afresh; the log says so, once.
+    if (existed && checked.verdict == Verdict::Fresh && !checked.keptAside && log) {
+        log(sizeBefore == 0
+                ? fmt::format("store {} was empty (0 bytes); started from defaults", file.string())
+                : fmt::format("store {} held no settings (its first write never completed); started from defaults",
+                              file.string()));
+    }
     if (std::string error = prepareFile(checked.db.get(), checked.verdict == Verdict::Fresh); !error.empty()) {
         return {nullptr, fmt::format("cannot set up store {}: {}", file.string(), error)};
     }

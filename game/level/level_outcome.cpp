@@ -89,7 +89,7 @@ void LevelManager::RetryLevel() {
 
 void LevelManager::NextLevel() {
     engine().setTimeScale(1);
-    if (Current == static_cast<int>(Levels.size())) return;
+    if (Current >= static_cast<int>(Levels.size())) return;
     GameManager& gm = GameManager::Instance();
     gm.CurrentLevel += 1;
     gm.SessionStatus = 1;

@@ -1,6 +1,9 @@
 // The cross-scene state and the coin balance.
 #include "game/progress/game_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -31,7 +34,12 @@ int GameManager::GetCoins() const {
 
 void GameManager::SetCoins(int coins) {
     auto& s = progress::settings();
-    int total = GetCoins() + coins;
+    // In 64 bits, then kept to the int range: a balance near the limit stays at the limit
+    // instead of wrapping round to a negative one (or a positive one, going down).
+    const std::int64_t sum = static_cast<std::int64_t>(GetCoins()) + coins;
+    const int total = static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (total != sum) progress::log("coins: " + std::to_string(sum) + " is out of range; kept at " + std::to_string(total));
     s.setInt("coins", total);
     progress::log("coins set: " + std::to_string(s.getInt("coins", 0)));
 }

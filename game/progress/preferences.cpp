@@ -1,12 +1,16 @@
 // The progress record and its five keys.
 #include "game/progress/preferences.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "game/progress/settings.h"
 
 namespace {
+// Far beyond the levels the game has; a stored level past it is damage, not progress.
+constexpr int kMaxLevel = 1000;
+
 std::unique_ptr<Preferences>& slot() {
     static std::unique_ptr<Preferences> instance;
     return instance;
@@ -30,6 +34,11 @@ void Preferences::Load() {
     auto& s = progress::settings();
     _isRate = s.getInt("israte", 0);
     _level = s.getInt("level", 1);
+    if (_level < 1 || _level > kMaxLevel) {
+        const int stored = _level;
+        _level = std::clamp(_level, 1, kMaxLevel);
+        progress::log("level: stored " + std::to_string(stored) + " is out of range; kept at " + std::to_string(_level));
+    }
     _coins = s.getInt("coins1", 0);
     _rateUs = s.getInt("rateUs", 1);
     _score = s.getInt("score", 0);

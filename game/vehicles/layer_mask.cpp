@@ -7,7 +7,7 @@ void engine::FieldCodec<LayerMask>::read(LayerMask& out, const json& v, FieldRea
     if (v.is_number_integer()) {
         auto n = v.get<long long>();
         if (n < 0 || n > static_cast<long long>(std::numeric_limits<std::uint32_t>::max()))
-            ctx.fail("a layer mask is 32 bits, got " + v.dump());
+            ctx.fail("a layer mask is 32 bits, got " + jsonExcerpt(v));
         out.value = static_cast<std::uint32_t>(n);
         return;
     }

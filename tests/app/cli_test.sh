@@ -83,6 +83,75 @@ store)
   grep -q 'settings.db' "$work/err" || fail "no line about the unreadable store: $(cat "$work/err")"
   ls "$d" | grep -q 'settings.db.unreadable' || fail "not kept aside: $(ls "$d")"
   ;;
+hostile_arguments)
+  # Each is refused with exit 2 and a first line naming the option; none runs or crashes.
+  while IFS='|' read -r args want; do
+    # shellcheck disable=SC2086
+    timeout 20 "$bin" --headless --data-dir "$work/d" $args 2>"$work/err"; code=$?
+    [ "$code" -eq 2 ] || fail "$args: exit $code: $(head -c 300 "$work/err")"
+    head -n 1 "$work/err" | grep -qF -- "$want" || fail "$args: message: $(head -c 300 "$work/err")"
+  done <<'CASES'
+--scene 2147483648|--scene: /: no scene with build index 2147483648
+--scene 99999999999999999999999|no scene with build index
+--seconds nan|--seconds: expected a number of seconds above 0
+--seconds inf|--seconds: expected a number of seconds above 0
+--seconds 1e400|--seconds: expected a number of seconds above 0
+--frames 1e23|--frames: expected a whole number from 1
+--frames 18446744073709551616|--frames: expected a whole number from 1
+--frames -3|--frames: expected a whole number from 1
+--seed -1|--seed: expected a whole number from 0
+--seed 1.5|--seed: expected a whole number from 0
+--at nan --screenshot x.png|--at: expected a number of seconds from 0
+CASES
+  long_pattern="$(head -c 300 /dev/zero | tr '\0' 'a')"
+  "$bin" --headless --until "$long_pattern" --data-dir "$work/d" 2>"$work/err"; code=$?
+  [ "$code" -eq 2 ] && grep -q -- '--until: a pattern is at most 256 characters' "$work/err" || fail "long pattern: $code"
+  # A pattern the matcher would backtrack on, against a log line of 300 000 characters.
+  name="$(head -c 300000 /dev/zero | tr '\0' 'a')"
+  printf '{"format": "bayguard-scene/1", "name": "%s", "objects": []}' "$name" >"$work/long.json"
+  timeout 60 "$bin" --headless --scene-file "$work/long.json" --until '(a|aa)*b' --frames 3 --data-dir "$work/d" \
+    2>/dev/null; code=$?
+  [ "$code" -eq 1 ] || fail "--until on a long line: exit $code (want 1: not seen)"
+  ;;
+hostile_data)
+  # Numbers beyond double or float range, and nesting deeper than any data file.
+  check() {  # FILE-ARGS... ; want: exit 2, one line, the message
+    want="$1"; shift
+    timeout 20 "$bin" --headless --frames 3 --data-dir "$work/d" "$@" 2>"$work/err"; code=$?
+    [ "$code" -eq 2 ] || fail "$*: exit $code: $(head -c 300 "$work/err")"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$*: want one line: $(head -c 300 "$work/err")"
+    grep -qF -- "$want" "$work/err" || fail "$*: message: $(cat "$work/err")"
+  }
+  check "huge_number.json: /: not valid JSON: number overflow parsing '1e400'" --scene-file "$fixtures/huge_number.json"
+  check "huge_number_replay.json: /: not valid JSON: number overflow parsing '1e400'" \
+    --scene-file "$fixtures/switch.json" --replay "$fixtures/huge_number_replay.json"
+  check "beyond_float_replay.json: /0/value: a number from -3.4e38 to 3.4e38 is expected" \
+    --scene-file "$fixtures/switch.json" --replay "$fixtures/beyond_float_replay.json"
+  { head -c 200000 /dev/zero | tr '\0' '['; head -c 200000 /dev/zero | tr '\0' ']'; } >"$work/deep.json"
+  check "deep.json: /: arrays and objects nested 200000 deep; at most 256 are read" --scene-file "$work/deep.json"
+  check "deep.json: /: arrays and objects nested 200000 deep" --scene-file "$fixtures/switch.json" --replay "$work/deep.json"
+  ;;
+store_refusals)
+  d="$work/d"
+  "$bin" store set coins 200 --data-dir "$d" || fail "set"
+  while IFS='|' read -r key value want; do
+    "$bin" store set "$key" "$value" --data-dir "$d" 2>"$work/err"; code=$?
+    [ "$code" -eq 2 ] || fail "set '$key' '$value': exit $code"
+    grep -qF -- "$want" "$work/err" || fail "set '$key' '$value': message: $(cat "$work/err")"
+  done <<'CASES'
+coins|99999999999999999999|is out of range for a stored int
+coins|-99999999999999999999|is out of range for a stored int
+speed|1.0e400|is out of range for a stored float
+|5|the key is empty
+CASES
+  [ "$("$bin" store list --data-dir "$d")" = "coins = 200" ] || fail "a refused value was stored: $("$bin" store list --data-dir "$d")"
+  # A write the disk refuses (here: past the file-size limit) exits 1 with the reason.
+  big="$(head -c 100000 /dev/zero | tr '\0' 'x')"
+  ( trap '' XFSZ; ulimit -f 64; "$bin" store set blob "\"$big\"" --data-dir "$d" ) 2>"$work/err"; code=$?
+  [ "$code" -eq 1 ] || fail "failed write: exit $code: $(cat "$work/err")"
+  grep -q 'could not save "blob"' "$work/err" || fail "failed write: message: $(cat "$work/err")"
+  [ "$("$bin" store get coins --data-dir "$d")" = "200" ] || fail "the old value was lost"
+  ;;
 *) fail "unknown case $case" ;;
 esac
 echo "PASS $case"

@@ -1,6 +1,10 @@
 // The progress record and the cross-scene state on the stored settings.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <utility>
+
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
 #include "game/progress/game_manager.h"
@@ -55,6 +59,36 @@ TEST_F(Progress, SetCoinsAddsAndNeverReplaces) {
         EXPECT_FALSE(store().has("coins1")) << "the record's balance is another key";
     }
     EXPECT_NE(e->log().lines().back().find("coins: -20"), std::string::npos);
+}
+
+// A balance or level near the int limit (a damaged or edited store) neither wraps round
+// nor is undefined: it stays at the limit and the log says so once.
+TEST_F(Progress, BalanceAndLevelOutOfRangeAreClampedWithALogLine) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        std::int64_t stored;
+        int add;
+        int expected;
+        bool logged;
+    };
+    for (const Case& c : {Case{kMax - 100, 200, kMax, true}, Case{kMax, 200, kMax, true},
+                          Case{kMin + 10, -50, kMin, true}, Case{std::int64_t{1} << 40, 200, kMax, true},
+                          Case{kMax - 200, 200, kMax, false}}) {
+        store().set("coins", engine::Store::Value(c.stored));
+        const std::size_t before = e->log().lines().size();
+        GameManager::Instance().SetCoins(c.add);
+        EXPECT_EQ(store().getInt("coins", 0), c.expected) << c.stored;
+        int clampLines = 0;
+        for (std::size_t i = before; i < e->log().lines().size(); ++i)
+            clampLines += e->log().lines()[i].find("is out of range; kept at") != std::string::npos;
+        EXPECT_EQ(clampLines, c.logged ? 1 : 0) << c.stored;
+    }
+    for (auto [stored, expected] : {std::pair{kMax, 1000}, std::pair{-7, 1}, std::pair{0, 1}, std::pair{12, 12}}) {
+        Preferences::ResetInstanceForTests();
+        store().setInt("level", stored);
+        EXPECT_EQ(Preferences::Instance().Level(), expected) << stored;
+    }
+    EXPECT_NE(e->log().lines().back().find("level: stored 0 is out of range; kept at 1"), std::string::npos);
 }
 
 TEST_F(Progress, EveryPropertySetWritesAllFiveKeys) {

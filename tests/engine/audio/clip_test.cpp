@@ -126,6 +126,47 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// Definitions a few hundred bytes long that would need gigabytes or minutes: refused by
+// the sample budget before anything of that size is allocated.
+TEST(Synth, OversizedDefinitionsAreRefusedBeforeTheyAllocate) {
+    const std::string longTone = R"({ "tone": 440, "seconds": 300 })";
+    // At the lowest rate, so that reaching the budget costs the test little.
+    std::string nested = longTone;
+    for (int i = 0; i < 12; ++i) nested = R"({ "mix": [ )" + nested + " ] }";
+    nested.insert(1, R"( "rate": 8000,)");
+    std::string wide = R"({ "rate": 8000, "mix": [ )";
+    for (int i = 0; i < 100; ++i) wide += (i ? ", " : "") + longTone;
+    wide += " ] }";
+    struct Case {
+        const char* what;
+        std::string def;
+        const char* message;  // the end of the message
+    };
+    const Case cases[] = {
+        {"note held 1e30 beats", R"({ "melody": "C4:1e30" })", "/clip/melody: a generated clip lasts at most 300 seconds"},
+        {"rest held 1e30 beats", R"({ "melody": "R:1e30 C4" })", "/clip/melody: a generated clip lasts at most 300 seconds"},
+        {"mixes nested deep", nested, "too many long parts, or mixes nested too deep)"},
+        {"a hundred long parts", wide, "too many long parts, or mixes nested too deep)"},
+        {"a part that starts late", R"({ "rate": 8000, "sequence": [ { "tone": 440, "seconds": 300 }, { "at": 300, "tone": 440, "seconds": 300 } ] })",
+         "a generated clip lasts at most 300 seconds"},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)make(c.def);
+            ADD_FAILURE() << "rendered: " << c.what;
+        } catch (const engine::DataError& e) {
+            const std::string m = e.what();
+            const std::string want = c.message;
+            EXPECT_TRUE(m.size() >= want.size() && m.compare(m.size() - want.size(), want.size(), want) == 0)
+                << c.what << ": " << m;
+        }
+    }
+    EXPECT_EQ(make(R"({ "rate": 8000, "mix": [ { "tone": 440, "seconds": 300 }, { "tone": 660, "seconds": 300 } ] })")
+                  ->frames(),
+              300u * 8000u)
+        << "two clips of the longest length still fit";
+}
+
 // ---- WAV files ----------------------------------------------------------------------
 
 std::vector<std::uint8_t> header(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,

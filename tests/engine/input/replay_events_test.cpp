@@ -2,6 +2,9 @@
 // message naming the event and the key.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_error.h"
@@ -56,6 +59,11 @@ TEST(ReplayEvents, BadTouchAndPadEventsNameWhereAndWhat) {
         {R"({ "t": 1, "pad": "Turbo", "value": 1 })", "r.json: /0/pad: unknown controller input \"Turbo\""},
         {R"({ "t": 1, "pad": "A", "value": 1 })", "r.json: /0: missing \"held\""},
         {R"({ "t": 1, "pad": "LeftX", "value": 1, "held": true })", "r.json: /0/held: unknown key"},
+        // Beyond float range: kept as a float it would be infinite and record as null.
+        {R"({ "t": 1, "axis": "Forward", "value": 1e39 })", "r.json: /0/value: a number from -3.4e38 to 3.4e38"},
+        {R"({ "t": 1e300, "axis": "Forward", "value": 1 })", "r.json: /0/t: a number from -3.4e38 to 3.4e38"},
+        {R"({ "t": 1, "tap": [1e39, 0] })", "r.json: /0/tap: expected [x, y] in pixels"},
+        {R"({ "t": 1, "pad": "LeftX", "value": -1e300 })", "r.json: /0/value: a number from -3.4e38 to 3.4e38"},
     };
     for (const Case& c : cases) {
         json doc = json::array({json::parse(c.event)});
@@ -66,6 +74,23 @@ TEST(ReplayEvents, BadTouchAndPadEventsNameWhereAndWhat) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// The recorder never writes a value that JSON cannot hold, so every recording reads back.
+TEST(ReplayEvents, RecordingOfNonFiniteValuesReadsBack) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<engine::InputEvent> events(3);
+    events[0].kind = engine::InputEvent::Kind::Axis, events[0].name = "Forward", events[0].value = inf;
+    events[1].kind = engine::InputEvent::Kind::Slider, events[1].name = "/S", events[1].value = std::nanf("");
+    events[2].kind = engine::InputEvent::Kind::Tap, events[2].pixel = {-inf, 3};
+    const std::string written = engine::replayJson(events).dump();
+    EXPECT_EQ(written.find("null"), std::string::npos) << written;
+    auto again = engine::parseReplay(json::parse(written), "rec.json");
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[0].value, std::numeric_limits<float>::max());
+    EXPECT_EQ(again[1].value, 0.0f);
+    EXPECT_EQ(again[2].pixel.x, -std::numeric_limits<float>::max());
+    EXPECT_EQ(again[2].pixel.y, 3.0f);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The navigation mesh cache: a second load of the same level reads the mesh from disk,
 // changed geometry bakes anew, a damaged file is baked over, no data directory no cache.
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "nav_fixture.h"
 
@@ -67,6 +69,72 @@ TEST(Cache, NoDataDirectoryMeansNoCache) {
     EXPECT_EQ(w.linesWith("nav: baked navlevel"), 1);
     World again(scene(kFloorAndWall));
     EXPECT_EQ(again.linesWith("nav: baked navlevel"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The cache file: magic, key, payload size, payload checksum (FNV-1a), then the tile.
+constexpr std::size_t kHeader = 32;
+
+std::string readFile(const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+void writeFile(const std::filesystem::path& f, const std::string& bytes) {
+    std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+}
+std::uint64_t fnv(const std::string& bytes, std::size_t from) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::size_t i = from; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    return h;
+}
+
+struct Damage {
+    const char* name;
+    bool resum;                         // write a matching checksum, as a forged or buggy writer would
+    void (*apply)(std::string& tile);   // the tile's bytes, after the file header
+    const char* logged;                 // part of the one log line
+};
+
+void setInt(std::string& tile, std::size_t at, int v) { std::memcpy(tile.data() + at, &v, sizeof v); }
+
+const Damage kDamage[] = {
+    {"garbled_payload", false, [](std::string& t) { t[t.size() / 2] ^= 0x5a; }, "checksum does not match"},
+    // dtMeshHeader: magic, version, x, y, layer, userId, polyCount, vertCount, maxLinkCount, ...
+    {"poly_count_lies", true, [](std::string& t) { setInt(t, 6 * 4, 1 << 20); }, "counts more than the data holds"},
+    {"negative_count", true, [](std::string& t) { setInt(t, 7 * 4, -5); }, "a negative count"},
+    {"link_count_lies", true, [](std::string& t) { setInt(t, 8 * 4, 1 << 28); }, "counts more than the data holds"},
+    {"not_a_tile", true, [](std::string& t) { setInt(t, 0, 0x12345678); }, "not a tile of this Detour version"},
+};
+
+TEST(Cache, DamagedOrLyingTileIsRebakedWithOneLine) {
+    for (const Damage& d : kDamage) {
+        SCOPED_TRACE(d.name);
+        TempDir dir;
+        { World first(scene(kFloorAndWall), dir.path); }
+        auto file = std::filesystem::directory_iterator(dir.path / "navcache")->path();
+        std::string bytes = readFile(file);
+        ASSERT_GT(bytes.size(), kHeader + 200);
+        std::string tile = bytes.substr(kHeader);
+        d.apply(tile);
+        bytes.replace(kHeader, std::string::npos, tile);
+        if (d.resum) {
+            const std::uint64_t sum = fnv(bytes, kHeader);
+            std::memcpy(bytes.data() + 24, &sum, sizeof sum);
+        }
+        writeFile(file, bytes);
+        {
+            World second(scene(kFloorAndWall), dir.path);
+            EXPECT_EQ(second.linesWith("baking again"), 1);
+            EXPECT_EQ(second.linesWith(d.logged), 1);
+            EXPECT_EQ(second.linesWith("nav: baked navlevel"), 1);
+            EXPECT_TRUE(second.nav->findPath({0, 0, -5}, {0, 0, 5}));
+        }
+        World third(scene(kFloorAndWall), dir.path);
+        EXPECT_EQ(third.linesWith("nav: loaded from cache"), 1) << "the new bake replaced it";
+    }
 }
 
 }  // namespace

@@ -213,7 +213,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad vector", R"([{"name":"A","position":[1,2]}])",
                 "content/scenes/Bad.json: /objects/0/position: expected an array of 3 numbers, got an array"},
         BadCase{"wrong format", R"!({"format":"bayguard-scene/9","name":"Bad","objects":[]})!",
-                "content/scenes/Bad.json: /format: unknown format \"bayguard-scene/9\", expected \"bayguard-scene/1\""}));
+                "content/scenes/Bad.json: /format: unknown format \"bayguard-scene/9\", expected \"bayguard-scene/1\""},
+        BadCase{"format of a nested value", R"!({"format":[[[[[[[[1]]]]]]]],"name":"Bad","objects":[]})!",
+                "content/scenes/Bad.json: /format: unknown format an array [[[[[...]]]]], expected \"bayguard-scene/1\""},
+        BadCase{"float beyond float range", R"([{"name":"A","components":[{"type":"Holder","speed":1e300}]}])",
+                "content/scenes/Bad.json: /objects/0/components/0/speed: number out of range"},
+        BadCase{"vector beyond float range", R"([{"name":"A","position":[0,-1e39,0]}])",
+                "content/scenes/Bad.json: /objects/0/position/1: number out of range"},
+        BadCase{"integer beyond 64 bits", R"([{"name":"A","components":[{"type":"Holder","number":18446744073709551615}]}])",
+                "content/scenes/Bad.json: /objects/0/components/0/number: integer out of range"}));
+
+// Text that is no data file the game could read: one DataError naming the file, never
+// an escaping library exception or a recursion as deep as the file.
+TEST(JsonText, BadTextIsOneMessageNamingTheFile) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string longNumber = "[1" + std::string(5000, '0') + "]";
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"t": 1e400})", "x.json: /: not valid JSON: number overflow parsing '1e400'"},
+        {R"([-1e400])", "x.json: /: not valid JSON: number overflow parsing '-1e400'"},
+        {deep, "x.json: /: arrays and objects nested 100000 deep; at most 256 are read"},
+        {"{\"s\": \"[[[[\", \"d\": [[1]]}", ""},  // brackets inside strings are not nesting
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)engine::parseJsonText(c.text, "x.json");
+            EXPECT_EQ(c.message, "") << "read: " << c.text.substr(0, 40);
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    try {
+        (void)engine::parseJsonText(longNumber, "x.json");
+        FAIL() << "a number of 5000 digits read";
+    } catch (const engine::DataError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 250u) << "the message quotes the whole token";
+    }
+}
 
 TEST_F(SceneFiles, UnparsableFileNamesLineAndColumnAndLeavesTheLoadedSceneAlone) {
     auto dir = std::filesystem::temp_directory_path() / ("bg_scene_" + std::to_string(::getpid()));

@@ -70,7 +70,8 @@ TEST_F(StoreFileTest, EmptyFileIsANewStore) {
     EXPECT_TRUE(store->list().empty());
     store->setInt("x", 1);
     EXPECT_EQ(store->getInt("x"), 1);
-    EXPECT_TRUE(log.lines.empty());
+    ASSERT_EQ(log.lines.size(), 1u) << "one line says the file was empty";
+    EXPECT_NE(log.lines[0].find("was empty (0 bytes)"), std::string::npos) << log.lines[0];
     EXPECT_TRUE(asideFiles(dir.path()).empty());
 }
 
@@ -264,6 +265,18 @@ const UnreadableCase kUnreadableCases[] = {
          writeBytes(f, bytes);
      },
      "damaged"},
+    {"pages_never_used",
+     [](const fs::path& f) {
+         // Two pages beyond every table: SQLite's check reports them over several lines,
+         // "*** in database main ***\nPage 3 is never used\nPage 4 ...", logged as one.
+         writeRealStore(f, 3);
+         std::string bytes = readBytes(f);
+         const auto pages = static_cast<std::uint32_t>(bytes.size() / 4096 + 2);
+         bytes.append(2 * 4096, '\0');
+         for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<char>(pages >> (8 * (3 - i)));
+         writeBytes(f, bytes);
+     },
+     "damaged: *** in database main ***; Page"},
     {"unknown_version",
      [](const fs::path& f) {
          writeRealStore(f, 3);
@@ -339,6 +352,21 @@ TEST_P(UnreadableStoreTest, IsKeptAsideWithOneLogLineAndAFreshStoreOpens) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableStoreTest, ::testing::ValuesIn(kUnreadableCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFileTest, DatabaseWithoutSettingsIsANewStoreWithOneLine) {
+    // What a first start that was killed before its table was committed leaves behind.
+    runSql(file, "CREATE TABLE t (a); DROP TABLE t");
+    ASSERT_GT(fs::file_size(file), 0u);
+    auto store = store_test::openStore(file, log);
+    EXPECT_TRUE(store->list().empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("held no settings"), std::string::npos) << log.lines[0];
+    store->setInt("x", 1);
+    store.reset();
+    auto reopened = store_test::openStore(file, log);
+    EXPECT_EQ(reopened->getInt("x"), 1);
+    EXPECT_EQ(log.lines.size(), 1u) << "a store with settings opens without a word";
+}
 
 TEST_F(StoreFileTest, EachUnreadableFileGetsItsOwnName) {
     writeBytes(file, garbage(1000));
