@@ -16,6 +16,13 @@ public:
     std::shared_ptr<Material> material;
     bool castShadows = true;
 
+    // What the drawing samples: the material's texture, else the model's own.
+    [[nodiscard]] const std::shared_ptr<Texture>& shownTexture() const {
+        static const std::shared_ptr<Texture> none;
+        if (material && material->mainTexture) return material->mainTexture;
+        return mesh ? mesh->texture : none;
+    }
+
 protected:
     void onEnable() override;
     void onDisable() override;

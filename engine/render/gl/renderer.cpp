@@ -289,7 +289,7 @@ void Renderer::Impl::drawLoose(MeshRenderer& r, const Frustum& view) {
         surface.set("uWave", Vec3{w.waveHeight, w.waveLength, w.waveSpeed});
     }
     glVertexAttrib4f(3, 1, 1, 1, 1);
-    cache.bindTexture(r.material ? r.material->mainTexture : nullptr);
+    cache.bindTexture(r.shownTexture());
     const bool plane = water && r.mesh->name == "plane";
     // A mirroring scale turns every triangle over.
     const bool mirrored = nm[0] * (nm[4] * nm[8] - nm[5] * nm[7]) - nm[3] * (nm[1] * nm[8] - nm[2] * nm[7]) +
