@@ -19,11 +19,14 @@ class Part:
     def __init__(self, material):
         self.material = material
         self.pos, self.nrm, self.uv, self.idx = [], [], [], []
+        # A part that must not show a skin's pattern samples one texel of it.
+        self.fixed_uv = None
 
     def quad(self, a, b, c, d, uv=((0, 0), (1, 0), (1, 1), (0, 1)), inside=None):
         n = _facing(_normal(a, b, c), a, inside)
         base = len(self.pos)
         for p, t in zip((a, b, c, d), uv):
+            t = self.fixed_uv or t
             self.pos.append(tuple(p))
             self.nrm.append(n)
             self.uv.append(tuple(t))
@@ -33,6 +36,7 @@ class Part:
         n = _facing(_normal(a, b, c), a, inside)
         base = len(self.pos)
         for p, t in zip((a, b, c), uv):
+            t = self.fixed_uv or t
             self.pos.append(tuple(p))
             self.nrm.append(n)
             self.uv.append(tuple(t))
@@ -205,6 +209,14 @@ class Model:
     @staticmethod
     def part(node, material):
         return node["parts"].setdefault(material, Part(material))
+
+    @staticmethod
+    def accent(node, material, uv=(0.25, 0.5)):
+        """A part on a skinned node that keeps its own colour: it samples the skin's
+        light stripe (the skins are bands of a colour and near-white)."""
+        p = Model.part(node, material)
+        p.fixed_uv = uv
+        return p
 
     def write(self, path):
         path = pathlib.Path(path)

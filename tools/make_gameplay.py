@@ -7,6 +7,7 @@ script); the scene file is what the game reads.
 import json
 import pathlib
 
+import gameplay_art
 import gameplay_enemies
 import gameplay_rescue
 
@@ -526,6 +527,7 @@ def main():
             canvas(),
         ],
     }
+    gameplay_art.dress(scene)
     OUT.write_text(json.dumps(scene, indent=1) + "\n")
     print(f"wrote {OUT.relative_to(ROOT)}")
 

@@ -31,20 +31,20 @@ def jetski():
     box(p, (0, 0.28, -0.25), (1.2, 0.42, 1.9), top_scale=0.96)
     wedge(p, (0, 0.07, 1.1), 1.15, 0.9, 0.42)
     box(p, (0, 0.55, 0.55), (0.8, 0.2, 0.7), top_scale=0.8)  # the cowl in front of the bars
-    d = Model.part(hull, dark)
+    d = Model.accent(hull, dark)
     box(d, (0, 0.6, -0.5), (0.5, 0.2, 1.0), top_scale=0.85)   # seat
     cylinder(d, (0, 0.82, 0.45), 0.05, 0.4)                    # steering column
     cylinder(d, (0, 0.98, 0.45), 0.045, 0.9, axis="x")         # handlebars
     box(d, (0, 0.05, -1.15), (0.5, 0.12, 0.12))                # jet nozzle
-    t = Model.part(hull, white)
+    t = Model.accent(hull, white)
     box(t, (0, 0.5, -0.25), (1.22, 0.05, 1.6))                 # rub stripe
     rider = m.node("rider", t=(0, 0.7, -0.45))
     rp = Model.part(rider, m.material("robot", WHITE))
     box(rp, (0, 0.42, 0), (0.46, 0.5, 0.34), top_scale=1.1)
     box(rp, (-0.3, 0.5, 0.25), (0.12, 0.12, 0.5))
     box(rp, (0.3, 0.5, 0.25), (0.12, 0.12, 0.5))
-    sphere(Model.part(rider, m.material("helmet", "#ffd34d")), (0, 0.95, 0.02), 0.2, squash=(1, 1.05, 1.1))
-    box(Model.part(rider, m.material("visor", "#45f0ff")), (0, 0.95, 0.17), (0.3, 0.09, 0.08))
+    sphere(Model.accent(rider, m.material("helmet", "#ffd34d")), (0, 0.95, 0.02), 0.2, squash=(1, 1.05, 1.1))
+    box(Model.accent(rider, m.material("visor", "#45f0ff")), (0, 0.95, 0.17), (0.3, 0.09, 0.08))
     m.write(OUT / "jetski.gltf")
 
 
@@ -56,15 +56,15 @@ def aircraft():
     cylinder(p, (0, 0.5, 0.1), 0.42, 2.6, sides=8, axis="z", radius_top=0.34)
     cylinder(p, (0, 0.5, 1.6), 0.34, 0.4, sides=8, axis="z", radius_top=0.12)
     cylinder(p, (0, 0.6, -1.5), 0.36, 0.8, sides=8, axis="z", radius_top=0.42)
-    sphere(Model.part(body, m.material("glass", GLASS)), (0, 0.92, 0.55), 0.36, squash=(0.9, 0.6, 1.5))
-    w = Model.part(body, white)
+    sphere(Model.accent(body, m.material("glass", GLASS)), (0, 0.92, 0.55), 0.36, squash=(0.9, 0.6, 1.5))
+    w = Model.accent(body, white)
     box(w, (0, 0.45, 0.1), (5.2, 0.1, 1.0), top_scale=0.97)
     box(w, (0, 1.15, -1.5), (0.1, 0.9, 0.6), top_scale=0.6)
     box(w, (0, 0.72, -1.55), (1.8, 0.08, 0.5))
-    r = Model.part(body, m.material("tips", "#e53935"))
+    r = Model.accent(body, m.material("tips", "#e53935"))
     box(r, (-2.55, 0.45, 0.1), (0.14, 0.12, 1.0))
     box(r, (2.55, 0.45, 0.1), (0.14, 0.12, 1.0))
-    d = Model.part(body, dark)
+    d = Model.accent(body, dark)
     box(d, (0, 0.5, 1.85), (1.4, 0.12, 0.05))
     cylinder(d, (0, 0.5, 1.82), 0.09, 0.12, axis="z")
     gear = m.node("gear", t=(0, 0.1, 0.3))
@@ -84,13 +84,13 @@ def _robot(name, paint_color, accent, dark_color, head_joint):
     p = Model.part(body, paint)
     box(p, (0, 0.45, 0), (0.9, 0.8, 0.5), top_scale=1.08)
     box(p, (0, 0.02, 0), (0.6, 0.15, 0.4))
-    box(Model.part(body, acc), (0, 0.55, 0.26), (0.5, 0.3, 0.05))
-    box(Model.part(body, dark), (-0.28, 0.9, -0.05), (0.12, 0.25, 0.12))
+    box(Model.accent(body, acc), (0, 0.55, 0.26), (0.5, 0.3, 0.05))
+    box(Model.accent(body, dark), (-0.28, 0.9, -0.05), (0.12, 0.25, 0.12))
     if head_joint:
         head = m.node("head", parent="body", t=(0, 0.9, 0))
-        hp, hv, y = Model.part(head, paint), Model.part(head, visor), 0.22
+        hp, hv, y = Model.part(head, paint), Model.accent(head, visor), 0.22
     else:
-        hp, hv, y = p, Model.part(body, visor), 1.12
+        hp, hv, y = p, Model.accent(body, visor), 1.12
     box(hp, (0, y, 0), (0.5, 0.42, 0.45), top_scale=0.9)
     box(hv, (0, y + 0.03, 0.23), (0.4, 0.12, 0.03))
     cylinder(hp, (0.15, y + 0.3, 0), 0.02, 0.25)
@@ -99,9 +99,9 @@ def _robot(name, paint_color, accent, dark_color, head_joint):
         a = Model.part(arm, paint)
         sphere(a, (0, 0, 0), 0.17)
         box(a, (0, -0.35, 0), (0.22, 0.62, 0.22))
-        box(Model.part(arm, dark), (0, -0.72, 0), (0.18, 0.14, 0.18))
+        box(Model.accent(arm, dark), (0, -0.72, 0), (0.18, 0.14, 0.18))
         if side == "right":
-            g = Model.part(arm, dark)
+            g = Model.accent(arm, dark)
             box(g, (0, -0.7, 0.25), (0.15, 0.15, 0.6))
             cylinder(g, (0, -0.7, 0.6), 0.05, 0.2, axis="z")
     for side, sx in (("left", -1), ("right", 1)):
@@ -132,7 +132,7 @@ def transformer():
     sphere(ap, (0.8, 0, 0), 0.16)
     head = m.node("head", t=(0, 1.9, 0))
     box(Model.part(head, robot), (0, 0.2, 0), (0.45, 0.4, 0.4), top_scale=0.9)
-    box(Model.part(head, m.material("visor", "#45f0ff")), (0, 0.22, 0.2), (0.36, 0.1, 0.03))
+    box(Model.accent(head, m.material("visor", "#45f0ff")), (0, 0.22, 0.2), (0.36, 0.1, 0.03))
     m.write(OUT / "transformer.gltf")
 
 
@@ -336,6 +336,38 @@ def buildings():
     m.write(OUT / "buildings.gltf")
 
 
+def _foam_ring(part, half, width, y, seed):
+    """A ragged flat band round a square footprint, just above the still water: the waves
+    cover and uncover it, so it reads as foam lapping at the walls."""
+    import random
+    rng = random.Random(seed)
+    steps = 10
+    for side in range(4):
+        for k in range(steps):
+            s0, s1 = -half + 2 * half * k / steps, -half + 2 * half * (k + 1) / steps
+            w0, w1 = width * rng.uniform(0.4, 1.2), width * rng.uniform(0.4, 1.2)
+            pts = [(s0, half), (s1, half), (s1, half + w1), (s0, half + w0)]
+            rot = [lambda a, b: (a, b), lambda a, b: (b, -a), lambda a, b: (-a, -b), lambda a, b: (-b, a)][side]
+            q = [(rot(a, b)[0], y, rot(a, b)[1]) for a, b in pts]
+            part.quad(*q, inside=(0, y - 1, 0))
+
+
+def foam():
+    m = Model()
+    white = m.material("foam", "#eef7fb")
+    ring = m.node("block")
+    _foam_ring(Model.part(ring, white), 6.0, 1.1, 0.02, 3)
+    shore = m.node("shore")
+    p = Model.part(shore, white)
+    import random
+    rng = random.Random(5)
+    for k in range(60):
+        x0, x1 = -150 + 5 * k, -150 + 5 * (k + 1)
+        p.quad((x0, 0.03, -0.2), (x1, 0.03, -0.2), (x1, 0.03, -rng.uniform(0.6, 1.8)), (x0, 0.03, -rng.uniform(0.6, 1.8)),
+               inside=(0, -1, 0))
+    m.write(OUT / "foam.gltf")
+
+
 def main():
     jetski()
     aircraft()
@@ -346,6 +378,7 @@ def main():
     camp()
     props()
     buildings()
+    foam()
     print("wrote", ", ".join(sorted(p.name for p in OUT.glob("*.gltf"))))
 
 

@@ -247,9 +247,7 @@ std::shared_ptr<const Mesh> Assets::mesh(std::string_view name, std::string* err
     }
     auto m = primitiveMesh(name);
     if (!m) {
-        if (error)
-            *error = "no mesh \"" + std::string(name) +
-                     "\" (box, sphere, cylinder, capsule, plane, or a model file content/NAME.gltf or .glb)";
+        if (error) *error = "no mesh \"" + std::string(name) + "\" (box, sphere, cylinder, capsule or plane)";
         return nullptr;
     }
     meshes_.emplace(std::string(name), m);

@@ -32,7 +32,8 @@ public:
     std::shared_ptr<Sprite> sprite(std::string_view name, std::string* error = nullptr);
     std::shared_ptr<Material> material(std::string_view name, std::string* error = nullptr);
     // A mesh is a primitive ("box"), a whole model ("models/jetski": content/models/
-    // jetski.gltf or .glb) or one node of a model ("models/jetski#hull").
+    // jetski.gltf or .glb) or one node of a model ("models/jetski#hull"); the message for
+    // a name that leads nowhere lists the primitives.
     std::shared_ptr<const Mesh> mesh(std::string_view name, std::string* error = nullptr);
     // A model's node tree (its meshes are published through mesh()).
     const GltfModel* model(std::string_view name, std::string* error = nullptr);
