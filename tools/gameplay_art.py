@@ -155,6 +155,14 @@ def dress_effects(objects):
              "components": [effects.smoke(rate=5, startSize=0.6, startLifetime=2.0)]})
 
 
+def dress_sounds(objects):
+    # The blast of an enemy's death gets its own explosion, apart from "target neutralised".
+    blast = _find(objects, "/Audio/Blast")
+    for c in (blast or {}).get("components", []):
+        if c.get("type") == "AudioSource":
+            c["clip"] = "sfx/explosion"
+
+
 def dress(scene):
     objects = scene["objects"]
     for path, model, materials in RIGS:
@@ -165,4 +173,5 @@ def dress(scene):
     dress_people(objects)
     dress_camp(objects)
     dress_effects(objects)
+    dress_sounds(objects)
     city_dressing.dress(objects)
