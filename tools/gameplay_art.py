@@ -163,6 +163,25 @@ def dress_sounds(objects):
             c["clip"] = "sfx/explosion"
 
 
+FORM_ICONS = {"Fly": "ui/icon_aircraft", "Robot": "ui/icon_robot", "JetSki": "ui/icon_jetski", "ChangeToJetski": "ui/icon_jetski"}
+
+
+def dress_controls(objects):
+    """Form icons on the buttons that change form, to the left of their labels."""
+    controls = _find(objects, "/Canvas/HUD/Controls")
+    for panel in (controls or {}).get("children", []):
+        for b in panel.get("children", []):
+            icon = FORM_ICONS.get(b["name"])
+            if not icon or not any(c.get("type") == "Button" for c in b.get("components", [])):
+                continue
+            for c in b.get("children", []):
+                if c["name"] == "Label":
+                    c["rect"] = dict(c["rect"], pos=[24, 0], size=[-48, 0])
+            b.setdefault("children", []).append({"name": "Icon", "rect": {
+                "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0.5, 0.5], "pos": [30, 0], "size": [50, 50]},
+                "components": [{"type": "Image", "sprite": icon, "color": "#ffffff", "raycastTarget": False}]})
+
+
 def dress(scene):
     objects = scene["objects"]
     for path, model, materials in RIGS:
@@ -174,4 +193,5 @@ def dress(scene):
     dress_camp(objects)
     dress_effects(objects)
     dress_sounds(objects)
+    dress_controls(objects)
     city_dressing.dress(objects)

@@ -14,6 +14,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "content" / "scenes"
 sys.path.insert(0, str(ROOT / "tools"))
 from make_gameplay import LEVELS  # noqa: E402
+import frontend_art
 
 # Our own placeholder addresses: nothing here points at anyone else's pages.
 SITE = "https://bayguard.example"
@@ -427,6 +428,7 @@ def vehicle_select():
 def main():
     for doc in (tap_to_play(), main_menu(), level_select(), vehicle_select()):
         out = SCENES / f"{doc['name']}.json"
+        frontend_art.dress(doc)
         out.write_text(json.dumps(doc, indent=1) + "\n")
         print(f"wrote {out.relative_to(ROOT)}")
 
