@@ -107,15 +107,19 @@ def dress_enemies(objects):
 
 
 def dress_camp(objects):
-    camp = _find(objects, "/Camp")
-    if not camp:
+    """The tent camp stands at the camp's place for good (under /CampSite, which is always
+    on); /Camp is the marker shown while a civilian is aboard: a green arrow over it."""
+    camp, site = _find(objects, "/Camp"), _find(objects, "/CampSite")
+    if not camp or not site:
         return
     for c in camp.get("children", []):
         if c["name"] == "Tent":
             c.pop("scale", None)
-            c["position"] = [0, 0, 0]
-            c["components"] = [_renderer("models/camp#camp")]
-            c["children"] = [{"name": "flag", "position": [3.0, 3.75, 5.3], "components": [_renderer("models/camp#flag")]}]
+            c["position"] = [0, 7, 4.5]
+            c["components"] = [_renderer("models/props#arrow")]
+    site.setdefault("children", []).append({"name": "Tents", "position": list(camp["position"]), "components": [
+        _renderer("models/camp#camp")], "children": [
+        {"name": "flag", "position": [3.0, 3.75, 5.3], "components": [_renderer("models/camp#flag")]}]})
 
 
 LOOKS = ("color", "startSize", "additive", "growth")
@@ -148,7 +152,7 @@ def dress_effects(objects):
     if rig:
         rig.setdefault("children", []).append(
             {"name": "Flash", "position": [0, 1.2, 0], "components": [effects.transform_flash()]})
-    camp = _find(objects, "/Camp")
+    camp = _find(objects, "/CampSite/Tents")
     if camp:
         camp.setdefault("children", []).append(
             {"name": "Campfire", "position": [-1.2, 0.3, 6.8], "rotation": [-90, 0, 0],

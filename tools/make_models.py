@@ -240,6 +240,10 @@ def props():
     for z in range(-7, 8, 3):
         for x in (-1.8, 1.8):
             cylinder(Model.part(n, wood), (x, -1.0, z), 0.15, 2.0, sides=6)
+    n = m.node("arrow")  # a marker hovering over a place to go
+    green = Model.part(n, m.material("marker", "#3cc85a"))
+    cylinder(green, (0, 0.6, 0), 0.0, 1.2, sides=4, radius_top=0.9)
+    box(green, (0, 1.9, 0), (0.7, 1.6, 0.7))
     n = m.node("crane")
     steel = Model.part(n, m.material("crane", "#fbc02d"))
     box(steel, (0, 6, 0), (1.0, 12, 1.0))
