@@ -22,7 +22,7 @@ def muzzle_flash(**kw):
 
 
 def tracer(**kw):
-    return _effect({"burst": 10, "duration": 0.1, "startSpeed": 45, "startLifetime": 0.45, "startSize": 0.3,
+    return _effect({"burst": 10, "duration": 0.1, "startSpeed": 45, "startLifetime": 0.45, "startSize": 0.45,
                     "spread": 1.5, "color": "#9ff3ff", "additive": True, "growth": -0.3}, kw)
 
 
