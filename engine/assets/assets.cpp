@@ -280,6 +280,7 @@ const GltfModel* Assets::loadModel(const std::string& name, const std::filesyste
             if (error) *error = path.string() + ": image \"" + uri + "\": " + *error;
             return nullptr;
         }
+        t->mipmaps = true;
         images.push_back(t);
     }
     auto publish = [&](std::string key, Mesh mesh, int image) {
