@@ -17,10 +17,9 @@ public:
     bool castShadows = true;
 
     // What the drawing samples: the material's texture, else the model's own.
-    [[nodiscard]] const std::shared_ptr<Texture>& shownTexture() const {
-        static const std::shared_ptr<Texture> none;
+    [[nodiscard]] std::shared_ptr<Texture> shownTexture() const {
         if (material && material->mainTexture) return material->mainTexture;
-        return mesh ? mesh->texture : none;
+        return mesh ? mesh->texture : nullptr;
     }
 
 protected:
