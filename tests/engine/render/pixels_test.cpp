@@ -38,6 +38,7 @@ class Pixels : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
+        render_test::noShaderCacheWrites();
         offscreen_ = engine::OffscreenRenderer::create(kWidth, kHeight, error);
         ASSERT_NE(offscreen_, nullptr) << "offscreen rendering must work on this machine: " << error;
     }
