@@ -16,6 +16,7 @@ sys.path.insert(0, str(ROOT / "tools"))
 from make_gameplay import LEVELS  # noqa: E402
 from ui_keys import mark_keys  # noqa: E402
 import settings_panel  # noqa: E402
+import frontend_art  # noqa: E402
 
 # Our own placeholder addresses: nothing here points at anyone else's pages.
 SITE = "https://bayguard.example"
@@ -465,6 +466,7 @@ def main():
     for doc in (tap_to_play(), settings_panel.add_to_menu(main_menu()), level_select(), vehicle_select()):
         mark_keys(doc)
         out = SCENES / f"{doc['name']}.json"
+        frontend_art.dress(doc)
         out.write_text(json.dumps(doc, indent=1) + "\n")
         print(f"wrote {out.relative_to(ROOT)}")
 

@@ -7,6 +7,7 @@ script); the scene file is what the game reads.
 import json
 import pathlib
 
+import gameplay_art
 import gameplay_enemies
 from ui_keys import mark_keys
 import level_panels
@@ -641,6 +642,7 @@ def main():
     settings_panel.add_to_level(scene)
     level_panels.place_mission_start(scene)
     level_panels.fit_hud(scene)
+    gameplay_art.dress(scene)
     mark_keys(scene)
     OUT.write_text(json.dumps(scene, indent=1) + "\n")
     print(f"wrote {OUT.relative_to(ROOT)}")

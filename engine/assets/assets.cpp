@@ -243,6 +243,20 @@ std::shared_ptr<Material> Assets::material(std::string_view name, std::string* e
 
 std::shared_ptr<const Mesh> Assets::mesh(std::string_view name, std::string* error) {
     if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
+    std::string_view file = name.substr(0, name.find('#'));
+    std::error_code ec;
+    for (const char* ext : {".gltf", ".glb"}) {
+        auto path = contentDir_ / (std::string(file) + ext);
+        if (!std::filesystem::exists(path, ec)) continue;
+        if (models_.count(std::string(file))) break;  // loaded before: the node is not in it
+        if (!loadModel(std::string(file), path, error)) return nullptr;
+        if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
+        break;
+    }
+    if (models_.count(std::string(file))) {
+        if (error) *error = "model \"" + std::string(file) + "\" has no node \"" + std::string(name.substr(file.size() + 1)) + "\" with a mesh";
+        return nullptr;
+    }
     auto m = primitiveMesh(name);
     if (!m) {
         if (error) *error = "no mesh \"" + std::string(name) + "\" (box, sphere, cylinder, capsule or plane)";
@@ -250,6 +264,47 @@ std::shared_ptr<const Mesh> Assets::mesh(std::string_view name, std::string* err
     }
     meshes_.emplace(std::string(name), m);
     return m;
+}
+
+const GltfModel* Assets::model(std::string_view name, std::string* error) {
+    if (auto it = models_.find(name); it != models_.end()) return &it->second;
+    std::error_code ec;
+    for (const char* ext : {".gltf", ".glb"}) {
+        auto path = contentDir_ / (std::string(name) + ext);
+        if (std::filesystem::exists(path, ec)) return loadModel(std::string(name), path, error);
+    }
+    if (error) *error = "no model \"" + std::string(name) + "\" (looked for " + (contentDir_ / name).string() + ".gltf and .glb)";
+    return nullptr;
+}
+
+// Every node's mesh becomes "name#node" and the whole model "name"; their textures come
+// through the texture library, named by file like any other.
+const GltfModel* Assets::loadModel(const std::string& name, const std::filesystem::path& path, std::string* error) {
+    auto loaded = loadGltfModel(path, error);
+    if (!loaded) return nullptr;
+    std::vector<std::shared_ptr<Texture>> images;
+    const auto folder = path.parent_path();
+    for (const auto& uri : loaded->imageFiles) {
+        auto rel = (folder / uri).lexically_normal().lexically_relative(contentDir_.lexically_normal());
+        auto asset = (rel.parent_path() / rel.stem()).generic_string();
+        auto t = texture(asset, error);
+        if (!t) {
+            if (error) *error = path.string() + ": image \"" + uri + "\": " + *error;
+            return nullptr;
+        }
+        t->mipmaps = true;
+        images.push_back(t);
+    }
+    auto publish = [&](std::string key, Mesh mesh, int image) {
+        mesh.name = key;
+        if (image >= 0 && static_cast<std::size_t>(image) < images.size()) mesh.texture = images[static_cast<std::size_t>(image)];
+        meshes_[key] = std::make_shared<const Mesh>(std::move(mesh));
+    };
+    for (auto& [node, mesh] : loaded->nodeMeshes) publish(name + "#" + node, std::move(mesh), loaded->imageOf[node]);
+    publish(name, std::move(loaded->whole), loaded->imageOf[""]);
+    loaded->nodeMeshes.clear();
+    loaded->whole = Mesh{};
+    return &models_.emplace(name, std::move(*loaded)).first->second;
 }
 
 }  // namespace engine

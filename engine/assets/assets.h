@@ -13,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/assets/gltf_model.h"
 #include "engine/assets/mesh.h"
 #include "engine/assets/texture.h"
 #include "engine/core/engine.h"
@@ -30,7 +31,12 @@ public:
     std::shared_ptr<Texture> texture(std::string_view name, std::string* error = nullptr);
     std::shared_ptr<Sprite> sprite(std::string_view name, std::string* error = nullptr);
     std::shared_ptr<Material> material(std::string_view name, std::string* error = nullptr);
+    // A mesh is a primitive ("box"), a whole model ("models/jetski": content/models/
+    // jetski.gltf or .glb) or one node of a model ("models/jetski#hull"); the message for
+    // a name that leads nowhere lists the primitives.
     std::shared_ptr<const Mesh> mesh(std::string_view name, std::string* error = nullptr);
+    // A model's node tree (its meshes are published through mesh()).
+    const GltfModel* model(std::string_view name, std::string* error = nullptr);
 
     // Generated textures that need no file: "gen/white", "gen/checker", "gen/gradient".
     void addTexture(std::string name, std::shared_ptr<Texture> texture);
@@ -41,12 +47,14 @@ public:
 private:
     std::shared_ptr<Texture> describedTexture(const std::filesystem::path& file, std::string* error);
     std::shared_ptr<Material> describedMaterial(const std::filesystem::path& file, std::string* error);
+    const GltfModel* loadModel(const std::string& name, const std::filesystem::path& path, std::string* error);
 
     std::filesystem::path contentDir_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes_;
+    std::map<std::string, GltfModel, std::less<>> models_;
 };
 
 // Decodes a PNG (or any image stb_image reads) into a texture; null with `error` set.

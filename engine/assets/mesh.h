@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/texture.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -19,6 +20,10 @@ struct Mesh {
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;  // three per triangle
+    std::vector<Color> colors;           // per vertex (a model's material colours), or none
+    // The texture a model's material samples: drawn when the renderer's own material
+    // brings none.
+    std::shared_ptr<Texture> texture;
     Vec3 boundsMin{}, boundsMax{};
 
     void computeBounds();

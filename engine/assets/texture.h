@@ -16,6 +16,9 @@ struct Texture {
     int width = 4, height = 4;
     std::vector<std::uint8_t> rgba;  // width * height * 4, rows from the bottom up
     std::uint64_t version = 1;
+    // Smaller copies for far-off surfaces (a model's atlas seen across the bay), so its
+    // detail does not shimmer; flat UI images and skins go without.
+    bool mipmaps = false;
 
     [[nodiscard]] static std::shared_ptr<Texture> solid(Color color, int width = 4, int height = 4);
     [[nodiscard]] Color pixel(int x, int y) const;

@@ -16,6 +16,12 @@ public:
     std::shared_ptr<Material> material;
     bool castShadows = true;
 
+    // What the drawing samples: the material's texture, else the model's own.
+    [[nodiscard]] std::shared_ptr<Texture> shownTexture() const {
+        if (material && material->mainTexture) return material->mainTexture;
+        return mesh ? mesh->texture : nullptr;
+    }
+
 protected:
     void onEnable() override;
     void onDisable() override;

@@ -27,6 +27,7 @@ void ParticleEffect::onEnable() {
         rng_ = h ? h : 0x9e3779b9u;
     }
     RenderWorld::of(engine()).add(*this);
+    if (playOnEnable) play();
 }
 
 void ParticleEffect::onStart() {
@@ -36,6 +37,7 @@ void ParticleEffect::onStart() {
 void ParticleEffect::onDisable() {
     if (auto* w = engine().system<RenderWorld>()) w->remove(*this);
     playing_ = emitting_ = false;
+    hasLastPosition_ = false;
     particles_.clear();
 }
 
@@ -52,6 +54,7 @@ void ParticleEffect::play() {
 void ParticleEffect::stop() {
     playing_ = emitting_ = false;
     emitDebt_ = 0;
+    hasLastPosition_ = false;
 }
 
 void ParticleEffect::emit(int count) {
@@ -84,6 +87,12 @@ void ParticleEffect::simulate(float dt) {
         if (!looping && elapsed_ + dt > duration) span = std::max(0.0f, duration - elapsed_);
         elapsed_ += dt;
         emitDebt_ += static_cast<double>(rate) * span;
+        if (rateOverDistance > 0) {
+            Vec3 here = transform().position();
+            if (hasLastPosition_) emitDebt_ += static_cast<double>(rateOverDistance) * distance(here, lastPosition_);
+            lastPosition_ = here;
+            hasLastPosition_ = true;
+        }
         // A hair of slack, so 50 frames of 0.4 owed make 20 particles and not 19.
         int n = static_cast<int>(emitDebt_ + 1e-6);
         emitDebt_ = std::max(0.0, emitDebt_ - n);
@@ -100,7 +109,7 @@ Color ParticleEffect::colorOf(const Particle& p) const {
 
 float ParticleEffect::sizeOf(const Particle& p) const {
     float life = p.lifetime > 0 ? clamp01(p.age / p.lifetime) : 1;
-    return startSize * (0.6f + 0.8f * life);
+    return startSize * (0.6f + growth * life);
 }
 
 }  // namespace engine

@@ -32,7 +32,13 @@ public:
     float gravityModifier = 0;
     int burst = 0;            // particles emitted at once on each play
     bool playOnStart = false;
+    bool playOnEnable = false;  // plays each time its object is switched on (a flash)
     int maxParticles = 1000;
+    // Particles per world unit the object travels while emitting (a wake, a trail):
+    // nothing comes out while it stands still.
+    float rateOverDistance = 0;
+    float growth = 0.8f;      // size at the end of a life: startSize * (0.6 + growth)
+    bool additive = false;    // light that adds up (flashes, sparks, tracers) rather than covers
 
     void play();
     // Emission stops; particles already out live their lifetime.
@@ -70,6 +76,8 @@ private:
     bool emitting_ = false;
     float elapsed_ = 0;
     double emitDebt_ = 0;  // fractional particles owed by the rate
+    Vec3 lastPosition_{};
+    bool hasLastPosition_ = false;
     std::uint32_t rng_ = 0;
 };
 

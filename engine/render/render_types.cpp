@@ -44,7 +44,11 @@ void registerRenderTypes() {
         .field("gravityModifier", &ParticleEffect::gravityModifier)
         .field("burst", &ParticleEffect::burst)
         .field("playOnStart", &ParticleEffect::playOnStart)
+        .field("playOnEnable", &ParticleEffect::playOnEnable)
         .field("maxParticles", &ParticleEffect::maxParticles)
+        .field("rateOverDistance", &ParticleEffect::rateOverDistance)
+        .field("growth", &ParticleEffect::growth)
+        .field("additive", &ParticleEffect::additive)
         .method("Play", &ParticleEffect::play)
         .method("Stop", &ParticleEffect::stop);
 }

@@ -68,7 +68,8 @@ void appendVertices(const Mesh& mesh, const float* m, const float* nm, Color col
         v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
         v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
         v.uv[0] = uv.x, v.uv[1] = uv.y;
-        v.color[0] = color.r, v.color[1] = color.g, v.color[2] = color.b, v.color[3] = color.a;
+        Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+        v.color[0] = color.r * c.r, v.color[1] = color.g * c.g, v.color[2] = color.b * c.b, v.color[3] = color.a * c.a;
         vertices.push_back(v);
     }
     // Triangles are made to face the way their normals point (counter-clockwise on
@@ -139,6 +140,10 @@ void GpuCache::bindTexture(const std::shared_ptr<Texture>& t) {
     if (e.version != t->version) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+        if (t->mipmaps) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        }
         e.version = t->version;
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/render/gl/ui_drawer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
+#include "engine/store/store.h"
 
 namespace engine {
 
@@ -114,6 +115,9 @@ void Renderer::draw(Engine& engine, int width, int height) {
     d.batches.update(world.renderers(), cam ? cam->transform().position() : Vec3{},
                      [&](const MeshRenderer& r) { return !d.isWater(r); });
     Sun sun = sunOf(world);
+    if (d.frameCount % 120 == 0) d.quality = engine.store().getInt("graphicsQuality", 1) <= 0 ? 0 : 1;
+    // Low quality: no sun shadows (the costliest pass on a weak phone).
+    if (d.quality == 0) sun.shadows = false;
 
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -247,6 +251,7 @@ void Renderer::Impl::drawSurfaces(const Engine& engine, const Camera& cam, const
     surface.set("uLightColor", sun.color);
     surface.set("uAmbient", sun.ambient);
     surface.set("uShadows", sun.shadows ? 1 : 0);
+    surface.set("uWaterDetail", quality);
     surface.set("uEye", cam.transform().position());
     surface.set("uFogColor", cam.clearFlags == ClearFlags::Sky ? rgb(cam.skyHorizon) : rgb(cam.clearColor));
     surface.set("uFogDensity", kFogDensity);
@@ -289,7 +294,7 @@ void Renderer::Impl::drawLoose(MeshRenderer& r, const Frustum& view) {
         surface.set("uWave", Vec3{w.waveHeight, w.waveLength, w.waveSpeed});
     }
     glVertexAttrib4f(3, 1, 1, 1, 1);
-    cache.bindTexture(r.material ? r.material->mainTexture : nullptr);
+    cache.bindTexture(r.shownTexture());
     const bool plane = water && r.mesh->name == "plane";
     // A mirroring scale turns every triangle over.
     const bool mirrored = nm[0] * (nm[4] * nm[8] - nm[5] * nm[7]) - nm[3] * (nm[1] * nm[8] - nm[2] * nm[7]) +
@@ -301,14 +306,35 @@ void Renderer::Impl::drawLoose(MeshRenderer& r, const Frustum& view) {
 }
 
 void Renderer::Impl::drawParticles(RenderWorld& world, const Camera& cam, const Mat4& viewProj) {
+    world.lastFrame.particles = 0;
+    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    particles.use();
+    particles.set("uViewProj", viewProj);
+    drawParticleBatch(world, cam, false);
+    drawParticleBatch(world, cam, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+// One draw for every particle of one blend: smoke and spray cover what is behind them,
+// flashes and sparks add their light to it. Low quality draws every other particle, a
+// little larger, so an effect keeps its shape at half the fill.
+void Renderer::Impl::drawParticleBatch(RenderWorld& world, const Camera& cam, bool additive) {
     std::vector<gl::Vertex> v;
     std::vector<std::uint32_t> idx;
     Quat q = cam.transform().rotation();
     Vec3 right = q * Vec3::right(), up = q * Vec3::up();
-    for (const ParticleEffect* e : world.particleEffects())
-        for (const Particle& p : e->particles()) {
+    const std::size_t step = quality == 0 ? 2 : 1;
+    const float grow = quality == 0 ? 1.3f : 1.0f;
+    for (const ParticleEffect* e : world.particleEffects()) {
+        if (e->additive != additive) continue;
+        const auto& ps = e->particles();
+        for (std::size_t i = 0; i < ps.size(); i += step) {
+            const Particle& p = ps[i];
             Color c = e->colorOf(p);
-            float h = e->sizeOf(p) * 0.5f;
+            float h = e->sizeOf(p) * 0.5f * grow;
             auto base = static_cast<std::uint32_t>(v.size());
             const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
             for (Vec2 k : corners) {
@@ -317,18 +343,17 @@ void Renderer::Impl::drawParticles(RenderWorld& world, const Camera& cam, const 
             }
             idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
-    world.lastFrame.particles = static_cast<int>(v.size() / 4);
+    }
+    world.lastFrame.particles += static_cast<int>(v.size() / 4);
     if (idx.empty()) return;
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    particles.use();
-    particles.set("uViewProj", viewProj);
-    particleMesh.upload(v, idx, true);
-    particleMesh.draw(drawCalls);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    if (additive) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    gl::GpuMesh& mesh = additive ? glowMesh : particleMesh;
+    mesh.upload(v, idx, true);
+    mesh.draw(drawCalls);
 }
 
 RgbaImage Renderer::readPixels(int width, int height) const {

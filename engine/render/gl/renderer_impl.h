@@ -40,7 +40,7 @@ struct Renderer::Impl {
     gl::ShaderProgram particles{"particles", gl::shaders::kParticleVertex, gl::shaders::kParticleFragment};
     gl::Painter2D painter{cache, font};
     gl::StaticBatches batches;
-    gl::GpuMesh particleMesh;
+    gl::GpuMesh particleMesh, glowMesh;
     GLuint emptyVao = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
     // What the shadow map holds, to skip drawing it again when nothing changed.
@@ -49,6 +49,9 @@ struct Renderer::Impl {
     std::uint64_t shadowGeneration = 0;
     int drawCalls = 0;
     int frameCount = 0;
+    // The stored "graphicsQuality" (0 low, 1 high), read again now and then so the
+    // settings panel's change shows without a restart.
+    int quality = 1;
 
     Impl();
     ~Impl();
@@ -59,6 +62,7 @@ struct Renderer::Impl {
                       const gl::Sun& sun);
     void drawLoose(MeshRenderer& r, const gl::Frustum& view);
     void drawParticles(RenderWorld& world, const Camera& cam, const Mat4& viewProj);
+    void drawParticleBatch(RenderWorld& world, const Camera& cam, bool additive);
     void drawOverlay(const RenderWorld& world, const FrameFigures& f, int width, int height);
 };
 

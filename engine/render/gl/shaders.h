@@ -21,6 +21,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vLightPos;
 out vec3 vWorld;
+out float vCrest;  // water: the wave's height over its crest height, -1 to 1
 
 // Must match WaterSurface::heightAt.
 float waveHeight(vec2 p, out vec2 slope) {
@@ -36,10 +37,13 @@ float waveHeight(vec2 p, out vec2 slope) {
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = uNormalMatrix * aNormal;
+    vCrest = 0.0;
     if (uWater == 1) {
         vec2 slope;
-        world.y += waveHeight(world.xz, slope);
+        float h = waveHeight(world.xz, slope);
+        world.y += h;
         n = vec3(-slope.x, 1.0, -slope.y);
+        vCrest = h / max(0.01, uWave.x);
     }
     vWorld = world.xyz;
     vNormal = n;
@@ -56,6 +60,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vLightPos;
 in vec3 vWorld;
+in float vCrest;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
@@ -67,6 +72,8 @@ uniform int uWater;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform int uWaterDetail;   // 1: ripples, glints and crest foam; 0: the plain waves
+uniform float uTime;
 out vec4 fragColor;
 
 float sunlit() {
@@ -85,10 +92,29 @@ void main() {
     vec3 colour = base.rgb * (uAmbient + uLightColor * diffuse * shade);
     vec3 toEye = normalize(uEye - vWorld);
     if (uWater == 1) {
+        float glints = 0.0;
+        if (uWaterDetail == 1) {
+            // Small ripples crossing the big waves: they break the sun's reflection into
+            // glints and keep the surface alive between crests.
+            vec2 p = vWorld.xz;
+            float t = uTime;
+            vec2 r = vec2(sin(p.x * 1.7 + t * 2.1) + sin(p.y * 2.3 - t * 1.7 + p.x * 0.6),
+                          sin(p.y * 1.9 + t * 1.9) + sin(p.x * 2.9 + t * 2.3 - p.y * 0.4));
+            n = normalize(n + vec3(r.x, 0.0, r.y) * 0.06);
+            vec3 hv = normalize(toEye - uLightDir);
+            glints = pow(max(dot(n, hv), 0.0), 400.0) * 2.5 * shade;
+        }
         vec3 h = normalize(toEye - uLightDir);
         float shine = pow(max(dot(n, h), 0.0), 60.0) * shade;
         float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-        colour = mix(colour, uFogColor, fresnel * 0.45) + uLightColor * shine * 0.8;
+        // Looking down, the water shows its own deeper colour; at a glance it mirrors the sky.
+        vec3 deep = colour * vec3(0.55, 0.7, 0.8);
+        colour = mix(deep, colour, 0.4 + 0.6 * fresnel);
+        colour = mix(colour, uFogColor, fresnel * 0.5) + uLightColor * (shine * 0.8 + glints);
+        if (uWaterDetail == 1) {
+            float foam = smoothstep(0.72, 0.98, vCrest);
+            colour = mix(colour, vec3(0.93, 0.97, 1.0), foam * 0.55);
+        }
     }
     float d = length(uEye - vWorld);
     float fog = 1.0 - exp(-uFogDensity * uFogDensity * d * d);

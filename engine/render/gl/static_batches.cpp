@@ -33,7 +33,7 @@ void StaticBatches::track(MeshRenderer& r, bool eligible) {
     std::uint64_t tv = r.transform().version();
     const Material* mat = r.material.get();
     std::uint64_t mv = mat ? mat->version : 0;
-    BatchKey key{mat ? mat->mainTexture.get() : nullptr, r.castShadows};
+    BatchKey key{r.shownTexture().get(), r.castShadows};
 
     bool moved = tv != t.transformVersion || r.mesh.get() != t.mesh;
     if (moved) {
@@ -59,7 +59,7 @@ void StaticBatches::track(MeshRenderer& r, bool eligible) {
     if (!t.merged && eligible && t.evictions <= kMaxEvictions && t.stillFrames >= needed) {
         Group& g = groups_[key];
         g.key = key;
-        g.texture = mat ? mat->mainTexture : nullptr;
+        g.texture = r.shownTexture();
         g.members.push_back(&r);
         g.dirty = true;
         t.merged = true;

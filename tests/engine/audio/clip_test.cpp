@@ -331,11 +331,16 @@ TEST_F(ClipNames, AClipDefinedTwiceIsAnError) {
     }
 }
 
-// Every clip the game ships must render.
+// Every clip the game ships must render: the tables' definitions and the sound files.
 TEST(ShippedClips, EveryDefinitionRenders) {
     engine::ClipLibrary clips(BAYGUARD_CONTENT_DIR);
     auto names = clips.definedNames();
-    EXPECT_FALSE(names.empty());
+    for (const char* folder : {"sfx", "music"}) {
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(fs::path(BAYGUARD_CONTENT_DIR) / folder, ec))
+            if (f.path().extension() == ".wav") names.push_back(std::string(folder) + "/" + f.path().stem().string());
+    }
+    EXPECT_GT(names.size(), 20u) << "the game's sounds";
     for (const auto& n : names) {
         SCOPED_TRACE(n);
         auto c = clips.clip(n);

@@ -39,6 +39,7 @@ TEST(JointedModel, TheDrawnArmFollowsThePose) {
     }();
     (void)registered;
     std::string error;
+    render_test::noShaderCacheWrites();
     auto offscreen = engine::OffscreenRenderer::create(kWidth, kHeight, error);
     ASSERT_NE(offscreen, nullptr) << "offscreen rendering must work on this machine: " << error;
 

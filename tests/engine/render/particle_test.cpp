@@ -93,4 +93,39 @@ TEST(ParticleEffect, PlayAndStopAreBindableHandlers) {
     EXPECT_FALSE(fx.isPlaying());
 }
 
+// A wake: particles per unit travelled, so none while the craft stands still.
+TEST(ParticleEffect, ATrailEmitsByDistanceAndNotAtRest) {
+    auto e = render_test::engineWith(R"([{ "name": "Fx", "components": [
+      { "type": "ParticleEffect", "rate": 0, "rateOverDistance": 2, "looping": true, "startLifetime": 100, "playOnStart": true } ] }])");
+    ParticleEffect& fx = effectOf(*e);
+    run(*e, 20);
+    EXPECT_TRUE(fx.particles().empty()) << "standing still";
+    engine::GameObject& o = *e->find("/Fx");
+    for (int i = 1; i <= 10; ++i) {
+        o.transform.setPosition({0, 0, static_cast<float>(i)});
+        run(*e, 1);
+    }
+    EXPECT_EQ(fx.particles().size(), 20u) << "ten units at two a unit";
+    fx.stop();
+    o.transform.setPosition({0, 0, 50});
+    fx.play();
+    run(*e, 1);
+    EXPECT_EQ(fx.particles().size(), 20u) << "a jump while stopped leaves no trail";
+}
+
+// A flash plays each time its object is switched on, not only the first time.
+TEST(ParticleEffect, PlayOnEnableBurstsAtEverySwitchOn) {
+    auto e = render_test::engineWith(R"([{ "name": "Fx", "active": false, "components": [
+      { "type": "ParticleEffect", "burst": 5, "startLifetime": 100, "duration": 0.1, "playOnEnable": true } ] }])");
+    engine::GameObject& o = *e->scene()->find("/Fx");  // inactive: the engine's find skips it
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        o.setActive(true);
+        run(*e, 1);
+        EXPECT_EQ(o.getComponent<ParticleEffect>()->particles().size(), 5u);
+        o.setActive(false);
+        run(*e, 1);
+    }
+}
+
 }  // namespace

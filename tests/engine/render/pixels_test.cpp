@@ -8,6 +8,7 @@
 #include "engine/render/gl/offscreen_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_world.h"
+#include "engine/store/store.h"
 #include "render_fixture.h"
 
 namespace {
@@ -37,6 +38,7 @@ class Pixels : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
+        render_test::noShaderCacheWrites();
         offscreen_ = engine::OffscreenRenderer::create(kWidth, kHeight, error);
         ASSERT_NE(offscreen_, nullptr) << "offscreen rendering must work on this machine: " << error;
     }
@@ -219,6 +221,40 @@ TEST_F(Pixels, TheDebugOverlayAndTheErrorScreenShowText) {
     int white = 0;
     for (std::size_t i = 0; i < msg.rgba.size(); i += 4) white += msg.rgba[i] > 200 && msg.rgba[i + 2] > 200;
     EXPECT_GT(white, 300) << "the message is written on the screen";
+}
+
+// The stored "graphicsQuality": high (1, the default) draws the sun's shadows, low (0)
+// leaves them out, so the ground under a floating box is as bright as the ground beside it.
+TEST_F(Pixels, LowGraphicsQualityDrawsNoShadows) {
+    constexpr const char* kShadowScene = R"([
+      { "name": "Camera", "tag": "MainCamera", "position": [0, 12, -6], "rotation": [60, 0, 0],
+        "components": [ { "type": "Camera", "fieldOfView": 60, "clearFlags": "SolidColor" } ] },
+      { "name": "Sun", "rotation": [90, 0, 0], "components": [ { "type": "Light" } ] },
+      { "name": "Ground", "components": [ { "type": "MeshRenderer", "mesh": "plane", "material": { "color": [1, 1, 1] } } ] },
+      { "name": "Box", "position": [0, 3, 0], "scale": [2, 0.5, 2],
+        "components": [ { "type": "MeshRenderer", "mesh": "box", "material": { "color": [0.2, 0.2, 0.9] } } ] }
+    ])";
+    struct Case {
+        int quality;
+        bool shadowed;
+    };
+    for (Case c : {Case{1, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.quality);
+        SetUp();  // a fresh renderer reads the setting on its first frame
+        auto e = scene(kShadowScene);
+        e->store().setInt("graphicsQuality", c.quality);
+        engine::RgbaImage img = draw(*e, 3);
+        // Straight down from the box, and well off to its side; the camera looks past the
+        // box's near edge at the ground below it.
+        auto [ux, uy] = pixelOf(*e, {0, 0, -0.6f});
+        auto [sx, sy] = pixelOf(*e, {3.5f, 0, -0.6f});
+        Rgb under = rgbAt(img, ux, uy), side = rgbAt(img, sx, sy);
+        if (c.shadowed) {
+            EXPECT_LT(under.r + 60, side.r) << describe(under) << " vs " << describe(side);
+        } else {
+            EXPECT_NEAR(under.r, side.r, 12) << describe(under) << " vs " << describe(side);
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // scene built from inline JSON.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,11 @@
 #include "engine/scene/scene_loader.h"
 
 namespace render_test {
+
+// Mesa's shader cache stores newly compiled programs from a thread of its own, which can
+// still be at work when a short test exits; LeakSanitizer's stop-the-world at exit then
+// crashes on it. Tests that draw compile their few programs afresh instead.
+inline void noShaderCacheWrites() { setenv("MESA_SHADER_CACHE_DISABLE", "true", 0); }
 
 inline void registerOnce() {
     static bool done = [] {

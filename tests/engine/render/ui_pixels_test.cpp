@@ -29,6 +29,7 @@ protected:
         }();
         (void)registered;
         std::string error;
+        render_test::noShaderCacheWrites();
         offscreen_ = engine::OffscreenRenderer::create(kWidth, kHeight, error);
         ASSERT_NE(offscreen_, nullptr) << "offscreen rendering must work on this machine: " << error;
     }
