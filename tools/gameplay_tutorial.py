@@ -159,7 +159,11 @@ def _canvas():
     panels = [_panel(i, *p) for i, p in enumerate(PANELS)]
     bar = _message_bar()
     bar["active"] = False
-    return {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas", "referenceSize": [1280, 720], "sortingOrder": 1}],
+    # Drawn over the level's canvas, so it steps aside while one of the level's own panels is up.
+    covers = [f"/Canvas/{p}" for p in ("Pause", "Settings/Panel", "LevelComplete", "FinalComplete", "LevelFailed",
+                                       "FlightHelp", "Loading")]
+    return {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas", "referenceSize": [1280, 720], "sortingOrder": 1},
+                                                            {"type": "CanvasGroup"}, {"type": "HiddenBehind", "panels": covers}],
             "children": panels + [bar]}
 
 
