@@ -21,7 +21,8 @@ std::string inputHelpText() {
            "  Return, Space, A     press the focused button\n"
            "  Escape, B            back; in a level, pause and then resume (desktop)\n"
            "  The arrows and Space work the menus while the game is paused or has no on-screen\n"
-           "  controls in reach; in play they drive and fire.\n"
+           "  controls in reach; in play they drive and fire. Tab works in play too: it shows\n"
+           "  the focus (a tutorial panel's OK, then Skip tutorial) and Return presses it.\n"
            "\n"
            "Exit status: 0 done, 1 an --until pattern was not seen, 2 bad arguments or bad data.\n";
 }

@@ -141,9 +141,11 @@ def _panel(i, title, body, markers, next_index, spot):
         _text("Step", f"{i + 1} / {len(PANELS)}", _rect((-230, 66), (80, 30)), 18, SOFT),
         _text("Title", title, _rect((0, 62), (400, 40)), 30, ACCENT),
         _text("Text", body, _rect((0, 6), (520, 72)), 21),
-        _button("Skip", "Skip tutorial", _rect((-150, -58), (200, 44)), [_call(ROOT, "TutorialManager.SkipTutorial")], SOFT),
+        # Tab shows the focus on OK, the next Tab moves it to Skip: OK first in the tab order.
         _button("OK", "OK  (Return)", _rect((160, -58), (180, 44)), close, ACCENT),
+        _button("Skip", "Skip tutorial", _rect((-150, -58), (200, 44)), [_call(ROOT, "TutorialManager.SkipTutorial")], SOFT),
     ])
+    card["children"][-2]["components"][1]["focusFirst"] = True
     return {"name": f"Panel{i}", "active": False, "rect": _rect(stretch=True), "components": [
         {"type": "CloseTutorialInstruction", "nextInstructionIndex": next_index, "closeButton": f"{here}/Card/OK"}],
             "children": [card] + [MARKERS[m]() for m in markers]}
@@ -159,7 +161,11 @@ def _canvas():
     panels = [_panel(i, *p) for i, p in enumerate(PANELS)]
     bar = _message_bar()
     bar["active"] = False
-    return {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas", "referenceSize": [1280, 720], "sortingOrder": 1}],
+    # Drawn over the level's canvas, so it steps aside while one of the level's own panels is up.
+    covers = [f"/Canvas/{p}" for p in ("Pause", "Settings/Panel", "LevelComplete", "FinalComplete", "LevelFailed",
+                                       "FlightHelp", "Loading")]
+    return {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas", "referenceSize": [1280, 720], "sortingOrder": 1},
+                                                            {"type": "CanvasGroup"}, {"type": "HiddenBehind", "panels": covers}],
             "children": panels + [bar]}
 
 

@@ -102,6 +102,22 @@ bool UiSystem::pressBack() {
     return false;
 }
 
+// In play only Tab and, once Tab has shown the focus, Return work the UI; any other key
+// of the focus set drives, and hands the keys back to the game.
+void UiSystem::playKeys(bool tab, bool shift, bool ret, bool any) {
+    if (!any) return;
+    if (tabbed_ && (!focus_ || !unreachable(*focus_).empty())) tabbed_ = false;  // its panel closed
+    if (tab && !tabbed_) {
+        tabbed_ = true;
+        focus(firstFocus());
+        return;
+    }
+    if (!tabbed_) return;
+    if (tab) stepFocus(shift ? -1 : 1);
+    else if (ret) pressFocused();
+    else tabbed_ = false;
+}
+
 // In play the arrows and Space drive and fire: the UI takes them only while the game is
 // paused or no on-screen control is within reach (menus, panels, cutscenes).
 bool UiSystem::uiKeysActive() const {
@@ -143,7 +159,9 @@ void UiSystem::handleFocusKeys() {
     // (a paused game at once, in play every eighth frame: the walk is not free).
     if (!any && !focusShown_) keysActive_ = false;
     else if (any || engine_.timeScale() <= 0 || engine_.time().frame % 8 == 0) keysActive_ = uiKeysActive();
-    if (!any || !keysActive_) return;
+    if (!keysActive_) return playKeys(tab, shift, in->keyDown(Key::Return), any);
+    tabbed_ = false;
+    if (!any) return;
     if (!focusShown_ || !focus_ || !unreachable(*focus_).empty()) {
         focus(firstFocus());  // the first key shows where the focus is
         return;

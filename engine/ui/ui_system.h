@@ -64,10 +64,12 @@ public:
     // focused button (Left and Right step a focused slider), and on the desktop Escape
     // and B press the reachable button marked `back`. Arrows, Tab, Return and Space work
     // the UI only while no on-screen control can be reached or the game is paused, so
-    // the same keys still drive in play. The frame shows once a key has been used and
-    // hides at the next touch.
+    // the same keys still drive in play. Tab drives nothing, so in play it still shows
+    // and moves the focus, and Return then presses it, until a driving key (an arrow,
+    // Space, A) or the focused button going out of reach hands the keys back to the game.
+    // The frame shows once a key has been used and hides at the next touch.
     [[nodiscard]] Widget* focused() const { return focus_.get(); }
-    [[nodiscard]] bool focusShown() const { return focusShown_ && keysActive_; }
+    [[nodiscard]] bool focusShown() const { return focusShown_ && (keysActive_ || tabbed_); }
     void focus(Widget* widget);
     // Every widget the focus can take, in drawing order.
     [[nodiscard]] std::vector<Widget*> focusables() const;
@@ -98,6 +100,7 @@ private:
     [[nodiscard]] PointerEvent eventFor(const Widget& w, int pointer, Vec2 pixel) const;
 
     void handleFocusKeys();
+    void playKeys(bool tab, bool shift, bool ret, bool any);
     [[nodiscard]] bool uiKeysActive() const;
     [[nodiscard]] Widget* firstFocus() const;
     void setFocus(Widget* widget);
@@ -107,6 +110,7 @@ private:
     Ref<Widget> focus_;
     bool focusShown_ = false;
     bool keysActive_ = false;  // this frame the UI takes the arrows: only then the frame shows
+    bool tabbed_ = false;      // in play, Tab showed the focus: Tab and Return work it
     int settle_ = 0;
     std::map<int, Ref<Widget>> captures_;
     bool blocked_ = false;

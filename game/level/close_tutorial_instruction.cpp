@@ -4,6 +4,8 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_system.h"
 #include "game/level/tutorial_manager.h"
 
 void CloseTutorialInstruction::OnClick_Close() {
@@ -12,10 +14,15 @@ void CloseTutorialInstruction::OnClick_Close() {
     gameObject().setActive(false);
 }
 
-// Return works the button as a tap would, so every call bound to it runs.
+// Return works the button as a tap would, so every call bound to it runs; only while a
+// tap could work it (not behind the pause panel), and not while the keyboard focus is
+// shown, which presses with Return itself: one press, one action.
 void CloseTutorialInstruction::onUpdate() {
     auto* input = engine().system<engine::Input>();
     if (!input || !input->keyDown(engine::Key::Return)) return;
-    if (engine::Button* button = closeButton.get()) button->Click();
-    else OnClick_Close();
+    if (auto* ui = engine().system<engine::UiSystem>(); ui && ui->focusShown()) return;
+    engine::Button* button = closeButton.get();
+    if (!button) return OnClick_Close();
+    const engine::GroupState group = engine::groupState(button->gameObject());
+    if (engine::UiSystem::interactable(*button) && group.blocksRaycasts && group.alpha > 0) button->Click();
 }

@@ -170,4 +170,5 @@ void registerLevelTypes() {
     engine::registerType<SelfDestroy>("SelfDestroy").field("delayTime", &SelfDestroy::delayTime);
     engine::registerType<Rotate>("Rotate").field("angle", &Rotate::angle);
     engine::registerType<Rotation>("Rotation").field("y", &Rotation::y);
+    engine::registerType<HiddenBehind>("HiddenBehind").field("panels", &HiddenBehind::panels);
 }

@@ -2,6 +2,7 @@
 #include "game/level/small_behaviours.h"
 
 #include "engine/core/engine.h"
+#include "engine/ui/canvas_group.h"
 
 void SelfDestroy::onStart() { startRoutine(destroyLater(), "destroyLater"); }
 
@@ -20,4 +21,14 @@ void Rotate::onUpdate() {
 void Rotation::onPhysicsStep() {
     y = y >= 180 ? 0 : 180;
     transform().rotate({0, y * static_cast<float>(engine().time().physicsStep) * 10.0f, 0});
+}
+
+void HiddenBehind::onUpdate() {
+    auto* group = gameObject().getComponent<engine::CanvasGroup>();
+    if (!group) return;
+    bool covered = false;
+    for (const auto& panel : panels)
+        if (panel && panel->activeInHierarchy()) covered = true;
+    group->alpha = covered ? 0.0f : 1.0f;
+    group->blocksRaycasts = group->interactable = !covered;
 }

@@ -1,6 +1,9 @@
 // Small shared behaviours of level scenes: an object that removes itself after a delay,
-// and two ways of keeping a decorative object spinning.
+// two ways of keeping a decorative object spinning, and a UI branch that steps aside for
+// the level's own panels.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -34,4 +37,15 @@ public:
 
 protected:
     void onPhysicsStep() override;
+};
+
+// A UI branch drawn over the level's canvas (the tutorial's panels) that steps aside while
+// one of `panels` is up (pause, settings, an outcome): the CanvasGroup on its object goes
+// clear, lets taps through and takes no keys, and comes back when they close.
+class HiddenBehind : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::GameObject>> panels;
+
+protected:
+    void onUpdate() override;
 };

@@ -170,4 +170,40 @@ TEST(Focus, ArrowsBelongToTheGameWhileOnScreenControlsArePlayed) {
     EXPECT_EQ(k.focused(), "/Canvas/Pause") << "paused, the keys work the UI";
 }
 
+// Tab drives nothing, so in play it still shows the focus and Return then presses it; a
+// driving key hands the keys back, and Return is the game's again.
+TEST(Focus, InPlayTabShowsTheFocusForReturnUntilADrivingKey) {
+    Keys k(R"([
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Pause", "rect": { "pos": [500, 300], "size": [80, 80] }, "components": [
+          { "type": "Image" }, { "type": "Button", "onClick": [ { "target": "/Probe", "call": "Probe.Ping", "arg": 9 } ] } ] },
+        { "name": "Skip", "rect": { "pos": [0, 300], "size": [160, 60] }, "components": [
+          { "type": "Image" }, { "type": "Button", "onClick": [ { "target": "/Probe", "call": "Probe.Ping", "arg": 7 } ] } ] },
+        { "name": "Go", "rect": { "pos": [400, -200], "size": [160, 160] }, "components": [
+          { "type": "OnScreenButton", "button": "Jump" } ] } ] },
+      { "name": "Probe", "components": [ { "type": "Probe" } ] }
+    ])");
+    k.key(engine::Key::Return);
+    EXPECT_FALSE(k.ui->focusShown());
+    EXPECT_TRUE(k.pings().empty()) << "without Tab, Return is the game's";
+    k.key(engine::Key::Tab);
+    EXPECT_EQ(k.focused(), "/Canvas/Pause");
+    EXPECT_TRUE(k.ui->focusShown());
+    k.key(engine::Key::Tab);
+    EXPECT_EQ(k.focused(), "/Canvas/Skip");
+    k.key(engine::Key::Return);
+    EXPECT_EQ(k.pings(), (std::vector<int>{7}));
+    k.key(engine::Key::Space);
+    EXPECT_EQ(k.pings(), (std::vector<int>{7})) << "Space fires in play, it never presses";
+    EXPECT_FALSE(k.ui->focusShown()) << "a driving key hands the keys back";
+    k.key(engine::Key::Return);
+    EXPECT_EQ(k.pings(), (std::vector<int>{7}));
+    k.key(engine::Key::Tab);
+    EXPECT_EQ(k.focused(), "/Canvas/Pause");
+    k.at("/Canvas/Pause").setActive(false);  // its panel closed
+    k.key(engine::Key::Return);
+    EXPECT_EQ(k.pings(), (std::vector<int>{7}));
+    EXPECT_FALSE(k.ui->focusShown()) << "a focus out of reach hands the keys back";
+}
+
 }  // namespace

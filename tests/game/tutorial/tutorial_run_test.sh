@@ -7,6 +7,10 @@
 #                  and Return on the keyboard works a panel's OK
 #   skip           "Skip tutorial" hands over at once
 #   level_two      level 2 from the level select: the tutorial stays away
+#   skip_keys      by keyboard alone: Tab shows the focus on OK, Tab moves it to "Skip
+#                  tutorial", Return skips; one Return then starts level 1
+#   pause          Escape pauses over a panel: the panel steps aside, Return and a tap on
+#                  its OK do nothing until Escape resumes, then Return closes it
 # Usage: tutorial_run_test.sh BINARY FIXTURES CASE
 set -u
 bin="$1"; fixtures="$2"; case="$3"
@@ -89,6 +93,24 @@ level_two)
     'inspect /Canvas/Instruction:GameObject.active = true'
   grep -q 'tutorial:' "$work/log" && fail "level 2 ran the tutorial"
   [ "$("$bin" store get tutorialDone --data-dir "$work/d" 2>/dev/null)" = "" ] || fail "level 2 stored tutorialDone"
+  ;;
+skip_keys)
+  play "$work/log" 11 --scene GamePlay --replay "$fixtures/skip_keys.replay.json"
+  in_order "$work/log" 'tutorial: started$' 'ui: focus /Tutorial/Canvas/Panel0/Card/OK$' \
+    'ui: focus /Tutorial/Canvas/Panel0/Card/Skip$' 'ui: click /Tutorial/Canvas/Panel0/Card/Skip$' 'tutorial: skipped$' \
+    'inspect /Tutorial:GameObject.active = false' 'inspect /Canvas/Instruction:GameObject.active = true' \
+    'ui: click /Canvas/Instruction/Close$' 'inspect /Canvas/Instruction:GameObject.active = false'
+  grep -q 'close tutorial instruction' "$work/log" && fail "a key closed a panel on the way to Skip"
+  stored tutorialDone 1
+  ;;
+pause)
+  play "$work/log" 12 --scene GamePlay --replay "$fixtures/pause.replay.json"
+  in_order "$work/log" 'clicked on close tutorial instruction with index 1$' 'analytics: GamePaused_1$' \
+    'ui: focus /Canvas/Pause/Resume$' 'inspect /Tutorial/Canvas/Panel1:GameObject.active = true' \
+    'inspect /Canvas/Pause:GameObject.active = true' 'ui: click /Canvas/Pause/Resume$' \
+    'clicked on close tutorial instruction with index 2$' 'inspect /Tutorial/Canvas/Panel1:GameObject.active = false'
+  paused="$(sed -n '/GamePaused_1$/,/click \/Canvas\/Pause\/Resume$/p' "$work/log")"
+  grep -qE 'click /Tutorial|close tutorial' <<<"$paused" && fail "the tutorial took a key or a tap while paused: $(grep -E 'click /Tutorial|close tutorial' <<<"$paused")"
   ;;
 *) fail "unknown case $case" ;;
 esac
