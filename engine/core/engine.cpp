@@ -34,6 +34,21 @@ Engine::~Engine() {
     g_current = previousCurrent_ == this ? nullptr : previousCurrent_;
 }
 
+// Marks a walk of the tree for as long as it lives; the outermost one applies the
+// reparenting that hooks asked for during the walk once it ends.
+class TreeWalk {
+public:
+    explicit TreeWalk(Engine& e) : e_(e) { ++e_.walkDepth_; }
+    ~TreeWalk() {
+        if (--e_.walkDepth_ == 0) e_.applyDeferredReparents();
+    }
+    TreeWalk(const TreeWalk&) = delete;
+    TreeWalk& operator=(const TreeWalk&) = delete;
+
+private:
+    Engine& e_;
+};
+
 Engine* Engine::current() { return g_current; }
 void Engine::makeCurrent() { g_current = this; }
 
@@ -61,9 +76,12 @@ void Engine::switchScene(std::unique_ptr<Scene> scene) {
     scene_ = std::move(scene);
     if (!scene_) return;
     scene_->loaded_ = true;
-    for (std::size_t i = 0; i < scene_->roots_.size(); ++i) {
-        GameObject& r = *scene_->roots_[i];
-        if (r.activeSelf_) activate(r);
+    {
+        TreeWalk walk(*this);
+        for (std::size_t i = 0; i < scene_->roots_.size(); ++i) {
+            GameObject& r = *scene_->roots_[i];
+            if (r.activeSelf_) activate(r);
+        }
     }
     forEachSystem([&](System& s) { s.sceneLoaded(*scene_); });
 }
@@ -71,8 +89,12 @@ void Engine::switchScene(std::unique_ptr<Scene> scene) {
 void Engine::unloadScene() {
     if (!scene_) return;
     forEachSystem([&](System& s) { s.sceneUnloading(*scene_); });
-    auto& roots = scene_->roots_;
-    for (std::size_t i = roots.size(); i-- > 0;) destroyNow(*roots[i]);
+    {
+        TreeWalk walk(*this);
+        auto& roots = scene_->roots_;
+        for (std::size_t i = roots.size(); i-- > 0;) destroyNow(*roots[i]);
+    }
+    deferredReparents_.clear();
     scene_->loaded_ = false;
     scene_.reset();
     pendingStarts_.clear();
@@ -122,6 +144,7 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
 
 void Engine::activate(GameObject& o) {
     if (o.activeInHierarchy_ || !o.activeSelf_ || o.destroyPending_) return;
+    TreeWalk walk(*this);
     o.activeInHierarchy_ = true;
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
@@ -143,7 +166,16 @@ void Engine::activate(GameObject& o) {
 
 void Engine::deactivate(GameObject& o) {
     if (!o.activeInHierarchy_) return;
-    for (std::size_t i = o.children_.size(); i-- > 0;) deactivate(*o.children_[i]);
+    TreeWalk walk(*this);
+    // Again while a pass found an active child: a child's hook may have made a sibling.
+    for (bool again = true; again;) {
+        again = false;
+        for (std::size_t i = o.children_.size(); i-- > 0;) {
+            if (i >= o.children_.size() || !o.children_[i]->activeInHierarchy_) continue;
+            deactivate(*o.children_[i]);
+            again = true;
+        }
+    }
     o.activeInHierarchy_ = false;
     for (std::size_t i = o.components_.size(); i-- > 0;) {
         Component& c = *o.components_[i];
@@ -205,9 +237,37 @@ void Engine::destroy(Component& component, double delay) {
     destroyComponents_.emplace_back(&component);
 }
 
-void Engine::destroyImmediate(GameObject& object) { destroyNow(object); }
+void Engine::destroyImmediate(GameObject& object) {
+    if (walkingTree()) {
+        log_.print("destroyImmediate of {} refused while the engine walks the tree: destroyed at the end of the frame",
+                    object.path());
+        destroy(object);
+        return;
+    }
+    destroyNow(object);
+}
+
+void Engine::deferReparent(GameObject& object, GameObject* parent, bool keepWorld) {
+    deferredReparents_.push_back({&object, parent, parent == nullptr, keepWorld});
+}
+
+void Engine::applyDeferredReparents() {
+    if (applyingReparents_) return;
+    applyingReparents_ = true;
+    // Applying one may start a walk whose hooks ask for more; those join the queue.
+    for (std::size_t i = 0; i < deferredReparents_.size(); ++i) {
+        DeferredReparent r = deferredReparents_[i];
+        GameObject* object = r.object.get();
+        GameObject* parent = r.parent.get();
+        if (!object || object->destroyPending_ || (!r.toRoot && (!parent || parent->destroyPending_))) continue;
+        object->setParent(parent, r.keepWorld);
+    }
+    deferredReparents_.clear();
+    applyingReparents_ = false;
+}
 
 void Engine::destroyNow(GameObject& o) {
+    TreeWalk walk(*this);
     // Deactivation first (children first, in reverse), then destruction the same way.
     if (o.activeInHierarchy_) deactivate(o);
     o.destroyPending_ = true;

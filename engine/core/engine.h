@@ -116,8 +116,13 @@ public:
     // Destruction at the end of this frame, or after `delay` seconds of game time.
     void destroy(GameObject& object, double delay = 0);
     void destroy(Component& component, double delay = 0);
-    // At once; for tools and tests, never from inside a hook.
+    // At once; for tools and tests. While the engine walks the tree (activation,
+    // deactivation, another immediate destroy) it is refused with a log line and the
+    // object is destroyed at the end of the frame instead.
     void destroyImmediate(GameObject& object);
+    // True while an activation, deactivation or destruction walk of the tree is running;
+    // reparenting asked for meanwhile waits until the outermost walk has ended.
+    [[nodiscard]] bool walkingTree() const { return walkDepth_ > 0; }
 
     // One frame of `realSeconds` real time, in the order of design.md.
     void frame(double realSeconds);
@@ -156,6 +161,10 @@ private:
     void reportHookError(Component& c, const char* what, const std::exception& e);
     template <class F>
     void forEachSystem(F&& f);
+    friend class TreeWalk;
+    friend class GameObject;
+    void deferReparent(GameObject& object, GameObject* parent, bool keepWorld);
+    void applyDeferredReparents();
 
     EngineConfig config_;
     Time time_;
@@ -178,6 +187,15 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    struct DeferredReparent {
+        Ref<GameObject> object;
+        Ref<GameObject> parent;  // empty with `toRoot` false: the parent went meanwhile
+        bool toRoot;
+        bool keepWorld;
+    };
+    std::vector<DeferredReparent> deferredReparents_;
+    int walkDepth_ = 0;
+    bool applyingReparents_ = false;
     bool quitRequested_ = false;
     double physicsSeconds_ = 0;
     Engine* previousCurrent_ = nullptr;

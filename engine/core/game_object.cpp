@@ -38,6 +38,10 @@ void GameObject::setActive(bool active) {
 void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     if (newParent == parent_ || newParent == this) return;
     if (newParent && newParent->isChildOf(*this)) return;  // would make a cycle
+    if (scene_->loaded() && engine().walkingTree()) {
+        engine().deferReparent(*this, newParent, keepWorld);
+        return;
+    }
     Vec3 pos = transform.position();
     Quat rot = transform.rotation();
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
