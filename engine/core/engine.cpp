@@ -12,6 +12,9 @@ namespace {
 thread_local Engine* g_current = nullptr;
 constexpr std::uint8_t kHookBits[3] = {1, 2, 4};  // matches Component::kUpdate, kPhysics, kLate
 constexpr double kTimeSlack = 1e-6;
+constexpr int kDestroyRounds = 8;     // onDestroy hooks that destroy more, round after round
+constexpr int kStartRounds = 16;      // onStart hooks that activate more, round after round
+constexpr int kPhysicsStepsPerFrame = 64;
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -312,7 +315,7 @@ void Engine::runDestroys() {
     }
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.due < 0 || (!d.object && !d.component); });
     // Destroying may queue more (an onDestroy that destroys another object).
-    for (int round = 0; round < 8 && !(destroyComponents_.empty() && destroyObjects_.empty()); ++round) {
+    for (int round = 0; round < kDestroyRounds && !(destroyComponents_.empty() && destroyObjects_.empty()); ++round) {
         auto components = std::move(destroyComponents_);
         destroyComponents_.clear();
         for (auto& r : components)
@@ -322,12 +325,17 @@ void Engine::runDestroys() {
         for (auto& r : objects)
             if (GameObject* g = r.get()) destroyNow(*g);
     }
+    if (!(destroyComponents_.empty() && destroyObjects_.empty()))
+        destroyRoundsCap_.engaged(log_, time_.unscaledTime, [&] {
+            return fmt::format("{} rounds done, {} objects and {} components wait for the next frame", kDestroyRounds,
+                               destroyObjects_.size(), destroyComponents_.size());
+        });
 }
 
 // ---- the frame ----------------------------------------------------------------------
 
 void Engine::runStarts() {
-    for (int round = 0; round < 16 && !pendingStarts_.empty(); ++round) {
+    for (int round = 0; round < kStartRounds && !pendingStarts_.empty(); ++round) {
         auto starts = std::move(pendingStarts_);
         pendingStarts_.clear();
         for (auto& r : starts) {
@@ -339,6 +347,10 @@ void Engine::runStarts() {
             guarded(*c, "onStart", [&] { c->onStart(); });
         }
     }
+    if (!pendingStarts_.empty())
+        startRoundsCap_.engaged(log_, time_.unscaledTime, [&] {
+            return fmt::format("{} rounds done, {} components start next frame", kStartRounds, pendingStarts_.size());
+        });
 }
 
 void Engine::runHook(int list) {
@@ -373,8 +385,15 @@ void Engine::runHook(int list) {
 void Engine::runPhysics() {
     const double step = time_.physicsStep;
     if (step <= 0) return;
-    int guard = 0;
-    while (time_.physicsTime + step <= time_.time + kTimeSlack && guard++ < 64) {
+    int steps = 0;
+    while (time_.physicsTime + step <= time_.time + kTimeSlack) {
+        if (steps++ == kPhysicsStepsPerFrame) {
+            physicsStepsCap_.engaged(log_, time_.unscaledTime, [&] {
+                return fmt::format("{} steps done, {:.2f} s of game time left for later frames", kPhysicsStepsPerFrame,
+                                   time_.time - time_.physicsTime);
+            });
+            break;
+        }
         time_.inPhysicsStep = true;
         time_.deltaTime = step;
         runHook(1);
@@ -390,6 +409,10 @@ void Engine::frame(double realSeconds) {
     ++time_.frame;
     time_.unscaledDelta = realSeconds;
     time_.unscaledTime += realSeconds;
+    if (realSeconds > Time::kMaxFrame)
+        frameClampCap_.engaged(log_, time_.unscaledTime, [&] {
+            return fmt::format("a frame of {:.3f} s of real time counted as {:.3f} s", realSeconds, Time::kMaxFrame);
+        });
     time_.frameDelta = std::min(realSeconds, Time::kMaxFrame) * time_.timeScale;
     time_.deltaTime = time_.frameDelta;
     time_.time += time_.frameDelta;

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/cap_notice.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -194,6 +195,10 @@ private:
         bool keepWorld;
     };
     std::vector<DeferredReparent> deferredReparents_;
+    CapNotice frameClampCap_{"frame clamp"};
+    CapNotice physicsStepsCap_{"physics steps per frame"};
+    CapNotice startRoundsCap_{"start rounds"};
+    CapNotice destroyRoundsCap_{"destroy rounds"};
     int walkDepth_ = 0;
     bool applyingReparents_ = false;
     bool quitRequested_ = false;
