@@ -17,14 +17,10 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
+#include "engine/scene/field_codec_fwd.h"
 #include "engine/scene/read_context.h"
 
 namespace engine {
-
-using json = nlohmann::json;
-
-template <class T, class Enable = void>
-struct FieldCodec;  // no codec: the type cannot be a designer-set field
 
 // Names of an enumeration's members, as scenes write them.
 template <class E>
