@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 thread_local Engine* g_current = nullptr;
-constexpr std::uint8_t kHookBits[3] = {1, 2, 4};  // matches Component::kUpdate, kPhysics, kLate
+constexpr std::uint8_t kHookBits[3] = {1, 2, 4};  // by HookList; matches Component::kUpdate, kPhysics, kLate
 constexpr double kTimeSlack = 1e-6;
 constexpr int kDestroyRounds = 8;     // onDestroy hooks that destroy more, round after round
 constexpr int kStartRounds = 16;      // onStart hooks that activate more, round after round
@@ -204,7 +204,7 @@ void Engine::disableComponent(Component& c) {
 }
 
 void Engine::addToHooks(Component& c) {
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < std::size(hooks_); ++i) {
         if ((c.unused_ & kHookBits[i]) || c.slot_[i] >= 0) continue;
         c.slot_[i] = static_cast<std::int32_t>(hooks_[i].size());
         hooks_[i].push_back(&c);
@@ -212,7 +212,7 @@ void Engine::addToHooks(Component& c) {
 }
 
 void Engine::removeFromHooks(Component& c) {
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < std::size(hooks_); ++i) {
         if (c.slot_[i] < 0) continue;
         hooks_[i][static_cast<std::size_t>(c.slot_[i])] = nullptr;
         c.slot_[i] = -1;
@@ -353,17 +353,18 @@ void Engine::runStarts() {
         });
 }
 
-void Engine::runHook(int list) {
+void Engine::runHook(HookList which) {
+    const std::size_t list = index(which);
     auto& hooks = hooks_[list];
     const std::size_t n = hooks.size();
     const std::uint8_t bit = kHookBits[list];
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = hooks[i];
         if (!c || !c->started_) continue;
-        switch (list) {
-            case 0: guarded(*c, "onUpdate", [&] { c->onUpdate(); }); break;
-            case 1: guarded(*c, "onPhysicsStep", [&] { c->onPhysicsStep(); }); break;
-            default: guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(); }); break;
+        switch (which) {
+            case HookList::Update: guarded(*c, "onUpdate", [&] { c->onUpdate(); }); break;
+            case HookList::PhysicsStep: guarded(*c, "onPhysicsStep", [&] { c->onPhysicsStep(); }); break;
+            case HookList::LateUpdate: guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(); }); break;
         }
         if ((c->unused_ & bit) && hooks[i] == c) {
             hooks[i] = nullptr;
@@ -396,7 +397,7 @@ void Engine::runPhysics() {
         }
         time_.inPhysicsStep = true;
         time_.deltaTime = step;
-        runHook(1);
+        runHook(HookList::PhysicsStep);
         forEachSystem([&](System& s) { s.physicsStep(step); });
         time_.physicsTime += step;
         time_.inPhysicsStep = false;
@@ -422,10 +423,10 @@ void Engine::frame(double realSeconds) {
     auto physicsStart = std::chrono::steady_clock::now();
     runPhysics();
     physicsSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - physicsStart).count();
-    runHook(0);
+    runHook(HookList::Update);
     forEachSystem([&](System& s) { s.update(); });
     scheduler_.run();
-    runHook(2);
+    runHook(HookList::LateUpdate);
     forEachSystem([&](System& s) { s.lateUpdate(); });
     forEachSystem([&](System& s) { s.render(); });
     runDestroys();

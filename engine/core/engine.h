@@ -143,17 +143,24 @@ public:
         }
     }
 
-    // Lifecycle plumbing used by GameObject and Component.
+    // The per-frame hook lists; a component is on a list only while it is live and
+    // overrides that hook.
+    enum class HookList { Update, PhysicsStep, LateUpdate };
+    [[nodiscard]] std::size_t hookListSize(HookList list) const { return hooks_[index(list)].size(); }
+
+private:
+    // Lifecycle plumbing: objects, scenes and components call it as they change.
+    friend class Component;
+    friend class Scene;
     void activate(GameObject& object);
     void deactivate(GameObject& object);
     void enableComponent(Component& c);
     void disableComponent(Component& c);
-    [[nodiscard]] std::size_t hookListSize(int list) const { return hooks_[list].size(); }
+    static constexpr std::size_t index(HookList list) { return static_cast<std::size_t>(list); }
 
-private:
     void runStarts();
     void runPhysics();
-    void runHook(int list);
+    void runHook(HookList list);
     void runDestroys();
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& c);
@@ -177,7 +184,7 @@ private:
     std::unique_ptr<Store> store_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
     std::unique_ptr<Scene> scene_;
-    std::vector<Component*> hooks_[3];  // update, physics step, late update; null = removed
+    std::vector<Component*> hooks_[3];  // by HookList; null = removed
     bool hooksDirty_[3] = {false, false, false};
     std::vector<Ref<Component>> pendingStarts_;
     struct DelayedDestroy {

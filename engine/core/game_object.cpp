@@ -88,8 +88,10 @@ bool GameObject::isChildOf(const GameObject& other) const {
 }
 
 std::string GameObject::path() const {
-    std::string p = "/" + name;
-    for (const GameObject* o = parent_; o; o = o->parent_) p = "/" + o->name + p;
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = this; o; o = o->parent_) chain.push_back(o);
+    std::string p;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (p += '/') += (*it)->name;
     return p;
 }
 

@@ -116,8 +116,6 @@ private:
     friend class Engine;
     friend class Component;
     friend class Scene;
-    friend class Transform;
-    friend class Lifecycle;
     void attach(std::unique_ptr<Component> c, const std::type_info& type);
     void bumpVersions();
 

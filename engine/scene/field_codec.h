@@ -260,7 +260,7 @@ struct FieldCodec<std::array<T, N>> {
 json writeObjectPath(const GameObject* g);
 // Reads a path string (or null) and defers binding until the scene is complete.
 void readReference(const json& v, FieldReadContext& ctx, std::function<std::string(GameObject&)> bind,
-                   std::function<void()> clear);
+                   const std::function<void()>& clear);
 
 template <>
 struct FieldCodec<Ref<GameObject>> {
