@@ -1,25 +1,18 @@
 // One headless run from start-up scene to exit status.
 #include "app/runner.h"
 
-#include <cstdio>
-#include <fstream>
-#include <regex>
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include <memory>
 
 #include "app/bootstrap.h"
+#include "app/run_loop.h"
 #include "app/run_setup.h"
 #include "engine/core/data_error.h"
 #include "engine/input/input.h"
-#include "engine/input/replay.h"
 #include "engine/render/gl/offscreen_renderer.h"
 #include "engine/render/render_world.h"
 #include "engine/ui/ui_system.h"
-#include "engine/scene/inspect.h"
 #include "engine/scene/scene_list.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/store/store.h"
 
 namespace bayguard {
 
@@ -52,32 +45,40 @@ std::optional<std::string> checkPictureOptions(const RunOptions& o, bool headles
     return std::nullopt;
 }
 
+namespace {
+
+// Fixed frame time; a picture only when one is asked for (offscreen, through EGL).
+class HeadlessSurface : public RunSurface {
+public:
+    HeadlessSurface(double dt, std::unique_ptr<engine::OffscreenRenderer> offscreen)
+        : dt_(dt), offscreen_(std::move(offscreen)) {}
+    FrameTime beginFrame(std::uint64_t frame) override { return {dt_, static_cast<double>(frame) * dt_}; }
+    void draw(engine::Engine& engine, bool forPicture) override {
+        if (forPicture && offscreen_) offscreen_->render(engine);
+    }
+    [[nodiscard]] engine::RgbaImage pixels() const override {
+        return offscreen_ ? offscreen_->pixels() : engine::RgbaImage{};
+    }
+    [[nodiscard]] bool endsWithPicture() const override { return true; }
+
+private:
+    double dt_;
+    std::unique_ptr<engine::OffscreenRenderer> offscreen_;
+};
+
+}  // namespace
+
 int runHeadless(const RunOptions& o) {
     auto prepared = prepareRun(o, true, 1);
     if (!prepared) return 2;
-    std::optional<std::regex> until = std::move(prepared->until);
-    std::vector<engine::InputEvent> replay = std::move(prepared->replay);
     engine::Engine& eng = *prepared->engine;
 
     auto* input = eng.system<engine::Input>();
-    auto* scenes = engine::SceneManager::of(eng);
-    input->setRecording(o.record.has_value());
     if (!input->pointerHandler) {
         input->pointerHandler = [&eng](const engine::InputEvent& e) {
             eng.log().print("replay: {} ignored: this build has no UI", e.name.empty() ? "tap" : e.name);
         };
     }
-    int status = -1;
-    scenes->onError = [&](const engine::DataError& e) {
-        say(e.what());
-        status = 2;
-    };
-
-    bool matched = false;
-    int listener = -1;
-    if (until) listener = eng.log().addListener([&](std::string_view line) {
-        if (!matched && untilMatches(*until, line)) matched = true;
-    });
 
     // The picture's size is known before the first scene starts, so what it lays out or
     // projects at start-up uses it.
@@ -85,13 +86,6 @@ int runHeadless(const RunOptions& o) {
     engine::RenderWorld::of(eng).setScreenSize(width, height);
     if (auto* ui = eng.system<engine::UiSystem>())
         ui->setScreenSize({static_cast<float>(width), static_cast<float>(height)});
-
-    try {
-        loadStartScene(*scenes, o);
-    } catch (const engine::DataError& e) {
-        say(e.what());
-        return 2;
-    }
 
     std::unique_ptr<engine::OffscreenRenderer> offscreen;
     if (o.screenshot) {
@@ -102,55 +96,18 @@ int runHeadless(const RunOptions& o) {
             return 2;
         }
     }
-    bool shotTaken = false;
-
-    engine::ReplayPlayer player(std::move(replay));
-    const double dt = 1.0 / o.fps;
-    std::uint64_t frame = 0;
-    while (status < 0) {
-        ++frame;
-        double realTime = static_cast<double>(frame) * dt;
-        std::vector<std::string> inspects;
-        for (auto& e : player.due(frame, realTime)) {
-            if (e.kind == engine::InputEvent::Kind::Inspect) inspects.push_back(e.name);
-            else input->push(e);
+    HeadlessSurface surface(1.0 / o.fps, std::move(offscreen));
+    int status = 2;
+    {
+        RunLoop loop(*prepared, o, surface);
+        try {
+            loadStartScene(*engine::SceneManager::of(eng), o);
+        } catch (const engine::DataError& e) {
+            say(e.what());
+            return 2;
         }
-        eng.frame(dt);
-        for (auto& request : inspects) eng.log().write(engine::inspectLine(eng, request));
-        if (status >= 0) break;
-        if (offscreen && !shotTaken && realTime + 1e-9 >= *o.at) {
-            offscreen->render(eng);
-            if (auto error = engine::writePng(*o.screenshot, offscreen->pixels())) {
-                say("bayguard: --screenshot: " + *error);
-                status = 2;
-                break;
-            }
-            eng.log().print("screenshot: {} ({} x {})", *o.screenshot, width, height);
-            shotTaken = true;
-            // A run that asks for nothing but the picture ends with it.
-            if (!o.seconds && !o.frames && !until) {
-                status = 0;
-                break;
-            }
-        }
-        if (until && matched) {
-            status = 0;
-            break;
-        }
-        if (eng.quitRequested()) {
-            status = 0;
-            break;
-        }
-        bool limit = (o.frames && frame >= *o.frames) || (o.seconds && realTime + 1e-9 >= *o.seconds);
-        if (limit) status = until ? 1 : 0;
+        status = loop.run();
     }
-    if (listener >= 0) eng.log().removeListener(listener);
-    if (offscreen && !shotTaken && status != 2) {
-        say(fmt::format("bayguard: --screenshot: the run ended at {:.3f} s, before --at {} s; no picture was written",
-                        static_cast<double>(frame) * dt, *o.at));
-        status = 2;
-    }
-
     return finishRun(o, eng, status);
 }
 

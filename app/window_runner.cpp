@@ -4,24 +4,17 @@
 #include "app/window_runner.h"
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <regex>
 #include <thread>
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
 #include "app/bootstrap.h"
+#include "app/run_loop.h"
 #include "app/run_setup.h"
 #include "app/runner.h"
 #include "engine/core/data_error.h"
 #include "engine/input/input.h"
-#include "engine/input/replay.h"
 #include "engine/render/gl/game_window.h"
 #include "engine/render/render_world.h"
 #include "engine/ui/ui_system.h"
-#include "engine/scene/inspect.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 #include "engine/services/browser.h"
@@ -73,13 +66,68 @@ private:
     engine::FrameFigures figures_;
 };
 
+// Real frame times, window events, the picture shown after each frame and the overlay's
+// figures; frames paced to the target frame rate.
+class WindowSurface : public RunSurface {
+public:
+    explicit WindowSurface(engine::GameWindow& window) : window_(window) {}
+    FrameTime beginFrame(std::uint64_t frame) override {
+        frameStart_ = Clock::now();
+        if (frame == 1) start_ = last_ = frameStart_;
+        double delta = frame == 1 ? 1.0 / 60 : seconds(frameStart_ - last_);
+        last_ = frameStart_;
+        return {delta, seconds(frameStart_ - start_)};
+    }
+    bool poll(engine::Input& input) override {
+        engine::WindowEvents events = window_.poll();
+        if (events.quit) return false;
+        if (events.toggleOverlay) window_.renderer().setDebugOverlay(!window_.renderer().debugOverlay());
+        for (auto& e : events.input) input.push(e);
+        return true;
+    }
+    // The settings panel's frame-rate switch shows or hides the overlay; F3 still toggles it.
+    void followFrameRateSetting(engine::Engine& engine) {
+        if (bool fps = engine::RenderWorld::of(engine).showFrameRate; fps != frameRateShown_) {
+            window_.renderer().setDebugOverlay(fps);
+            frameRateShown_ = fps;
+        }
+    }
+    void draw(engine::Engine& engine, bool /*forPicture*/) override {
+        followFrameRateSetting(engine);
+        window_.draw(engine);
+    }
+    [[nodiscard]] engine::RgbaImage pixels() const override { return window_.pixels(); }
+    void endFrame(engine::Engine& engine, double frameSeconds) override {
+        // Logic is what the frame spent outside physics and drawing (before the swap,
+        // which may wait for vsync).
+        const double physics = engine.lastPhysicsSeconds();
+        const double render = engine::RenderWorld::of(engine).lastFrame.renderSeconds;
+        const double logic = seconds(Clock::now() - frameStart_) - physics - render;
+        window_.present();
+        meter_.add(frameSeconds, logic, physics, render);
+        window_.renderer().setFrameFigures(meter_.figures());
+    }
+    // Vsync paces already where the driver has it; the sleep covers drivers without it
+    // (and Xvfb, whose swap returns at once).
+    void pace(engine::Engine& engine) override {
+        int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
+        std::this_thread::sleep_until(frameStart_ + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(1.0 / fps)));
+    }
+    [[nodiscard]] double elapsed(const FrameTime& /*t*/) const override { return seconds(Clock::now() - start_); }
+
+private:
+    engine::GameWindow& window_;
+    FigureMeter meter_;
+    Clock::time_point start_, last_, frameStart_;
+    bool frameRateShown_ = false;
+};
+
 }  // namespace
 
 int runWindowed(const RunOptions& o) {
     auto prepared = prepareRun(o, false, static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
     if (!prepared) return 2;
-    std::optional<std::regex> until = std::move(prepared->until);
-    std::vector<engine::InputEvent> replay = std::move(prepared->replay);
     engine::Engine& eng = *prepared->engine;
 
     engine::WindowOptions wo;
@@ -98,102 +146,24 @@ int runWindowed(const RunOptions& o) {
     if (auto* ui = eng.system<engine::UiSystem>())
         ui->setScreenSize({static_cast<float>(window->width()), static_cast<float>(window->height())});
 
-    auto* input = eng.system<engine::Input>();
-    auto* scenes = engine::SceneManager::of(eng);
-    input->setRecording(o.record.has_value());
-    int status = -1;
-    std::string loadError;
-    scenes->onError = [&](const engine::DataError& e) {
-        say(e.what());
-        loadError = e.what();
-        status = 2;
-    };
-    bool matched = false;
-    int listener = -1;
-    if (until) listener = eng.log().addListener([&](std::string_view line) {
-        if (!matched && untilMatches(*until, line)) matched = true;
-    });
-    try {
-        loadStartScene(*scenes, o);
-    } catch (const engine::DataError& e) {
-        say(e.what());
-        showError(*window, e.what(), o);
-        return 2;
-    }
-
     // Outside pages go to the desktop's browser or mail program (headless runs only log them).
     engine::Browser::of(eng).opener = [](const std::string& url) { return engine::GameWindow::openUrl(url); };
-    engine::ReplayPlayer player(std::move(replay));
-    FigureMeter meter;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point last = start;
-    std::uint64_t frame = 0;
-    bool shotTaken = false;
-    bool frameRateShown = false;
-    while (status < 0) {
-        const Clock::time_point frameStart = Clock::now();
-        double realDelta = frame == 0 ? 1.0 / 60 : seconds(frameStart - last);
-        last = frameStart;
-        ++frame;
-        double realTime = seconds(frameStart - start);
-
-        engine::WindowEvents events = window->poll();
-        if (events.quit) {
-            status = 0;
-            break;
+    WindowSurface surface(*window);
+    int status = 2;
+    std::string loadError;
+    {
+        RunLoop loop(*prepared, o, surface);
+        try {
+            loadStartScene(*engine::SceneManager::of(eng), o);
+        } catch (const engine::DataError& e) {
+            say(e.what());
+            showError(*window, e.what(), o);
+            return 2;
         }
-        if (events.toggleOverlay) window->renderer().setDebugOverlay(!window->renderer().debugOverlay());
-        if (bool fps = engine::RenderWorld::of(eng).showFrameRate; fps != frameRateShown) {
-            window->renderer().setDebugOverlay(fps);  // the settings panel's switch, F3 still toggles
-            frameRateShown = fps;
-        }
-        for (auto& e : events.input) input->push(e);
-        std::vector<std::string> inspects;
-        for (auto& e : player.due(frame, realTime)) {
-            if (e.kind == engine::InputEvent::Kind::Inspect) inspects.push_back(e.name);
-            else input->push(e);
-        }
-
-        const Clock::time_point logicStart = Clock::now();
-        eng.frame(realDelta);
-        const double frameLogic = seconds(Clock::now() - logicStart);
-        for (auto& request : inspects) eng.log().write(engine::inspectLine(eng, request));
-        if (status >= 0) break;
-
-        window->draw(eng);
-        if (o.screenshot && !shotTaken && realTime + 1e-9 >= *o.at) {
-            if (auto bad = engine::writePng(*o.screenshot, window->pixels())) {
-                say("bayguard: --screenshot: " + *bad);
-                status = 2;
-                break;
-            }
-            eng.log().print("screenshot: {} ({} x {})", *o.screenshot, window->width(), window->height());
-            shotTaken = true;
-        }
-        window->present();
-
-        const double physics = eng.lastPhysicsSeconds();
-        meter.add(realDelta, frameLogic - physics, physics, engine::RenderWorld::of(eng).lastFrame.renderSeconds);
-        window->renderer().setFrameFigures(meter.figures());
-
-        if (until && matched) status = 0;
-        else if (eng.quitRequested()) status = 0;
-        else if ((o.frames && frame >= *o.frames) || (o.seconds && seconds(Clock::now() - start) >= *o.seconds))
-            status = until ? 1 : 0;
-        if (status >= 0) break;
-
-        // Vsync paces already where the driver has it; the sleep covers drivers without it
-        // (and Xvfb, whose swap returns at once).
-        int fps = eng.targetFrameRate > 0 ? eng.targetFrameRate : 60;
-        auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        std::this_thread::sleep_until(due);
+        status = loop.run();
+        loadError = loop.loadError();
     }
-    if (listener >= 0) eng.log().removeListener(listener);
     if (!loadError.empty()) showError(*window, loadError, o);
-    if (o.screenshot && !shotTaken && status != 2) {
-        say(fmt::format("bayguard: --screenshot: the run ended before --at {} s; no picture was written", *o.at));
-        status = 2;
-    }
     return finishRun(o, eng, status);
 }
 

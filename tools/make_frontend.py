@@ -5,6 +5,7 @@ LevelSelect.json and VehicleSelection.json.
 The layouts, texts, rewards and addresses live here so the four screens share one look;
 the scene files are what the game reads. The level select takes its levels' objective
 texts from the level table of tools/make_gameplay.py, so both scenes tell the same story.
+Run it as `tools/make_frontend.py`, or with `--out DIR` to write the four files elsewhere.
 """
 import json
 import pathlib
@@ -462,14 +463,18 @@ def vehicle_select():
     return scene("VehicleSelection", objects)
 
 
-def main():
+def main(out_dir=SCENES):
+    out_dir = pathlib.Path(out_dir)
     for doc in (tap_to_play(), settings_panel.add_to_menu(main_menu()), level_select(), vehicle_select()):
         mark_keys(doc)
-        out = SCENES / f"{doc['name']}.json"
+        out = out_dir / f"{doc['name']}.json"
         frontend_art.dress(doc)
         out.write_text(json.dumps(doc, indent=1) + "\n")
-        print(f"wrote {out.relative_to(ROOT)}")
+        print(f"wrote {out}")
 
 
 if __name__ == "__main__":
-    main()
+    import argparse
+    args = argparse.ArgumentParser(description="Writes the front end's scene files.")
+    args.add_argument("--out", default=str(SCENES), help="the folder to write them to (default: %(default)s)")
+    main(args.parse_args().out)

@@ -2,7 +2,9 @@
 """Writes content/scenes/GamePlay.json, the level scene, from the level table below.
 
 Level designers change the table (or the scene file directly, then stop using this
-script); the scene file is what the game reads.
+script); the scene file is what the game reads. Run it as `tools/make_gameplay.py`, or
+with `--out FILE` to write the scene elsewhere (the generator test compares that copy
+with the committed file).
 """
 import json
 import pathlib
@@ -644,9 +646,18 @@ def main():
     level_panels.fit_hud(scene)
     gameplay_art.dress(scene)
     mark_keys(scene)
-    OUT.write_text(json.dumps(scene, indent=1) + "\n")
-    print(f"wrote {OUT.relative_to(ROOT)}")
+    return scene
+
+
+def write(out):
+    """Writes the level scene to `out` (the game's own file unless told otherwise)."""
+    out = pathlib.Path(out)
+    out.write_text(json.dumps(main(), indent=1) + "\n")
+    print(f"wrote {out}")
 
 
 if __name__ == "__main__":
-    main()
+    import argparse
+    args = argparse.ArgumentParser(description="Writes the level scene file.")
+    args.add_argument("--out", default=str(OUT), help="the scene file to write (default: %(default)s)")
+    write(args.parse_args().out)

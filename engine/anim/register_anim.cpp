@@ -5,7 +5,7 @@
 
 #include "engine/anim/anim_codec.h"
 #include "engine/anim/animator.h"
-#include "engine/anim/checked_fields.h"
+#include "engine/scene/checked_field.h"
 #include "engine/scene/registry.h"
 
 namespace engine {
@@ -23,10 +23,8 @@ void registerAnimTypes() {
                             if (auto* s = std::get_if<std::string>(&arg)) a.play(*s);
                             else a.engine().log().print("anim: {}: Animator.Play needs a state name", a.gameObject().path());
                         });
-    using anim_detail::addReadOnly;
-    anim_detail::addField(animator, "speed",
-                          std::make_unique<anim_detail::RangedFloatField<Animator>>(
-                              &Animator::speed, 0.0f, std::numeric_limits<float>::max(), "an Animator's speed is 0 or more"));
+    checkedField(animator, "speed", &Animator::speed,
+                 within(0.0f, std::numeric_limits<float>::max(), "an Animator's speed is 0 or more"));
     addReadOnly<Animator>(animator, "state", [](const Animator& a) { return json(a.currentStateName()); });
     addReadOnly<Animator>(animator, "normalizedTime", [](const Animator& a) { return json(a.normalizedTime()); });
     addReadOnly<Animator>(animator, "nextState", [](const Animator& a) { return json(a.nextStateName()); });

@@ -80,7 +80,6 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
-    friend class Lifecycle;
     static constexpr std::uint8_t kUpdate = 1, kPhysics = 2, kLate = 4;
 
     GameObject* object_ = nullptr;

@@ -10,8 +10,11 @@ namespace engine {
 
 namespace {
 thread_local Engine* g_current = nullptr;
-constexpr std::uint8_t kHookBits[3] = {1, 2, 4};  // matches Component::kUpdate, kPhysics, kLate
+constexpr std::uint8_t kHookBits[3] = {1, 2, 4};  // by HookList; matches Component::kUpdate, kPhysics, kLate
 constexpr double kTimeSlack = 1e-6;
+constexpr int kDestroyRounds = 8;     // onDestroy hooks that destroy more, round after round
+constexpr int kStartRounds = 16;      // onStart hooks that activate more, round after round
+constexpr int kPhysicsStepsPerFrame = 64;
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -34,6 +37,21 @@ Engine::~Engine() {
     systems_.clear();
     g_current = previousCurrent_ == this ? nullptr : previousCurrent_;
 }
+
+// Marks a walk of the tree for as long as it lives; the outermost one applies the
+// reparenting that hooks asked for during the walk once it ends.
+class TreeWalk {
+public:
+    explicit TreeWalk(Engine& e) : e_(e) { ++e_.walkDepth_; }
+    ~TreeWalk() {
+        if (--e_.walkDepth_ == 0) e_.applyDeferredReparents();
+    }
+    TreeWalk(const TreeWalk&) = delete;
+    TreeWalk& operator=(const TreeWalk&) = delete;
+
+private:
+    Engine& e_;
+};
 
 Engine* Engine::current() { return g_current; }
 void Engine::makeCurrent() { g_current = this; }
@@ -62,9 +80,12 @@ void Engine::switchScene(std::unique_ptr<Scene> scene) {
     scene_ = std::move(scene);
     if (!scene_) return;
     scene_->loaded_ = true;
-    for (std::size_t i = 0; i < scene_->roots_.size(); ++i) {
-        GameObject& r = *scene_->roots_[i];
-        if (r.activeSelf_) activate(r);
+    {
+        TreeWalk walk(*this);
+        for (std::size_t i = 0; i < scene_->roots_.size(); ++i) {
+            GameObject& r = *scene_->roots_[i];
+            if (r.activeSelf_) activate(r);
+        }
     }
     forEachSystem([&](System& s) { s.sceneLoaded(*scene_); });
 }
@@ -72,8 +93,12 @@ void Engine::switchScene(std::unique_ptr<Scene> scene) {
 void Engine::unloadScene() {
     if (!scene_) return;
     forEachSystem([&](System& s) { s.sceneUnloading(*scene_); });
-    auto& roots = scene_->roots_;
-    for (std::size_t i = roots.size(); i-- > 0;) destroyNow(*roots[i]);
+    {
+        TreeWalk walk(*this);
+        auto& roots = scene_->roots_;
+        for (std::size_t i = roots.size(); i-- > 0;) destroyNow(*roots[i]);
+    }
+    deferredReparents_.clear();
     scene_->loaded_ = false;
     scene_.reset();
     pendingStarts_.clear();
@@ -123,6 +148,7 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
 
 void Engine::activate(GameObject& o) {
     if (o.activeInHierarchy_ || !o.activeSelf_ || o.destroyPending_) return;
+    TreeWalk walk(*this);
     o.activeInHierarchy_ = true;
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
@@ -144,7 +170,16 @@ void Engine::activate(GameObject& o) {
 
 void Engine::deactivate(GameObject& o) {
     if (!o.activeInHierarchy_) return;
-    for (std::size_t i = o.children_.size(); i-- > 0;) deactivate(*o.children_[i]);
+    TreeWalk walk(*this);
+    // Again while a pass found an active child: a child's hook may have made a sibling.
+    for (bool again = true; again;) {
+        again = false;
+        for (std::size_t i = o.children_.size(); i-- > 0;) {
+            if (i >= o.children_.size() || !o.children_[i]->activeInHierarchy_) continue;
+            deactivate(*o.children_[i]);
+            again = true;
+        }
+    }
     o.activeInHierarchy_ = false;
     for (std::size_t i = o.components_.size(); i-- > 0;) {
         Component& c = *o.components_[i];
@@ -170,7 +205,7 @@ void Engine::disableComponent(Component& c) {
 }
 
 void Engine::addToHooks(Component& c) {
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < std::size(hooks_); ++i) {
         if ((c.unused_ & kHookBits[i]) || c.slot_[i] >= 0) continue;
         c.slot_[i] = static_cast<std::int32_t>(hooks_[i].size());
         hooks_[i].push_back(&c);
@@ -178,7 +213,7 @@ void Engine::addToHooks(Component& c) {
 }
 
 void Engine::removeFromHooks(Component& c) {
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < std::size(hooks_); ++i) {
         if (c.slot_[i] < 0) continue;
         hooks_[i][static_cast<std::size_t>(c.slot_[i])] = nullptr;
         c.slot_[i] = -1;
@@ -206,9 +241,37 @@ void Engine::destroy(Component& component, double delay) {
     destroyComponents_.emplace_back(&component);
 }
 
-void Engine::destroyImmediate(GameObject& object) { destroyNow(object); }
+void Engine::destroyImmediate(GameObject& object) {
+    if (walkingTree()) {
+        log_.print("destroyImmediate of {} refused while the engine walks the tree: destroyed at the end of the frame",
+                    object.path());
+        destroy(object);
+        return;
+    }
+    destroyNow(object);
+}
+
+void Engine::deferReparent(GameObject& object, GameObject* parent, bool keepWorld) {
+    deferredReparents_.push_back({&object, parent, parent == nullptr, keepWorld});
+}
+
+void Engine::applyDeferredReparents() {
+    if (applyingReparents_) return;
+    applyingReparents_ = true;
+    // Applying one may start a walk whose hooks ask for more; those join the queue.
+    for (std::size_t i = 0; i < deferredReparents_.size(); ++i) {
+        DeferredReparent r = deferredReparents_[i];
+        GameObject* object = r.object.get();
+        GameObject* parent = r.parent.get();
+        if (!object || object->destroyPending_ || (!r.toRoot && (!parent || parent->destroyPending_))) continue;
+        object->setParent(parent, r.keepWorld);
+    }
+    deferredReparents_.clear();
+    applyingReparents_ = false;
+}
 
 void Engine::destroyNow(GameObject& o) {
+    TreeWalk walk(*this);
     // Deactivation first (children first, in reverse), then destruction the same way.
     if (o.activeInHierarchy_) deactivate(o);
     o.destroyPending_ = true;
@@ -253,7 +316,7 @@ void Engine::runDestroys() {
     }
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.due < 0 || (!d.object && !d.component); });
     // Destroying may queue more (an onDestroy that destroys another object).
-    for (int round = 0; round < 8 && !(destroyComponents_.empty() && destroyObjects_.empty()); ++round) {
+    for (int round = 0; round < kDestroyRounds && !(destroyComponents_.empty() && destroyObjects_.empty()); ++round) {
         auto components = std::move(destroyComponents_);
         destroyComponents_.clear();
         for (auto& r : components)
@@ -263,12 +326,17 @@ void Engine::runDestroys() {
         for (auto& r : objects)
             if (GameObject* g = r.get()) destroyNow(*g);
     }
+    if (!(destroyComponents_.empty() && destroyObjects_.empty()))
+        destroyRoundsCap_.engaged(log_, time_.unscaledTime, [&] {
+            return fmt::format("{} rounds done, {} objects and {} components wait for the next frame", kDestroyRounds,
+                               destroyObjects_.size(), destroyComponents_.size());
+        });
 }
 
 // ---- the frame ----------------------------------------------------------------------
 
 void Engine::runStarts() {
-    for (int round = 0; round < 16 && !pendingStarts_.empty(); ++round) {
+    for (int round = 0; round < kStartRounds && !pendingStarts_.empty(); ++round) {
         auto starts = std::move(pendingStarts_);
         pendingStarts_.clear();
         for (auto& r : starts) {
@@ -280,19 +348,24 @@ void Engine::runStarts() {
             guarded(*c, "onStart", [&] { c->onStart(); });
         }
     }
+    if (!pendingStarts_.empty())
+        startRoundsCap_.engaged(log_, time_.unscaledTime, [&] {
+            return fmt::format("{} rounds done, {} components start next frame", kStartRounds, pendingStarts_.size());
+        });
 }
 
-void Engine::runHook(int list) {
+void Engine::runHook(HookList which) {
+    const std::size_t list = index(which);
     auto& hooks = hooks_[list];
     const std::size_t n = hooks.size();
     const std::uint8_t bit = kHookBits[list];
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = hooks[i];
         if (!c || !c->started_) continue;
-        switch (list) {
-            case 0: guarded(*c, "onUpdate", [&] { c->onUpdate(); }); break;
-            case 1: guarded(*c, "onPhysicsStep", [&] { c->onPhysicsStep(); }); break;
-            default: guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(); }); break;
+        switch (which) {
+            case HookList::Update: guarded(*c, "onUpdate", [&] { c->onUpdate(); }); break;
+            case HookList::PhysicsStep: guarded(*c, "onPhysicsStep", [&] { c->onPhysicsStep(); }); break;
+            case HookList::LateUpdate: guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(); }); break;
         }
         if ((c->unused_ & bit) && hooks[i] == c) {
             hooks[i] = nullptr;
@@ -314,11 +387,18 @@ void Engine::runHook(int list) {
 void Engine::runPhysics() {
     const double step = time_.physicsStep;
     if (step <= 0) return;
-    int guard = 0;
-    while (time_.physicsTime + step <= time_.time + kTimeSlack && guard++ < 64) {
+    int steps = 0;
+    while (time_.physicsTime + step <= time_.time + kTimeSlack) {
+        if (steps++ == kPhysicsStepsPerFrame) {
+            physicsStepsCap_.engaged(log_, time_.unscaledTime, [&] {
+                return fmt::format("{} steps done, {:.2f} s of game time left for later frames", kPhysicsStepsPerFrame,
+                                   time_.time - time_.physicsTime);
+            });
+            break;
+        }
         time_.inPhysicsStep = true;
         time_.deltaTime = step;
-        runHook(1);
+        runHook(HookList::PhysicsStep);
         forEachSystem([&](System& s) { s.physicsStep(step); });
         time_.physicsTime += step;
         time_.inPhysicsStep = false;
@@ -331,6 +411,10 @@ void Engine::frame(double realSeconds) {
     ++time_.frame;
     time_.unscaledDelta = realSeconds;
     time_.unscaledTime += realSeconds;
+    if (realSeconds > Time::kMaxFrame)
+        frameClampCap_.engaged(log_, time_.unscaledTime, [&] {
+            return fmt::format("a frame of {:.3f} s of real time counted as {:.3f} s", realSeconds, Time::kMaxFrame);
+        });
     time_.frameDelta = std::min(realSeconds, Time::kMaxFrame) * time_.timeScale;
     time_.deltaTime = time_.frameDelta;
     time_.time += time_.frameDelta;
@@ -340,10 +424,10 @@ void Engine::frame(double realSeconds) {
     auto physicsStart = std::chrono::steady_clock::now();
     runPhysics();
     physicsSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - physicsStart).count();
-    runHook(0);
+    runHook(HookList::Update);
     forEachSystem([&](System& s) { s.update(); });
     scheduler_.run();
-    runHook(2);
+    runHook(HookList::LateUpdate);
     forEachSystem([&](System& s) { s.lateUpdate(); });
     forEachSystem([&](System& s) { s.render(); });
     runDestroys();

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/cap_notice.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -117,8 +118,13 @@ public:
     // Destruction at the end of this frame, or after `delay` seconds of game time.
     void destroy(GameObject& object, double delay = 0);
     void destroy(Component& component, double delay = 0);
-    // At once; for tools and tests, never from inside a hook.
+    // At once; for tools and tests. While the engine walks the tree (activation,
+    // deactivation, another immediate destroy) it is refused with a log line and the
+    // object is destroyed at the end of the frame instead.
     void destroyImmediate(GameObject& object);
+    // True while an activation, deactivation or destruction walk of the tree is running;
+    // reparenting asked for meanwhile waits until the outermost walk has ended.
+    [[nodiscard]] bool walkingTree() const { return walkDepth_ > 0; }
 
     // One frame of `realSeconds` real time, in the order of design.md.
     void frame(double realSeconds);
@@ -138,17 +144,24 @@ public:
         }
     }
 
-    // Lifecycle plumbing used by GameObject and Component.
+    // The per-frame hook lists; a component is on a list only while it is live and
+    // overrides that hook.
+    enum class HookList { Update, PhysicsStep, LateUpdate };
+    [[nodiscard]] std::size_t hookListSize(HookList list) const { return hooks_[index(list)].size(); }
+
+private:
+    // Lifecycle plumbing: objects, scenes and components call it as they change.
+    friend class Component;
+    friend class Scene;
     void activate(GameObject& object);
     void deactivate(GameObject& object);
     void enableComponent(Component& c);
     void disableComponent(Component& c);
-    [[nodiscard]] std::size_t hookListSize(int list) const { return hooks_[list].size(); }
+    static constexpr std::size_t index(HookList list) { return static_cast<std::size_t>(list); }
 
-private:
     void runStarts();
     void runPhysics();
-    void runHook(int list);
+    void runHook(HookList list);
     void runDestroys();
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& c);
@@ -157,6 +170,10 @@ private:
     void reportHookError(Component& c, const char* what, const std::exception& e);
     template <class F>
     void forEachSystem(F&& f);
+    friend class TreeWalk;
+    friend class GameObject;
+    void deferReparent(GameObject& object, GameObject* parent, bool keepWorld);
+    void applyDeferredReparents();
 
     EngineConfig config_;
     Time time_;
@@ -168,7 +185,7 @@ private:
     std::unique_ptr<Store> store_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
     std::unique_ptr<Scene> scene_;
-    std::vector<Component*> hooks_[3];  // update, physics step, late update; null = removed
+    std::vector<Component*> hooks_[3];  // by HookList; null = removed
     bool hooksDirty_[3] = {false, false, false};
     std::vector<Ref<Component>> pendingStarts_;
     struct DelayedDestroy {
@@ -179,6 +196,19 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    struct DeferredReparent {
+        Ref<GameObject> object;
+        Ref<GameObject> parent;  // empty with `toRoot` false: the parent went meanwhile
+        bool toRoot;
+        bool keepWorld;
+    };
+    std::vector<DeferredReparent> deferredReparents_;
+    CapNotice frameClampCap_{"frame clamp"};
+    CapNotice physicsStepsCap_{"physics steps per frame"};
+    CapNotice startRoundsCap_{"start rounds"};
+    CapNotice destroyRoundsCap_{"destroy rounds"};
+    int walkDepth_ = 0;
+    bool applyingReparents_ = false;
     bool quitRequested_ = false;
     double physicsSeconds_ = 0;
     Engine* previousCurrent_ = nullptr;

@@ -38,6 +38,10 @@ void GameObject::setActive(bool active) {
 void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     if (newParent == parent_ || newParent == this) return;
     if (newParent && newParent->isChildOf(*this)) return;  // would make a cycle
+    if (scene_->loaded() && engine().walkingTree()) {
+        engine().deferReparent(*this, newParent, keepWorld);
+        return;
+    }
     Vec3 pos = transform.position();
     Quat rot = transform.rotation();
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
@@ -84,8 +88,10 @@ bool GameObject::isChildOf(const GameObject& other) const {
 }
 
 std::string GameObject::path() const {
-    std::string p = "/" + name;
-    for (const GameObject* o = parent_; o; o = o->parent_) p = "/" + o->name + p;
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = this; o; o = o->parent_) chain.push_back(o);
+    std::string p;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (p += '/') += (*it)->name;
     return p;
 }
 

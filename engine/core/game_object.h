@@ -49,7 +49,8 @@ public:
     [[nodiscard]] GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
     [[nodiscard]] std::size_t childCount() const { return children_.size(); }
     // Moves this object under `parent` (null: the scene root), keeping its world pose
-    // unless `keepWorld` is false.
+    // unless `keepWorld` is false. Asked for while the engine walks the tree (from an
+    // activation, deactivation or destruction hook) it happens when that walk ends.
     void setParent(GameObject* parent, bool keepWorld = true);
     [[nodiscard]] GameObject* findChild(std::string_view name) const;  // direct child by name
     [[nodiscard]] GameObject* findDescendant(std::string_view name) const;  // depth first
@@ -115,8 +116,6 @@ private:
     friend class Engine;
     friend class Component;
     friend class Scene;
-    friend class Transform;
-    friend class Lifecycle;
     void attach(std::unique_ptr<Component> c, const std::type_info& type);
     void bumpVersions();
 

@@ -25,7 +25,8 @@ class Object {
 public:
     Object() = default;
     Object(const Object&) : life_(std::make_shared<Liveness>()) {}
-    Object& operator=(const Object&) { return *this; }
+    // An assigned object keeps its own liveness: handles follow objects, not values.
+    Object& operator=(const Object&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Object() { life_->alive = false; }
 
     [[nodiscard]] const std::shared_ptr<Liveness>& liveness() const { return life_; }

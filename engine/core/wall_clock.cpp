@@ -37,7 +37,7 @@ bool LocalDateTime::valid() const {
 }
 
 std::int64_t LocalDateTime::wallSeconds() const {
-    return daysFromCivil(year, month, day) * kDay + hour * 3600 + minute * 60 + second;
+    return daysFromCivil(year, month, day) * kDay + std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
 }
 
 LocalDateTime LocalDateTime::fromWallSeconds(std::int64_t seconds) {

@@ -2,7 +2,7 @@
 #include "engine/nav/register_nav.h"
 
 #include "engine/nav/nav_agent.h"
-#include "engine/physics/checked_field.h"
+#include "engine/scene/checked_field.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #include "engine/physics/register_physics.h"
 
 #include "engine/assets/asset_codecs.h"
-#include "engine/physics/checked_field.h"
+#include "engine/scene/checked_field.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/trigger_relay.h"

@@ -1,6 +1,8 @@
 // Event bindings: checked against the type table when a scene loads, run by name.
 #include "engine/scene/event.h"
 
+#include "engine/scene/field_codec.h"
+
 namespace engine {
 
 bool isBuiltinEventCall(std::string_view type, std::string_view method, ArgKind* kind) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/scene/field_codec.h"
+#include "engine/scene/field_codec_fwd.h"
 
 namespace engine {
 

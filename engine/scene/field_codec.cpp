@@ -132,7 +132,7 @@ void FieldCodec<Color>::read(Color& out, const json& v, FieldReadContext& ctx) {
 json writeObjectPath(const GameObject* g) { return g ? json(g->path()) : json(nullptr); }
 
 void readReference(const json& v, FieldReadContext& ctx, std::function<std::string(GameObject&)> bind,
-                   std::function<void()> clear) {
+                   const std::function<void()>& clear) {
     if (v.is_null()) {
         clear();
         return;

@@ -17,14 +17,10 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
+#include "engine/scene/field_codec_fwd.h"
 #include "engine/scene/read_context.h"
 
 namespace engine {
-
-using json = nlohmann::json;
-
-template <class T, class Enable = void>
-struct FieldCodec;  // no codec: the type cannot be a designer-set field
 
 // Names of an enumeration's members, as scenes write them.
 template <class E>
@@ -272,7 +268,7 @@ struct FieldCodec<std::array<T, N>> {
 json writeObjectPath(const GameObject* g);
 // Reads a path string (or null) and defers binding until the scene is complete.
 void readReference(const json& v, FieldReadContext& ctx, std::function<std::string(GameObject&)> bind,
-                   std::function<void()> clear);
+                   const std::function<void()>& clear);
 
 template <>
 struct FieldCodec<Ref<GameObject>> {

@@ -1,7 +1,7 @@
 // The bike side's types for scene files.
 #include "game/vehicles/register_bike.h"
 
-#include "engine/physics/checked_field.h"
+#include "engine/scene/checked_field.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/text.h"
 #include "engine/services/services.h"

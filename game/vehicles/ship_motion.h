@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 
 namespace engine {

@@ -3,6 +3,8 @@
 // panel buttons.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/bootstrap.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"

@@ -149,9 +149,9 @@ TEST_F(Lifecycle, UnusedHooksLeaveTheHookLists) {
     struct Bare : engine::Component {};
     g.addComponent<Bare>();
     e.frame(0.02);
-    EXPECT_EQ(e.hookListSize(0), 1u) << "only the recorder overrides onUpdate";
-    EXPECT_EQ(e.hookListSize(1), 1u);
-    EXPECT_EQ(e.hookListSize(2), 1u);
+    EXPECT_EQ(e.hookListSize(Engine::HookList::Update), 1u) << "only the recorder overrides onUpdate";
+    EXPECT_EQ(e.hookListSize(Engine::HookList::PhysicsStep), 1u);
+    EXPECT_EQ(e.hookListSize(Engine::HookList::LateUpdate), 1u);
 }
 
 TEST_F(Lifecycle, ThrowingHookIsLoggedAndTheFrameGoesOn) {
