@@ -93,6 +93,9 @@ void Character::ChangeControllerVehicle(int id) {
     }
     if (switching_ || !canTransform || (myHealth && myHealth->isDead)) return;
     SwitchScope scope(switching_);
+    // The transformation's side follows the form reached: from the robot the next
+    // transformation gives the jet ski, from the jet ski or the aircraft the robot.
+    change = id == form::Robot;
     switch (id) {
         case form::JetSki:
             startRoutine(WheelClosed(), "WheelClosed");
@@ -143,7 +146,6 @@ void Character::ChangeControllerVehicle(int id) {
 }
 
 void Character::ChangeToTransfomer() {
-    showCrosshair(true);
     if (switching_ || !canTransform || (myHealth && myHealth->isDead)) return;
     engine::GameObject* robot = form(form::Robot);
     if (!robot) {
@@ -162,6 +164,8 @@ void Character::ChangeToTransfomer() {
     setVelocity(robot, velocityOf(old));
     currentController = robot;
     change = !change;
+    // The crosshair is the robot's: it comes with the robot and goes with it.
+    showCrosshair(change);
     if (DemoTransformation) {
         DemoTransformation->transform.setPositionAndRotation(robot->transform.position(), robot->transform.rotation());
         DemoTransformation->setActive(true);
