@@ -14,6 +14,7 @@
 #include "game/player/ai_robot_character.h"
 #include "game/player/health.h"
 #include "game/progress/game_manager.h"
+#include "game/vehicles/air_craft.h"
 
 namespace {
 
@@ -75,7 +76,11 @@ void Character::ChangeControllerInput() {
     auto* input = engine().system<engine::Input>();
     if (!input) return;
     if (input->keyDown(engine::Key::Q)) ChangeControllerVehicle(form::Aircraft);
-    if (input->keyDown(engine::Key::E)) ChangeControllerVehicle(form::JetSki);
+    // From the aircraft, E is its jet ski button: it works only where that button shows.
+    if (input->keyDown(engine::Key::E)) {
+        const AirCraft* plane = currentController ? currentController->getComponent<AirCraft>() : nullptr;
+        if (!plane || plane->jetSkiCanLand()) ChangeControllerVehicle(form::JetSki);
+    }
     if (input->keyDown(engine::Key::T)) ChangeToTransfomer();
 }
 
@@ -142,6 +147,9 @@ void Character::ChangeControllerVehicle(int id) {
     currentController = &next;
     setVelocity(&next, velocity);
     transformTimer = 0;
+    // Refused from now on, not only from the next frame: a form the switch puts into the
+    // water (the robot under the aircraft) must not start a second switch at once.
+    canTransform = false;
     pointMinimap(map.get(), currentController.get());
 }
 
@@ -181,6 +189,7 @@ void Character::ChangeToTransfomer() {
         if (bikeAimator) bikeAimator->crossFade("RobotToBike", 0);
     }
     transformTimer = 0;
+    canTransform = false;
     startRoutine(WaitToFinishAnimation(), "WaitToFinishAnimation");
 }
 
