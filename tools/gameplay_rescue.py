@@ -38,6 +38,9 @@ def seated_figure(name, pos=(0, 0.6, -0.4)):
 # still inside when it comes to a civilian or the camp at that height.
 CIVILIAN_TRIGGER = (6, 10, 12)
 CAMP_TRIGGER = (10, 16, 20)
+# The walking figure's capsule, and the gap it keeps from its civilian's trigger.
+WALKER_RADIUS = 0.3
+WALKER_CLEARANCE = WALKER_RADIUS + 0.6
 
 
 def facing(from_pos, to_pos):
@@ -77,19 +80,27 @@ def civilian(n, position, parent="/Civilians", walkers="/Walkers", spots="/Spots
         # Children 0 and 1 are the visuals hidden the moment the civilian is reached.
         "children": [_mesh("Raft", (0, 0.1, 0), (1.6, 0.2, 1.6), "#8d6e63"),
                      _mesh("Flag", (0, 1.6, 0.6), (0.05, 1.2, 0.05), "#e53935")]}
+    # The walking figure waits on the water just outside the civilian's trigger, beside the
+    # spot where the jet ski is put for the boarding, so that only the player's vehicle is
+    # ever reported inside it. At the boarding it walks (along its +z, at 1.2 units a
+    # second) towards the jet ski and is taken away at its side, before the seated figure
+    # shows, 1.8 s after the reach.
+    ski_at = (x, y, z + 2)
+    walker_at = (x + trigger_size[0] / 2 + WALKER_CLEARANCE, y, ski_at[2])
+    stop_at = (x + 1.3, y, ski_at[2])
     # On "Ignore Raycast": the jet ski's obstacle box does not stop the craft short of the civilian.
-    walker = {"name": f"Walker{n}", "tag": "Walker", "layer": "Ignore Raycast", "position": [x + 1, y, z], "components": [
+    walker = {"name": f"Walker{n}", "tag": "Walker", "layer": "Ignore Raycast", "position": list(walker_at),
+              "rotation": [0, facing(walker_at, ski_at), 0], "components": [
         {"type": "RigidBody", "isKinematic": True, "useGravity": False},
-        {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
+        {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": WALKER_RADIUS, "height": 1.8},
         {"type": "Animator", "graph": "anim/walker", "applyRootMotion": True}],
         "children": [_mesh("Body", (0, 0.9, 0), (0.4, 0.9, 0.3), SHIRT),
                      _mesh("Head", (0, 1.6, 0), (0.3, 0.3, 0.3), SKIN, "sphere")]}
-    # The walking figure heads along its +z and is taken away a few steps on.
-    stop = {"name": f"Stop{n}", "position": [x + 1, y, z + 3], "components": [
-        {"type": "BoxCollider", "size": [2, 3, 1], "isTrigger": True}, {"type": "StopWalker"}]}
+    stop = {"name": f"Stop{n}", "position": list(stop_at), "components": [
+        {"type": "BoxCollider", "size": [1, 3, 2], "isTrigger": True}, {"type": "StopWalker"}]}
     return {"civilian": civ, "walker": walker, "stop": stop,
             "shot": _spot(f"Pick{n}Cam", (x + 6, y + 4, z - 6), look_at((x + 6, y + 4, z - 6), (x + 0.5, y + 0.6, z + 1.5))),
-            "ski_spot": _spot(f"Pick{n}Ski", (x, y, z + 2), (0, facing((x, y, z + 2), camp) if camp else 0, 0)),
+            "ski_spot": _spot(f"Pick{n}Ski", ski_at, (0, facing(ski_at, camp) if camp else 0, 0)),
             "ski_seat": seated_figure(f"SkiRider{n}"), "boat_seat": seated_figure(f"BoatRider{n}")}
 
 

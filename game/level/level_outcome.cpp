@@ -16,6 +16,9 @@ void LevelManager::OnLevelCheck() {
     if (outcome_ != Outcome::None) return;
     if (Objectives > 0 && !gm.lost()) return;
     outcome_ = Objectives <= 0 ? Outcome::Won : Outcome::Lost;
+    // The objective banner's last instruction (take the civilian to the camp, destroy the
+    // robot) is no longer true once the level is decided.
+    if (instructionBanner) instructionBanner->setActive(false);
     auto clip = Objectives <= 0 ? SFX_Elements.LevelCompleteSFX : SFX_Elements.LevelFailedSFX;
     if (SFX_Elements.Background_SFX) SFX_Elements.Background_SFX->setActive(false);
     StopAllSounds();

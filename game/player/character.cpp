@@ -14,6 +14,7 @@
 #include "game/player/ai_robot_character.h"
 #include "game/player/health.h"
 #include "game/progress/game_manager.h"
+#include "game/vehicles/air_craft.h"
 
 namespace {
 
@@ -75,7 +76,11 @@ void Character::ChangeControllerInput() {
     auto* input = engine().system<engine::Input>();
     if (!input) return;
     if (input->keyDown(engine::Key::Q)) ChangeControllerVehicle(form::Aircraft);
-    if (input->keyDown(engine::Key::E)) ChangeControllerVehicle(form::JetSki);
+    // From the aircraft, E is its jet ski button: it works only where that button shows.
+    if (input->keyDown(engine::Key::E)) {
+        const AirCraft* plane = currentController ? currentController->getComponent<AirCraft>() : nullptr;
+        if (!plane || plane->jetSkiCanLand()) ChangeControllerVehicle(form::JetSki);
+    }
     if (input->keyDown(engine::Key::T)) ChangeToTransfomer();
 }
 
@@ -93,6 +98,9 @@ void Character::ChangeControllerVehicle(int id) {
     }
     if (switching_ || !canTransform || (myHealth && myHealth->isDead)) return;
     SwitchScope scope(switching_);
+    // The transformation's side follows the form reached: from the robot the next
+    // transformation gives the jet ski, from the jet ski or the aircraft the robot.
+    change = id == form::Robot;
     switch (id) {
         case form::JetSki:
             startRoutine(WheelClosed(), "WheelClosed");
@@ -139,11 +147,13 @@ void Character::ChangeControllerVehicle(int id) {
     currentController = &next;
     setVelocity(&next, velocity);
     transformTimer = 0;
+    // Refused from now on, not only from the next frame: a form the switch puts into the
+    // water (the robot under the aircraft) must not start a second switch at once.
+    canTransform = false;
     pointMinimap(map.get(), currentController.get());
 }
 
 void Character::ChangeToTransfomer() {
-    showCrosshair(true);
     if (switching_ || !canTransform || (myHealth && myHealth->isDead)) return;
     engine::GameObject* robot = form(form::Robot);
     if (!robot) {
@@ -162,6 +172,8 @@ void Character::ChangeToTransfomer() {
     setVelocity(robot, velocityOf(old));
     currentController = robot;
     change = !change;
+    // The crosshair is the robot's: it comes with the robot and goes with it.
+    showCrosshair(change);
     if (DemoTransformation) {
         DemoTransformation->transform.setPositionAndRotation(robot->transform.position(), robot->transform.rotation());
         DemoTransformation->setActive(true);
@@ -177,6 +189,7 @@ void Character::ChangeToTransfomer() {
         if (bikeAimator) bikeAimator->crossFade("RobotToBike", 0);
     }
     transformTimer = 0;
+    canTransform = false;
     startRoutine(WaitToFinishAnimation(), "WaitToFinishAnimation");
 }
 

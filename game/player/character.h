@@ -97,9 +97,10 @@ private:
 
     bool change = false;  // false: jet ski side of the transformation; true: robot side
     static inline engine::Ref<Character> _instance;
-    bool canTransform = false;
+    bool canTransform = true;
     bool isFlying = false;
-    float transformTimer = 0;
+    // A level starts with the cooldown spent: the first switch answers at once.
+    float transformTimer = kSwitchCooldown;
     bool switching_ = false;  // a switch is under way; contact events it causes do not start another
     // The level controller of this scene, found once (the hub asks every frame).
     mutable engine::Ref<LevelManager> levelManager_;

@@ -8,16 +8,19 @@
 #include "game/core/tags.h"
 #include "game/progress/game_manager.h"
 #include "game/rescue/rider_controller.h"
+#include "game/vehicles/air_craft.h"
 #include "game/vehicles/ship_controller.h"
 
 namespace rescue {
 
-// Without a jet ski controller only the flying aircraft is accepted: a craft whose speed
-// cannot be read is never taken to be at rest.
+// Only the forms that carry a civilian are accepted: the aircraft while it flies, or the
+// jet ski itself at rest. The robot is tagged "Player" too, but it carries nobody, whatever
+// speed the jet ski was left at. Without a jet ski controller only the aircraft is
+// accepted: a craft whose speed cannot be read is never taken to be at rest.
 bool playerAccepted(const engine::Collision& other, bool armed, const ShipController* ski) {
     if (!other.other || !other.other->compareTag(tags::Player) || !armed) return false;
-    if (GameManager::Instance().jetskiflying) return true;
-    return ski && ski->speed() <= kRestSpeed;
+    if (GameManager::Instance().jetskiflying) return other.other->getComponent<AirCraft>() != nullptr;
+    return ski && &ski->gameObject() == other.other && ski->speed() <= kRestSpeed;
 }
 
 ShipController* playerJetSki(engine::Engine& e) {

@@ -15,7 +15,8 @@ class AudioSource;
 class ShipController;
 class RiderController;
 
-// The player is accepted by a rescue trigger while flying or while the jet ski is at rest.
+// The player is accepted by a rescue trigger in the aircraft while it flies, or in the
+// jet ski itself at rest; never in the robot.
 namespace rescue {
 inline constexpr float kRestSpeed = 0.01f;
 [[nodiscard]] bool playerAccepted(const engine::Collision& other, bool armed, const ShipController* ski);

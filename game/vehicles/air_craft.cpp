@@ -7,6 +7,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/store/store.h"
 #include "engine/ui/slider.h"
@@ -47,6 +49,8 @@ void AirCraft::onDisable() {
     GameManager::Instance().jetskiflying = false;
     if (aircraft) aircraft->setBool("change", false);
     overWater_ = false;
+    onWaterBed_ = false;
+    showJetSkiButton(false);
 }
 
 // R climbs and F dives while held, moving the on-screen lever as a thumb would; letting
@@ -87,6 +91,7 @@ void AirCraft::onUpdate() {
     if (vertical != 0) tilt = engine::clampf(tilt, -kMaxTilt, kMaxTilt);
     else tilt = engine::lerpf(tilt, 0, engine::clamp01(dt * 0.8f));
     transform().setLocalEulerAngles({engine::clampf(-tilt, -kMaxPitch, kMaxPitch), heading, 0});
+    showJetSkiButton(jetSkiCanLand());
 }
 
 void AirCraft::onPhysicsStep() {
@@ -102,13 +107,50 @@ void AirCraft::onPhysicsStep() {
 }
 
 void AirCraft::showJetSkiButton(bool shown) {
-    if (ChangeToJetski) ChangeToJetski->setActive(shown);
+    if (ChangeToJetski && ChangeToJetski->activeSelf() != shown) ChangeToJetski->setActive(shown);
+}
+
+bool AirCraft::jetSkiCanLand() const { return (overWater_ || onWaterBed_) && jetSkiFitsBelow(); }
+
+namespace {
+
+bool ownPart(const engine::GameObject* o, const engine::GameObject& self) {
+    return o && (o == &self || o->compareTag(tags::Player) || o->isChildOf(self));
+}
+
+}  // namespace
+
+// The jet ski comes down on the water straight below, level and facing the world's
+// forward axis. It fits there when the first solid thing below is the water bed (not a
+// roof, not the shore) and its hull would touch nothing solid (a wall beside it).
+bool AirCraft::jetSkiFitsBelow() const {
+    auto* physics = engine::Physics::of(engine());
+    if (!physics) return false;
+    const engine::Vec3 p = transform().position();
+    engine::RaycastQuery ray;
+    ray.origin = p + engine::Vec3{0, 1, 0};
+    ray.direction = {0, -1, 0};
+    ray.maxDistance = kLandingRayLength;
+    ray.hitTriggers = false;
+    const engine::GameObject* below = nullptr;
+    for (const engine::RaycastHit& hit : physics->raycastAll(ray)) {
+        if (ownPart(hit.object, gameObject())) continue;
+        below = hit.object;
+        break;
+    }
+    if (!below || !below->compareTag(tags::WaterCollider)) return false;
+    engine::OverlapQuery query;
+    query.layerMask = engine::Layers::kDefaultRaycastMask & ~(1u << engine::Layers::kWater);
+    query.hitTriggers = false;
+    for (engine::Collider* c : physics->overlapBox({p.x, kHullHalfSize.y + 0.05f, p.z}, kHullHalfSize, {}, query))
+        if (!ownPart(&c->gameObject(), gameObject())) return false;
+    return true;
 }
 
 void AirCraft::onCollisionEnter(const engine::Collision& other) {
     if (!other.other) return;
     if (other.other->compareTag(tags::WaterCollider)) {
-        showJetSkiButton(true);
+        onWaterBed_ = true;
         return;
     }
     if (!other.other->compareTag(tags::City)) return;
@@ -118,32 +160,24 @@ void AirCraft::onCollisionEnter(const engine::Collision& other) {
     if (group) group->setActive(false);
 }
 
-// Lifting off the water bed still leaves the aircraft low over the water: the button stays.
+// The button follows where the aircraft is: low over the water (inside the air just over
+// it, or down on the water bed) and over open water; it is brought up to date each frame.
 void AirCraft::onCollisionExit(const engine::Collision& other) {
-    if (other.other && other.other->compareTag(tags::WaterCollider) && !overWater_) showJetSkiButton(false);
+    if (other.other && other.other->compareTag(tags::WaterCollider)) onWaterBed_ = false;
 }
 
 void AirCraft::onTriggerEnter(const engine::Collision& other) {
-    if (other.other && other.other->compareTag(tags::WaterCollider)) {
-        overWater_ = true;
-        showJetSkiButton(true);
-    }
+    if (other.other && other.other->compareTag(tags::WaterCollider)) overWater_ = true;
 }
 
 // However the aircraft came to be low over the water (taking off inside it, a cut-scene
-// putting it there), the button shows while it is.
+// putting it there), it counts as low over the water while it is.
 void AirCraft::onTriggerStay(const engine::Collision& other) {
-    if (other.other && other.other->compareTag(tags::WaterCollider) && !overWater_) {
-        overWater_ = true;
-        showJetSkiButton(true);
-    }
+    if (other.other && other.other->compareTag(tags::WaterCollider)) overWater_ = true;
 }
 
 void AirCraft::onTriggerExit(const engine::Collision& other) {
-    if (other.other && other.other->compareTag(tags::WaterCollider)) {
-        overWater_ = false;
-        showJetSkiButton(false);
-    }
+    if (other.other && other.other->compareTag(tags::WaterCollider)) overWater_ = false;
 }
 
 void AirCraft::Die() {

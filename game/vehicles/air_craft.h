@@ -20,6 +20,9 @@ public:
     static constexpr float kMaxTilt = 60;   // degrees of accumulated climb
     static constexpr float kMaxPitch = 30;  // degrees the nose actually leaves level
     static constexpr float kHelpSeconds = 6;  // the first-flight help closes itself after this
+    // Half the jet ski's hull, which must find room on the water below for the switch.
+    static constexpr engine::Vec3 kHullHalfSize{0.6f, 0.3f, 1.4f};
+    static constexpr float kLandingRayLength = 60;  // down from the aircraft to what is below
 
     float speed = 2;  // units per second added at each physics step while steering
     float pitch = 1;  // tilt change per frame, degrees, at full climb or dive
@@ -37,6 +40,9 @@ public:
     engine::Ref<engine::Slider> gear;        // 0 dive, 1 level, 2 climb
 
     void Die() override;
+    // Whether the jet ski can take the aircraft's place now: low over open water, with
+    // room for its hull. The jet ski button shows only while it can.
+    [[nodiscard]] bool jetSkiCanLand() const;
 
     void onCollisionEnter(const engine::Collision& other) override;
     void onCollisionExit(const engine::Collision& other) override;
@@ -54,9 +60,11 @@ protected:
 private:
     void readKeyboardLever(bool open);
     void showJetSkiButton(bool shown);
+    [[nodiscard]] bool jetSkiFitsBelow() const;
     engine::Routine closeHelp();
 
     ControlGate gate_;
     bool keyboardLever_ = false;  // R or F moved the lever; letting go puts it back to level
     bool overWater_ = false;      // inside the air just over the water
+    bool onWaterBed_ = false;     // touching the water bed
 };

@@ -38,18 +38,23 @@ TEST(Hub, StartsOnTheJetSkiWithTheMapOnItAndTheCrosshairAtRest) {
     EXPECT_FLOAT_EQ(w.at("/Canvas/Health").getComponent<engine::Slider>()->value(), 100);
 }
 
-TEST(Hub, NoSwitchInTheFirstThreeSecondsOfALevel) {
+// A player tapping a form button as the level opens gets the form: the cooldown only
+// runs between switches.
+TEST(Hub, TheFirstSwitchOfALevelAnswersAtOnceAndTheNextWaitsThreeSeconds) {
     World w;
-    w.run(2.5);
-    w.hub().ChangeControllerVehicle(1);
-    w.hub().ChangeToTransfomer();
+    EXPECT_TRUE(w.hub().switchAllowed());
     w.frame();
-    EXPECT_EQ(w.hub().currentController.get(), &w.jetSki());
-    EXPECT_TRUE(w.on("/Player/JetSki"));
-    EXPECT_FALSE(w.on("/Player/Transformer"));
-    w.run(0.6);
     w.hub().ChangeControllerVehicle(1);
     EXPECT_EQ(w.hub().currentController.get(), &w.aircraft());
+    w.run(2.5);
+    w.hub().ChangeControllerVehicle(0);
+    w.hub().ChangeToTransfomer();
+    w.frame();
+    EXPECT_EQ(w.hub().currentController.get(), &w.aircraft());
+    EXPECT_FALSE(w.on("/Player/Transformer"));
+    w.run(0.6);
+    w.hub().ChangeControllerVehicle(0);
+    EXPECT_EQ(w.hub().currentController.get(), &w.jetSki());
 }
 
 struct CooldownCase {
@@ -106,7 +111,9 @@ TEST_P(ImmediateSwitch, TurnsOnTheFormItsCameraAndPanelAndPointsBothMapsAtIt) {
     EXPECT_EQ(w.mapTarget("/Canvas/Radar"), &form);
     EXPECT_TRUE(soundPlaying(w, "/Audio/Transform"));
     EXPECT_FLOAT_EQ(w.hub().timeSinceSwitch(), 0);
-    EXPECT_FALSE(w.hub().transformedToRobotSide()) << "only the transformation changes sides";
+    // The side follows the form reached, so the next transformation does what its
+    // button says: from the robot to the jet ski, from the others to the robot.
+    EXPECT_EQ(w.hub().transformedToRobotSide(), c.id == 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ImmediateSwitch,
@@ -228,6 +235,7 @@ TEST(Transformation, RobotToJetSkiShowsNoPanelWhileItPlaysAndLeavesTheJetSkiWher
     for (const char* panel : {"/Canvas/Controls/JetSki", "/Canvas/Controls/Aircraft", "/Canvas/Controls/Robot"})
         EXPECT_FALSE(w.on(panel)) << panel;
     EXPECT_TRUE(w.on("/RobotCam")) << "the cameras stay while the animation plays";
+    EXPECT_FALSE(w.on("/Canvas/Crosshair")) << "the red crosshair is the robot's";
     w.run(0.5);
     EXPECT_FALSE(w.on("/Canvas/Controls/JetSki"));
     w.untilTransformed();
@@ -245,12 +253,13 @@ TEST(Transformation, RobotToJetSkiShowsNoPanelWhileItPlaysAndLeavesTheJetSkiWher
     EXPECT_EQ(w.mapTarget("/Canvas/Radar"), &w.jetSki());
 }
 
-TEST(Transformation, DuringTheCooldownOnlyTheCrosshairShows) {
+TEST(Transformation, DuringTheCooldownATransformationChangesNothing) {
     World w;
+    w.hub().ChangeControllerVehicle(0);  // starts the cooldown
     w.run(1);
     ASSERT_FALSE(w.on("/Canvas/Crosshair"));
     w.hub().ChangeToTransfomer();
-    EXPECT_TRUE(w.on("/Canvas/Crosshair"));
+    EXPECT_FALSE(w.on("/Canvas/Crosshair")) << "no crosshair over the jet ski for a refused request";
     EXPECT_EQ(w.hub().currentController.get(), &w.jetSki());
     EXPECT_TRUE(w.on("/Player/JetSki"));
     EXPECT_FALSE(w.on("/Player/Transformer"));
@@ -258,23 +267,44 @@ TEST(Transformation, DuringTheCooldownOnlyTheCrosshairShows) {
     EXPECT_TRUE(w.on("/JetSkiCam"));
 }
 
-TEST(Transformation, ARobotReachedAtOnceTransformsIntoTheRobotAgainWhenItWalksIntoWater) {
+// The robot reached through the aircraft's Robot button: the robot panel's "Jet ski"
+// button (the transformation) gives the jet ski at the first press, and so does water.
+TEST(Transformation, ARobotReachedAtOnceBecomesTheJetSkiAtTheFirstTransformation) {
+    World w;
+    w.pastCooldown();
+    w.hub().ChangeControllerVehicle(1);
+    w.pastCooldown();
+    w.hub().ChangeControllerVehicle(2);
+    ASSERT_TRUE(w.hub().transformedToRobotSide());
+    ASSERT_TRUE(w.on("/Canvas/Crosshair"));
+    w.robot().transform.setPosition({0, 0, 10});  // up on the shore
+    w.pastCooldown();
+    w.hub().ChangeToTransfomer();
+    EXPECT_EQ(w.hub().bikeAimator->currentStateName(), "RobotToBike");
+    EXPECT_FALSE(w.on("/Canvas/Crosshair")) << "the crosshair goes with the robot";
+    w.untilTransformed();
+    EXPECT_EQ(w.hub().currentController.get(), &w.jetSki());
+    EXPECT_TRUE(w.on("/Player/JetSki"));
+    EXPECT_FALSE(w.on("/Canvas/Crosshair"));
+}
+
+TEST(Transformation, ARobotReachedAtOnceBecomesTheJetSkiWhenItWalksIntoWater) {
     World w;
     w.pastCooldown();
     w.hub().ChangeControllerVehicle(2);
-    ASSERT_FALSE(w.hub().transformedToRobotSide());
+    ASSERT_TRUE(w.hub().transformedToRobotSide());
     w.robot().transform.setPosition({0, 0, 10});  // up on the shore
     w.pastCooldown();
     ASSERT_EQ(w.hub().currentController.get(), &w.robot());
     w.robot().transform.setPosition({2, 0.5f, -5});  // into the bay
     w.run(0.1);
-    EXPECT_TRUE(w.hub().transformedToRobotSide());
+    EXPECT_FALSE(w.hub().transformedToRobotSide());
     EXPECT_TRUE(w.on("/Player/Transformer"));
-    EXPECT_EQ(w.hub().bikeAimator->currentStateName(), "BikeToRobot");
+    EXPECT_EQ(w.hub().bikeAimator->currentStateName(), "RobotToBike");
     w.untilTransformed();
-    EXPECT_EQ(w.hub().currentController.get(), &w.robot());
-    EXPECT_TRUE(w.on("/Player/Robot"));
-    EXPECT_NEAR(w.robot().transform.position().y, 0, 0.05f);
+    EXPECT_EQ(w.hub().currentController.get(), &w.jetSki());
+    EXPECT_TRUE(w.on("/Player/JetSki"));
+    EXPECT_NEAR(w.jetSki().transform.position().y, 0, 0.05f);
 }
 
 TEST(Hub, ADeadPlayerCannotSwitch) {

@@ -47,6 +47,17 @@ public:
         ev.name = path;
         give(ev);
     }
+    // A key pressed and let go, as a desktop player taps it.
+    void tap(engine::Key key) {
+        for (bool down : {true, false}) {
+            engine::InputEvent ev;
+            ev.kind = engine::InputEvent::Kind::Key;
+            ev.key = key;
+            ev.down = down;
+            give(ev);
+            step();
+        }
+    }
     void setAxis(const char* name, float value) {
         float& last = sent_[name];
         if (last == value) return;

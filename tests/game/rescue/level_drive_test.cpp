@@ -9,11 +9,13 @@
 #include "engine/input/replay.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
 #include "engine/store/store.h"
 #include "game/progress/tutorial_progress.h"
 #include "game/level/level_manager.h"
+#include "game/player/character.h"
 #include "game/progress/game_manager.h"
 #include "game/rescue/rider_controller.h"
 #include "game/rescue/victim_triggers.h"
@@ -63,6 +65,9 @@ protected:
         for (const auto& l : e->log().lines()) n += l.ends_with("] " + line) ? 1 : 0;
         return n;
     }
+    [[nodiscard]] Character& hub() const { return *find("/Player")->getComponent<Character>(); }
+    [[nodiscard]] engine::GameObject* live() const { return hub().currentController.get(); }
+    [[nodiscard]] bool on(const std::string& path) const { return find(path)->activeSelf(); }
     [[nodiscard]] bool won() const { return find("/Canvas/LevelComplete")->activeSelf() || find("/Canvas/FinalComplete")->activeSelf(); }
 
     // Drives to a civilian and waits out the boarding shot.
@@ -177,6 +182,152 @@ TEST_F(LevelDrive, AGoodDriverWinsEveryRescueLevel) {
             out << engine::replayJson(driver->recorded()).dump(1) << "\n";
         }
     }
+}
+
+// ---- what play-testers met, played with the player's inputs ----------------------------
+
+const std::string kControls = "/Canvas/HUD/Controls";
+
+// A level without a cutscene opens behind its instruction panel; the player closes it and
+// taps Fly at once.
+TEST_F(LevelDrive, TheFirstTapOnAFormButtonAnswersAtOnceAndTheNextWaitsForTheCooldown) {
+    start(2);
+    driver->click(kControls + "/JetSki/Fly");
+    driver->wait(0.1);
+    EXPECT_EQ(live(), find("/Player/Aircraft")) << "the first switch of the level";
+    driver->click(kControls + "/Aircraft/Robot");
+    driver->wait(0.1);
+    EXPECT_EQ(live(), find("/Player/Aircraft")) << "three seconds between switches";
+    driver->wait(Character::kSwitchCooldown);
+    driver->click(kControls + "/Aircraft/Robot");
+    driver->wait(0.1);
+    EXPECT_EQ(live(), find("/Player/Robot"));
+}
+
+// Aircraft, then its Robot button, then the robot's "Jet ski" button: one press gives the
+// jet ski, and the robot's red crosshair goes with the robot.
+TEST_F(LevelDrive, TheRobotReachedFromTheAircraftBecomesTheJetSkiAtTheFirstPress) {
+    start(2);
+    driver->click(kControls + "/JetSki/Fly");
+    driver->wait(Character::kSwitchCooldown + 0.1);
+    ASSERT_EQ(live(), find("/Player/Aircraft"));
+    EXPECT_FALSE(on("/Canvas/HUD/Crosshair"));
+    driver->click(kControls + "/Aircraft/Robot");
+    driver->wait(Character::kSwitchCooldown + 0.1);
+    ASSERT_EQ(live(), find("/Player/Robot")) << "over the water the robot turned straight into the jet ski";
+    EXPECT_TRUE(on("/Canvas/HUD/Crosshair"));
+    driver->click(kControls + "/Robot/JetSki");
+    driver->wait(2.0);  // the transformation plays
+    EXPECT_EQ(live(), find("/Player/JetSki"));
+    EXPECT_TRUE(on("/Player/JetSki"));
+    EXPECT_FALSE(on("/Canvas/HUD/Crosshair")) << "the crosshair stayed over the jet ski";
+    // And back: the jet ski's Robot button gives the robot, with its crosshair.
+    driver->wait(Character::kSwitchCooldown);
+    driver->click(kControls + "/JetSki/Robot");
+    driver->wait(2.0);
+    EXPECT_EQ(live(), find("/Player/Robot"));
+    EXPECT_TRUE(on("/Canvas/HUD/Crosshair"));
+}
+
+// The robot carries nobody: standing in the camp's trigger, with the jet ski left at
+// rest, it delivers nothing; the jet ski it turns into there does.
+TEST_F(LevelDrive, ARobotInTheCampDeliversNobodyAndTheJetSkiAtRestThereDoes) {
+    start(1);
+    ASSERT_TRUE(pickUp(1));
+    driver->click(kControls + "/JetSki/Robot");
+    driver->wait(2.0);
+    ASSERT_EQ(live(), find("/Player/Robot"));
+    ASSERT_LE(driver->craft().speed(), rescue::kRestSpeed) << "the jet ski was left at rest";
+    // Set down in the middle of the camp, as a fall from the aircraft would leave it.
+    find("/Player/Robot")->transform.setPosition(find("/Camp")->transform.position());
+    driver->wait(1.0);
+    EXPECT_EQ(count("drop"), 0) << "the robot delivered the civilian";
+    EXPECT_TRUE(rider().carrying());
+    driver->wait(Character::kSwitchCooldown);
+    driver->click(kControls + "/Robot/JetSki");
+    driver->wait(2.0);
+    ASSERT_EQ(live(), find("/Player/JetSki"));
+    EXPECT_EQ(count("drop"), 1);
+    driver->wait(RiderController::kDropDelaySeconds + RiderController::kThanksSeconds + 2.2);
+    EXPECT_TRUE(won());
+}
+
+// At the outcome the banner no longer sends the player to the camp.
+TEST_F(LevelDrive, AfterTheWinTheBannerNoLongerAsksForTheCamp) {
+    start(1);
+    ASSERT_TRUE(pickUp(1));
+    auto* banner = find("/Canvas/HUD/Banner/Text")->getComponent<engine::Text>();
+    EXPECT_TRUE(on("/Canvas/HUD/Banner"));
+    EXPECT_EQ(banner->text, RiderController::kCarryBanner);
+    ASSERT_TRUE(deliver());
+    EXPECT_FALSE(on("/Canvas/HUD/Banner")) << "the level is decided: nothing is left to do";
+    driver->wait(2.2);
+    ASSERT_TRUE(won());
+    EXPECT_FALSE(on("/Canvas/HUD/Banner")) << "behind \"Level complete!\": " << banner->text;
+}
+
+// The aircraft's "Jet ski" button, and the E key that stands for it, work only where the
+// jet ski can be: low over open water, with room for its hull.
+TEST_F(LevelDrive, TheAircraftsJetSkiButtonWorksOnlyLowOverOpenWater) {
+    start(2);
+    const std::string button = kControls + "/Aircraft/ChangeToJetski";
+    engine::GameObject& plane = *find("/Player/Aircraft");
+    auto put = [&](engine::Vec3 p, float heading = 0) {
+        plane.transform.setPosition(p);
+        plane.transform.setEulerAngles({0, heading, 0});
+        plane.getComponent<engine::RigidBody>()->setVelocity({});
+        driver->wait(0.3);
+    };
+    driver->click(kControls + "/JetSki/Fly");
+    driver->wait(0.3);
+    ASSERT_EQ(live(), &plane);
+    // A low block standing in the bay: its roof lies within the air just over the water.
+    engine::GameObject& building = *find("/City/Block1/Building");
+    const engine::Vec3 block = building.transform.position();
+    const float roof = block.y + building.transform.lossyScale().y / 2;
+    ASSERT_LT(roof + 1.5f, 8.0f) << "the block is too tall for this case";
+    struct Case {
+        const char* where;
+        engine::Vec3 at;
+        float heading;
+        bool shown;
+    };
+    const float wall = building.transform.lossyScale().z / 2;
+    for (const Case& c : {Case{"low over the open water", {0, 3, -5}, 0, true},
+                          Case{"over a roof in the bay", {block.x, roof + 1.5f, block.z}, 0, false},
+                          Case{"beside a wall the hull would reach into", {block.x, 3, block.z + wall + 0.9f}, 90, false},
+                          Case{"high over the water", {0, 30, -5}, 0, false},
+                          Case{"low over the open water again", {0, 3, -5}, 0, true}}) {
+        SCOPED_TRACE(c.where);
+        put(c.at, c.heading);
+        ASSERT_EQ(live(), &plane) << "the aircraft crashed";
+        EXPECT_EQ(on(button), c.shown);
+        if (!c.shown) {
+            driver->click(button);
+            driver->tap(engine::Key::E);
+            driver->wait(0.1);
+            EXPECT_EQ(live(), &plane) << "the jet ski was put where it cannot be";
+        }
+    }
+    // Over land: the robot walks up the shore and takes off there.
+    driver->wait(Character::kSwitchCooldown);
+    driver->click(kControls + "/Aircraft/Robot");
+    driver->wait(0.2);
+    ASSERT_EQ(live(), find("/Player/Robot"));
+    find("/Player/Robot")->transform.setPosition({0, 0.1f, 70});
+    driver->wait(Character::kSwitchCooldown);
+    driver->click(kControls + "/Robot/Fly");
+    driver->wait(0.3);
+    ASSERT_EQ(live(), &plane);
+    EXPECT_FALSE(on(button)) << "over land";
+    // Back over the water, the button does what it says.
+    driver->wait(Character::kSwitchCooldown);
+    put({0, 3, -5});
+    ASSERT_TRUE(on(button));
+    driver->click(button);
+    driver->wait(0.1);
+    EXPECT_EQ(live(), find("/Player/JetSki"));
+    EXPECT_NEAR(find("/Player/JetSki")->transform.position().y, 0, 0.05f);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // aircraft, the boarding and drop-off cut-scenes, the camp, and a whole level won.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "app/bootstrap.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
+#include "engine/physics/colliders.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_manager.h"
@@ -244,8 +246,10 @@ TEST_F(Rescue, TheAircraftDeliversAtTheHeightABoardingLeavesIt) {
 TEST_F(Rescue, OtherCollidersDoNotBoardAndTheJetSkiSlowingDownDoes) {
     start(2);
     obj("/Player/JetSki").transform.setPosition(at("/Civilians/Civ1"));
+    // A walking figure that strays into the trigger is reported, and boards nobody.
+    obj("/Walkers/Walker1").transform.setPosition(at("/Civilians/Civ1") + engine::Vec3{1, 0, 0});
     runAtSpeed(0.5, 0.02f);
-    EXPECT_EQ(count("pick"), 0) << "the walking figure stands inside the trigger too";
+    EXPECT_EQ(count("pick"), 0);
     EXPECT_TRUE(logged("collison: Walker1 once: true"));
     runAtSpeed(0.1, 0.005f);
     EXPECT_EQ(count("pick"), 1);
@@ -417,6 +421,41 @@ TEST_F(Rescue, TheWalkingFigureLeavesAtItsStopAndOtherCollidersPassThrough) {
     runAtSpeed(0.1, 3);
     EXPECT_FALSE(active("/Walkers/Walker2"));
     EXPECT_TRUE(active("/Walkers/Walker1"));
+}
+
+// The figure waits beside its civilian's trigger, not in it: nothing but the player's
+// vehicle is reported inside a trigger while the level waits. At the boarding it walks to
+// the jet ski and leaves at its side before the civilian shows seated.
+TEST_F(Rescue, TheWalkingFigureWaitsOutsideTheTriggerAndWalksToTheJetSki) {
+    start(2);
+    runAtSpeed(1.0, 0);
+    EXPECT_FALSE(logged("collison: Walker")) << "a figure inside its civilian's trigger";
+    struct Pair {
+        const char* civilian;
+        const char* walker;
+    };
+    for (const Pair p : {Pair{"/Civilians/Civ1", "/Walkers/Walker1"}, Pair{"/Civilians/Civ2", "/Walkers/Walker2"}}) {
+        const engine::Vec3 half = obj(p.civilian).getComponent<engine::BoxCollider>()->size * 0.5f;
+        const float radius = obj(p.walker).getComponent<engine::CapsuleCollider>()->radius;
+        const engine::Vec3 d = at(p.walker) - at(p.civilian);
+        EXPECT_TRUE(std::fabs(d.x) - radius > half.x || std::fabs(d.z) - radius > half.z) << p.walker;
+    }
+    stopBeside("/Civilians/Civ1");
+    const engine::Vec3 from = at("/Walkers/Walker1");
+    const engine::Vec3 ski = at("/Spots/Pick1Ski");
+    bool gone = false;
+    for (int i = 0; i < static_cast<int>(VictimTriggerBehavior::kMusicPauseSeconds / kFrame) +
+                            static_cast<int>(VictimTriggerBehavior::kSeatSeconds / kFrame) && !gone; ++i) {
+        const engine::Vec3 last = at("/Walkers/Walker1");
+        runAtSpeed(kFrame, 0);
+        gone = !active("/Walkers/Walker1");
+        if (gone) {
+            EXPECT_LT(engine::distance(last, ski), 2.5f) << "it leaves at the jet ski's side";
+            EXPECT_LT(engine::distance(last, ski), engine::distance(from, ski)) << "it walked towards the jet ski";
+        }
+    }
+    EXPECT_TRUE(gone) << "still walking when the seated figure shows";
+    EXPECT_FALSE(active("/Player/JetSki/SkiRider1")) << "the seated figure comes after the walk";
 }
 
 TEST_F(Rescue, BadRescueDataIsNamedInTheLog) {
