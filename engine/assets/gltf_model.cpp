@@ -11,7 +11,9 @@
 #pragma GCC diagnostic ignored "-Wconversion"
 #pragma GCC diagnostic ignored "-Wsign-conversion"
 #pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wuseless-cast"
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wuseless-cast"  // a g++ warning only
+#endif
 #include <tiny_gltf.h>
 #pragma GCC diagnostic pop
 
