@@ -13,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/input/replay.h"
 #include "engine/store/store.h"
+#include "game/bot/autoplay.h"
 
 namespace bayguard {
 
@@ -51,6 +52,7 @@ std::optional<PreparedRun> prepareRun(const RunOptions& o, bool headless, std::u
         return std::nullopt;
     }
     eng.setStore(std::move(opened.store));
+    if (auto* player = bot::AutoplayBot::of(eng); player && o.autoplay) player->setPlaying(true);
     return run;
 }
 

@@ -1,0 +1,105 @@
+// The built-in player: plays the running level through the on-screen controls the way
+// a person would, from what a person sees (the civilians, the camp, the enemies, the
+// panels and buttons on the screen). It closes panels, plans a route over the water and
+// the land, stops beside a civilian, carries them to the camp, switches forms where the
+// target needs it, and fights with the crosshair and the fire button.
+//
+// It is a facility of every engine, idle until it is switched on: by --autoplay, or by
+// the main menu's attract mode, which plays a demo level until any player input.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/system.h"
+#include "game/bot/bot_hands.h"
+#include "game/bot/route_grid.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+class Character;
+
+namespace bot {
+
+class AutoplayBot : public engine::System {
+public:
+    explicit AutoplayBot(engine::Engine& engine);
+
+    [[nodiscard]] static AutoplayBot* of(const engine::Engine& engine);
+
+    void setPlaying(bool on);
+    [[nodiscard]] bool playing() const { return playing_; }
+    // The attract mode's demo: a "Demo" label shows over the level, and any input of the
+    // player (a key, a touch, the controller's stick) ends it and returns to the menu.
+    void startDemo();
+    [[nodiscard]] bool demo() const { return demo_; }
+    // Real seconds of the run at the last input of the player (never the bot's own).
+    [[nodiscard]] double lastPlayerInput() const { return lastPlayerInput_; }
+
+    // Distance the live form has covered in this level, for the run's figures.
+    [[nodiscard]] float travelled() const { return travelled_; }
+
+    void frameBegin() override;
+    void lateUpdate() override;
+    void sceneLoaded(engine::Scene& scene) override;
+
+private:
+    enum class Form { JetSki, Aircraft, Robot, Changing };
+    struct Target {
+        enum class Kind { Civilian, Camp, Enemy } kind = Kind::Civilian;
+        engine::Ref<engine::GameObject> object;
+        engine::Vec3 position{};
+        std::string label;
+    };
+
+    void watchPlayer();
+    void play();
+    bool closePanels();
+    bool controlsShown() const;
+    [[nodiscard]] Form form(const Character& hub) const;
+    [[nodiscard]] std::optional<Target> chooseTarget(engine::Vec3 from) const;
+    void say(const std::string& intention);
+    void pursue(const Character& hub, Form f, const Target& target);
+    bool switchForm(const Character& hub, Form f, Form wanted);
+    void followRoute(Form f, engine::Vec3 at, const Target& target, RouteRules rules);
+    void driveJetSki(engine::Vec3 at, engine::Vec3 waypoint, bool last, float stopWithin);
+    void walkRobot(engine::Vec3 at, engine::Vec3 waypoint, bool fighting);
+    void fly(engine::Vec3 at, engine::Vec3 waypoint, float altitude, bool last);
+    void fight(const Character& hub, const Target& target, engine::Vec3 at);
+    bool unstick(Form f, engine::Vec3 at);
+    void clickFormButton(const Character& hub, Form from, const char* name);
+    void endDemo();
+    void showDemoLabel();
+
+    engine::Engine& engine_;
+    BotHands hands_;
+    RouteGrid grid_;
+    bool playing_ = false;
+    bool demo_ = false;
+    bool levelScene_ = false;
+    double levelStart_ = -1;
+    double lastPlayerInput_ = 0;
+    std::string intention_;
+    // The current route and what it leads to.
+    std::vector<engine::Vec3> route_;
+    std::size_t next_ = 0;
+    engine::Vec3 routeGoal_{};
+    double planned_ = -100;
+    // Progress watch, to back out of a spot where the form makes no headway.
+    engine::Vec3 watchAt_{};
+    double watchSince_ = 0;
+    double backingUntil_ = -1;
+    std::optional<engine::Vec3> lastPosition_;
+    float travelled_ = 0;
+    double outcomeSince_ = -1;
+    int flySign_ = 1;
+    engine::Vec3 flyPrevious_{};
+};
+
+}  // namespace bot
