@@ -137,6 +137,15 @@ void AutoplayBot::frameBegin() {
     }
 }
 
+// What the run measured: game time from the closed instruction panel to the outcome
+// panel, the hit points left and the distance the live form covered.
+void AutoplayBot::reportFigures() {
+    Character* hub = Character::Instance();
+    float health = hub && hub->myHealth ? hub->myHealth->CurrentHealth() : 0;
+    double played = levelStart_ >= 0 ? engine_.time().time - levelStart_ : 0;
+    engine_.log().print("bot: figures: {:.1f} s played, health {:.0f}, travelled {:.0f} m", played, health, travelled_);
+}
+
 void AutoplayBot::say(const std::string& intention) {
     if (intention == intention_) return;
     intention_ = intention;
@@ -161,7 +170,10 @@ bool AutoplayBot::closePanels() {
     for (const char* outcome : {"/Canvas/LevelComplete", "/Canvas/FinalComplete", "/Canvas/LevelFailed"}) {
         if (!engine_.find(outcome)) continue;
         say(std::string(outcome) == "/Canvas/LevelFailed" ? "the level is lost" : "the level is won");
-        if (outcomeSince_ < 0) outcomeSince_ = engine_.time().unscaledTime;
+        if (outcomeSince_ < 0) {
+            outcomeSince_ = engine_.time().unscaledTime;
+            reportFigures();
+        }
         if (demo_ && engine_.time().unscaledTime - outcomeSince_ > kDemoOutcomeSeconds) endDemo();
         return true;
     }
@@ -322,10 +334,33 @@ void AutoplayBot::pursue(const Character& hub, Form f, const Target& target) {
     RouteRules rules;
     rules.water = f == Form::JetSki || wanted == Form::JetSki;
     rules.land = f == Form::Robot || wanted == Form::Robot;
+    if (f == Form::JetSki && target.kind == Target::Kind::Civilian) {
+        approachCivilian(at, target, rules);
+        return;
+    }
     followRoute(f, at, target, rules);
 }
 
-void AutoplayBot::followRoute(Form f, engine::Vec3 at, const Target& target, RouteRules rules) {
+// The jet ski stops short of anything in front of its bow, the civilian's walking figure
+// too, so it comes in along the civilian's long side, one step clear of the figure.
+void AutoplayBot::approachCivilian(engine::Vec3 at, const Target& target, RouteRules rules) {
+    engine::Vec3 civ = target.position;
+    float side = 1.6f;
+    if (auto* v = target.object ? target.object->getComponent<VictimTriggerBehavior>() : nullptr; v && v->walker)
+        side = v->walker->transform.position().x > civ.x ? -1.6f : 1.6f;
+    engine::Vec3 stand{civ.x + side, 0, civ.z};
+    float lane = std::fabs(at.x - stand.x), along = at.z - stand.z;
+    if (lane < 1.5f && std::fabs(along) < 11) {
+        driveJetSki(at, stand, true, 1.0f);
+        return;
+    }
+    Target stage = target;
+    stage.position = {stand.x, 0, stand.z + (along >= 0 ? 9.0f : -9.0f)};
+    if (grid_.ground(stage.position) == Ground::Blocked) stage.position.z = stand.z - (along >= 0 ? 9.0f : -9.0f);
+    followRoute(Form::JetSki, at, stage, rules, false);
+}
+
+void AutoplayBot::followRoute(Form f, engine::Vec3 at, const Target& target, RouteRules rules, bool stopThere) {
     const double now = engine_.time().time;
     if (route_.empty() || now - planned_ > kReplanSeconds || flat(routeGoal_, target.position) > 2) {
         planned_ = now;
@@ -338,7 +373,7 @@ void AutoplayBot::followRoute(Form f, engine::Vec3 at, const Target& target, Rou
     while (next_ + 1 < route_.size() && flat(at, route_[next_]) < 3.0f) ++next_;
     const bool last = next_ + 1 >= route_.size();
     engine::Vec3 waypoint = route_[next_];
-    if (f == Form::JetSki) driveJetSki(at, waypoint, last && target.kind != Target::Kind::Enemy, 1.5f);
+    if (f == Form::JetSki) driveJetSki(at, waypoint, last && stopThere && target.kind != Target::Kind::Enemy, 1.5f);
     else walkRobot(at, waypoint, false);
 }
 

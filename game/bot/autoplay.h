@@ -67,7 +67,8 @@ private:
     void say(const std::string& intention);
     void pursue(const Character& hub, Form f, const Target& target);
     bool switchForm(const Character& hub, Form f, Form wanted);
-    void followRoute(Form f, engine::Vec3 at, const Target& target, RouteRules rules);
+    void followRoute(Form f, engine::Vec3 at, const Target& target, RouteRules rules, bool stopThere = true);
+    void approachCivilian(engine::Vec3 at, const Target& target, RouteRules rules);
     void driveJetSki(engine::Vec3 at, engine::Vec3 waypoint, bool last, float stopWithin);
     void walkRobot(engine::Vec3 at, engine::Vec3 waypoint, bool fighting);
     void fly(engine::Vec3 at, engine::Vec3 waypoint, float altitude, bool last);
@@ -75,6 +76,7 @@ private:
     bool unstick(Form f, engine::Vec3 at);
     void clickFormButton(const Character& hub, Form from, const char* name);
     void endDemo();
+    void reportFigures();
     void showDemoLabel();
 
     engine::Engine& engine_;
