@@ -78,7 +78,6 @@ AutoplayBot* AutoplayBot::of(const engine::Engine& engine) { return engine.syste
 void AutoplayBot::setPlaying(bool on) {
     if (playing_ == on) return;
     playing_ = on;
-    engine_.log().print("bot: {}", on ? "playing" : "stopped");
     if (!on) {
         hands_.releaseAll();
         hands_.send();
@@ -108,6 +107,7 @@ void AutoplayBot::sceneLoaded(engine::Scene&) {
     travelled_ = 0;
     outcomeSince_ = -1;
     intention_.clear();
+    if (playing_ && levelScene_) engine_.log().print("bot: playing{}", demo_ ? " the demo" : "");
     if (demo_ && levelScene_) showDemoLabel();
 }
 
@@ -350,13 +350,16 @@ void AutoplayBot::approachCivilian(engine::Vec3 at, const Target& target, RouteR
         side = v->walker->transform.position().x > civ.x ? -1.6f : 1.6f;
     engine::Vec3 stand{civ.x + side, 0, civ.z};
     float lane = std::fabs(at.x - stand.x), along = at.z - stand.z;
-    if (lane < 1.5f && std::fabs(along) < 11) {
-        driveJetSki(at, stand, true, 1.0f);
-        return;
-    }
     Target stage = target;
     stage.position = {stand.x, 0, stand.z + (along >= 0 ? 9.0f : -9.0f)};
     if (grid_.ground(stage.position) == Ground::Blocked) stage.position.z = stand.z - (along >= 0 ? 9.0f : -9.0f);
+    // Once in the lane (or at its start) the run-in holds until it ends or goes wide.
+    if (finalApproach_.get() != target.object.get() || flat(at, stand) > 16) finalApproach_ = nullptr;
+    if ((lane < 2.0f && std::fabs(along) < 11) || flat(at, stage.position) < 4) finalApproach_ = target.object;
+    if (finalApproach_) {
+        driveJetSki(at, stand, true, 1.0f);
+        return;
+    }
     followRoute(Form::JetSki, at, stage, rules, false);
 }
 
@@ -386,14 +389,17 @@ void AutoplayBot::driveJetSki(engine::Vec3 at, engine::Vec3 waypoint, bool last,
     float d = flat(at, waypoint);
     float err = headingError(t.eulerAngles().y, waypoint - at);
     float speed = ship->speed();
-    if (last && d < stopWithin) {
-        watchSince_ = engine_.time().time;  // standing still on purpose
-        return;  // hands off: the craft glides to a stop where it stands
+    // Let go of the throttle where the glide that follows ends on the spot: the speed
+    // fades over about 0.7 s times the top speed.
+    float glide = 0.7f * speed * ship->maxMovementSpeed;
+    bool gliding = last && d < stopWithin + glide;
+    if (last && d < stopWithin) watchSince_ = engine_.time().time;  // standing still on purpose
+    if (!(last && d < stopWithin)) {
+        if (err > 6) hands_.axis("Right", 1);
+        else if (err < -6) hands_.axis("Left", 1);
     }
-    if (err > 6) hands_.axis("Right", 1);
-    else if (err < -6) hands_.axis("Left", 1);
+    if (gliding) return;
     float wanted = std::fabs(err) > 70 ? 0.25f : std::fabs(err) > 35 ? 0.55f : 1.0f;
-    if (last) wanted = std::min(wanted, std::max(0.12f, d / 25));
     if (speed < wanted) hands_.axis("Forward", 1);
 }
 

@@ -100,6 +100,7 @@ private:
     std::optional<engine::Vec3> lastPosition_;
     float travelled_ = 0;
     double outcomeSince_ = -1;
+    engine::Ref<engine::GameObject> finalApproach_;  // the civilian whose run-in is on
     int flySign_ = 1;
     engine::Vec3 flyPrevious_{};
 };

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The built-in player wins a level of the game through its on-screen controls alone,
+# within the level's clock (or five minutes of game time); and --level / --vehicle.
+# Usage: autoplay_test.sh BINARY level N LIMIT_SECONDS
+#        autoplay_test.sh BINARY out_of_table|scene_file FIXTURES
+set -u
+bin="$1"; case="$2"
+work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+clock() { sed -E 's/^\[f=[0-9]+ t=([0-9.]+)\].*/\1/'; }
+
+case "$case" in
+level)
+  n="$3"; limit="$4"
+  # Real seconds bound the run; the game clock is what the limit is about.
+  "$bin" --headless --level "$n" --autoplay --data-dir "$work/d" \
+    --until "analytics: Game(Completed|Failed)_$n\$" --seconds $((limit + 90)) 2>"$work/log"
+  code=$?
+  grep -q "analytics: GameFailed_$n\$" "$work/log" &&
+    fail "level $n lost; the bot's last intentions: $(grep 'bot: ' "$work/log" | tail -8)"
+  [ "$code" -eq 0 ] && grep -q "analytics: GameCompleted_$n\$" "$work/log" ||
+    fail "level $n not won (exit $code); the bot's last intentions: $(grep 'bot: ' "$work/log" | tail -8)"
+  grep -q 'key K\|ui: key' "$work/log" && fail "a key was used"
+  won="$(grep -m1 "analytics: GameCompleted_$n\$" "$work/log" | clock)"
+  # The outcome shows two seconds after the deciding task; level 1 opens with its
+  # cut-scene on the running clock.
+  awk -v t="$won" -v l="$limit" 'BEGIN { exit !(t <= l + 10) }' || fail "level $n won at t=$won, past its $limit s"
+  grep -m1 'bot: figures' "$work/log" | sed "s/^/level $n: /"
+  ;;
+out_of_table)
+  for args in "--level 0" "--level 999" "--level 3 --vehicle 9"; do
+    # shellcheck disable=SC2086
+    "$bin" --headless $args --autoplay --data-dir "$work/d" --seconds 5 2>"$work/err"
+    code=$?
+    [ "$code" -eq 2 ] || fail "$args: exit $code"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$args: want one line: $(cat "$work/err")"
+  done
+  "$bin" --headless --level 999 --data-dir "$work/d" 2>"$work/err"
+  grep -q '^--level: /: no level 999 in .*GamePlay.json: its levels are 1 to [0-9]*$' "$work/err" ||
+    fail "message: $(cat "$work/err")"
+  "$bin" --headless --vehicle 2 --data-dir "$work/d" --seconds 1 2>/dev/null; [ $? -eq 2 ] || fail "--vehicle without --level"
+  "$bin" --headless --level 2 --scene MainMenu --data-dir "$work/d" --seconds 1 2>/dev/null; [ $? -eq 2 ] || fail "--level with --scene"
+  "$bin" --headless --level 2 --scene-file "$3/behaviours.json" --data-dir "$work/d" --seconds 1 2>"$work/err"
+  [ $? -eq 2 ] && grep -q 'has no level controller' "$work/err" || fail "a scene without levels: $(cat "$work/err")"
+  ;;
+scene_file)
+  # The fixture's designer start level is 2; --level 3 plays its third record instead,
+  # a clock of 3.5 s, lost when nobody plays.
+  "$bin" --headless --scene-file "$3/levels.json" --level 3 --replay "$3/close_instruction.json" --data-dir "$work/d" \
+    --until 'analytics: Game(Started|Failed)_[0-9]+$' --seconds 1 2>"$work/log" || fail "no start: $(tail -3 "$work/log")"
+  grep -q 'analytics: GameStarted_3$' "$work/log" || fail "level 3 not started: $(grep analytics "$work/log")"
+  ;;
+*) fail "unknown case $case" ;;
+esac
+echo "PASS $case"
