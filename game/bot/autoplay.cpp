@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
@@ -30,7 +31,9 @@ namespace {
 constexpr double kReplanSeconds = 1.5;
 constexpr double kStuckSeconds = 3.5;
 constexpr double kBackOffSeconds = 1.6;
-constexpr float kCruiseAltitude = 26;
+// Above the tallest tower block (19 m).
+constexpr float kCruiseAltitude = 25;
+constexpr float kCorridorLength = 70;
 constexpr float kFightRange = 16;
 constexpr double kDemoOutcomeSeconds = 4;
 constexpr float kClearance = 3.0f;
@@ -149,7 +152,15 @@ void AutoplayBot::reportFigures() {
 void AutoplayBot::say(const std::string& intention) {
     if (intention == intention_) return;
     intention_ = intention;
+    step_.clear();
     engine_.log().print("bot: {}", intention);
+}
+
+// A step on the way to the intention (a form switch, a landing), said once per intention.
+void AutoplayBot::sayStep(const std::string& step) {
+    if (step == step_) return;
+    step_ = step;
+    engine_.log().print("bot: {}", step);
 }
 
 void AutoplayBot::lateUpdate() {
@@ -206,31 +217,48 @@ bool AutoplayBot::controlsShown() const {
     return false;
 }
 
-std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(engine::Vec3 from) const {
+// The form a target asks for: the aircraft for a roof, the robot for an enemy or for
+// dry land, the jet ski on the water; the aircraft may bring its civilian to the camp.
+AutoplayBot::Form AutoplayBot::wantedForm(const Target& target, Form f) const {
+    if (target.kind == Target::Kind::Enemy) return Form::Robot;
+    if (target.position.y > 2.0f) return Form::Aircraft;
+    if (f == Form::Aircraft && target.kind == Target::Kind::Camp) return Form::Aircraft;
+    return grid_.ground(target.position) == Ground::Land ? Form::Robot : Form::JetSki;
+}
+
+// The carried civilian goes to the camp first; then the civilians, then the enemies. Among
+// them the nearest counts, a change of form costing some distance, and the target being
+// pursued is kept unless another is much nearer, so the bot does not dither.
+std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(engine::Vec3 from, Form f) {
     const bool settled = levelStart_ >= 0 && engine_.time().time - levelStart_ > 1.5;
     if (auto* camp = engine_.findObjectOfType<VictimSaved>(); camp && settled)
         return Target{Target::Kind::Camp, engine::Ref<engine::GameObject>(&camp->gameObject()), camp->transform().position(), "the rescue camp"};
-    std::optional<Target> best;
-    float bestD = std::numeric_limits<float>::max();
+    std::vector<Target> options;
     for (auto* civ : engine_.findObjectsOfType<VictimTriggerBehavior>()) {
         engine::GameObject& o = civ->gameObject();
         if (!o.child(0) || !o.child(0)->activeSelf()) continue;  // already reached: its raft is gone
-        float d = flat(from, o.transform.position());
-        if (d < bestD)
-            bestD = d, best = Target{Target::Kind::Civilian, engine::Ref<engine::GameObject>(&o), o.transform.position(), "civilian " + std::to_string(civ->selfId)};
+        options.push_back({Target::Kind::Civilian, engine::Ref<engine::GameObject>(&o), o.transform.position(),
+                           "civilian " + std::to_string(civ->selfId)});
     }
-    if (best) return best;
-    int index = 0;
-    for (auto* enemy : engine_.findObjectsOfType<AIRobotCharacter>()) {
-        ++index;
-        auto* health = enemy->getComponent<Health>();
-        if (health && health->isDead) continue;
-        float d = flat(from, enemy->transform().position());
-        if (d < bestD)
-            bestD = d, best = Target{Target::Kind::Enemy, engine::Ref<engine::GameObject>(&enemy->gameObject()), enemy->transform().position(),
-                                     "enemy " + enemy->gameObject().name};
+    if (options.empty())
+        for (auto* enemy : engine_.findObjectsOfType<AIRobotCharacter>()) {
+            auto* health = enemy->getComponent<Health>();
+            if (health && health->isDead) continue;
+            options.push_back({Target::Kind::Enemy, engine::Ref<engine::GameObject>(&enemy->gameObject()),
+                               enemy->transform().position(), "enemy " + enemy->gameObject().name});
+        }
+    const Target* best = nullptr;
+    const Target* kept = nullptr;
+    float bestCost = std::numeric_limits<float>::max(), keptCost = 0;
+    for (const Target& t : options) {
+        float cost = flat(from, t.position) + (wantedForm(t, f) == f ? 0.0f : 80.0f);
+        if (cost < bestCost) bestCost = cost, best = &t;
+        if (t.object.get() == committed_.get()) kept = &t, keptCost = cost;
     }
-    return best;
+    if (kept && bestCost > 0.6f * keptCost) best = kept;
+    if (!best) return std::nullopt;
+    committed_ = best->object;
+    return *best;
 }
 
 void AutoplayBot::play() {
@@ -246,22 +274,41 @@ void AutoplayBot::play() {
     }
     Form f = form(*hub);
     if (f == Form::Changing) {
-        say("changing form");
+        sayStep("changing form");
+        changed_ = true;
         return;
     }
     engine::Vec3 at = hub->currentController->transform.position();
+    if (changed_) {
+        // A crash into a tower block takes the block away: look at the ground again.
+        changed_ = false;
+        grid_.resurvey(engine_, at, 25);
+        route_.clear();
+    }
     if (lastPosition_) travelled_ += engine::distance(*lastPosition_, at);
     lastPosition_ = at;
     if (!controlsShown()) {
         say("watching the cut-scene");
         return;
     }
-    auto target = chooseTarget(at);
+    auto target = chooseTarget(at, f);
     if (!target) {
         say("nothing left to do");
         return;
     }
     pursue(*hub, f, *target);
+}
+
+// Whether open water lies under `at`, as a player sees the water around the form.
+bool AutoplayBot::inWater(engine::Vec3 at) const {
+    auto* physics = engine::Physics::of(engine_);
+    if (!physics) return false;
+    engine::OverlapQuery q;
+    q.layerMask = ~0u;
+    q.hitTriggers = true;
+    for (engine::Collider* c : physics->overlapBox({at.x, -0.45f, at.z}, {0.2f, 0.05f, 0.2f}, {}, q))
+        if (c->gameObject().compareTag("water")) return true;
+    return false;
 }
 
 void AutoplayBot::clickFormButton(const Character& hub, Form from, const char* name) {
@@ -278,27 +325,36 @@ bool AutoplayBot::switchForm(const Character& hub, Form f, Form wanted) {
     engine::Vec3 at = hub.currentController->transform.position();
     Ground under = grid_.ground(at);
     if (wanted == Form::Aircraft) {
-        say("taking off");
+        sayStep("taking off");
         clickFormButton(hub, f, "Fly");
         return false;
     }
     if (f == Form::Aircraft) {
-        if (engine_.find(hub.UITypes[1]->path() + "/ChangeToJetski")) {
-            say("coming down on the water");
+        // The jet ski is offered low over the water; the robot drops from a low flight
+        // over land. Until then the aircraft flies on towards the target.
+        if (wanted == Form::JetSki && engine_.find(hub.UITypes[1]->path() + "/ChangeToJetski")) {
+            sayStep("coming down on the water");
             clickFormButton(hub, f, "ChangeToJetski");
-        } else {
-            say("landing as the robot");
-            clickFormButton(hub, f, "Robot");
+            return false;
         }
-        return false;
+        if (wanted == Form::Robot && !inWater(at) && at.y < 6) {
+            sayStep("landing as the robot");
+            clickFormButton(hub, f, "Robot");
+            return false;
+        }
+        return true;
     }
     // Between the jet ski and the robot the shore does the change; the buttons serve
     // when the change was refused (the switch was cooling down).
-    if (f == Form::JetSki && wanted == Form::Robot && under == Ground::Land) {
+    (void)under;
+    const bool wet = inWater(at);
+    if (f == Form::JetSki && wanted == Form::Robot && !wet) {
+        sayStep("ashore: changing to the robot");
         clickFormButton(hub, f, "Robot");
         return false;
     }
-    if (f == Form::Robot && wanted == Form::JetSki && under == Ground::Water) {
+    if (f == Form::Robot && wanted == Form::JetSki && wet) {
+        sayStep("in the water: changing to the jet ski");
         clickFormButton(hub, f, "JetSki");
         return false;
     }
@@ -307,24 +363,13 @@ bool AutoplayBot::switchForm(const Character& hub, Form f, Form wanted) {
 
 void AutoplayBot::pursue(const Character& hub, Form f, const Target& target) {
     engine::Vec3 at = hub.currentController->transform.position();
-    Form wanted = Form::Robot;
-    if (target.kind == Target::Kind::Enemy) {
-        wanted = Form::Robot;
-    } else if (target.position.y > 2.0f) {
-        wanted = Form::Aircraft;
-    } else if (f == Form::Aircraft && target.kind == Target::Kind::Camp) {
-        wanted = Form::Aircraft;
-    } else {
-        wanted = grid_.ground(target.position) == Ground::Land ? Form::Robot : Form::JetSki;
-    }
+    Form wanted = wantedForm(target, f);
     const char* verb = target.kind == Target::Kind::Enemy ? "fighting " : "heading for ";
     say(verb + target.label);
     if (!switchForm(hub, f, wanted)) return;
     if (unstick(f, at)) return;
     if (f == Form::Aircraft) {
-        float d = flat(at, target.position);
-        float altitude = d > 45 ? kCruiseAltitude : target.position.y + (target.kind == Target::Kind::Camp ? 1.0f : 0.5f);
-        fly(at, target.position, altitude, true);
+        flyRoute(at, target);
         return;
     }
     if (target.kind == Target::Kind::Enemy && f == Form::Robot) {
@@ -487,6 +532,65 @@ bool AutoplayBot::unstick(Form f, engine::Vec3 at) {
         return true;
     }
     return false;
+}
+
+// The aircraft climbs out along the map's open lanes, crosses over the tower blocks at
+// cruise height, and comes down on the last stretch along a clear corridor towards the
+// target: to roof height for a roof, to just above the water for the camp.
+void AutoplayBot::flyRoute(engine::Vec3 at, const Target& target) {
+    const bool roof = target.position.y > 2;
+    const float arrival = roof ? target.position.y + 2.5f : 1.0f;
+    engine::Vec3 goal = target.position;
+    if (!roof)
+        if (auto open = grid_.nearestOpen(target.position, RouteRules{})) goal = {open->x, 0, open->z};
+    if (corridorFor_.get() != target.object.get()) {
+        corridorFor_ = target.object;
+        corridorOn_ = false;
+        stage_ = corridorStage(goal, at, roof);
+    }
+    if (!corridorOn_ && flat(at, stage_) < 10) corridorOn_ = true;
+    if (corridorOn_ && flat(at, goal) > 70) corridorOn_ = false;  // went wide: go round again
+    if (corridorOn_) {
+        float d = flat(at, goal);
+        // Level for the last stretch: the aircraft arrives flying flat, so it does not sink
+        // onto the roof once the boarding lets it go.
+        float altitude = arrival + engine::clamp01((d - 22) / (kCorridorLength - 22)) * (kCruiseAltitude - arrival);
+        fly(at, goal, altitude, true);
+        return;
+    }
+    if (at.y > kCruiseAltitude - 5) {
+        fly(at, stage_, kCruiseAltitude, false);
+        return;
+    }
+    // Low: keep to the lanes while climbing.
+    const double now = engine_.time().time;
+    if (route_.empty() || now - planned_ > kReplanSeconds || flat(routeGoal_, stage_) > 2) {
+        planned_ = now;
+        routeGoal_ = stage_;
+        next_ = 0;
+        route_ = grid_.route(at, stage_, RouteRules{}).value_or(std::vector<engine::Vec3>{stage_});
+    }
+    while (next_ + 1 < route_.size() && flat(at, route_[next_]) < 8.0f) ++next_;
+    fly(at, route_[next_], kCruiseAltitude, false);
+}
+
+// Where the descent towards `goal` starts: the end of the longest clear straight run
+// into it, among eight headings, preferring the side the aircraft comes from.
+engine::Vec3 AutoplayBot::corridorStage(engine::Vec3 goal, engine::Vec3 from, bool roof) const {
+    engine::Vec3 best = goal + engine::Vec3{0, 0, kCorridorLength};
+    float bestScore = -1e9f;
+    engine::Vec3 toFrom = engine::Vec3{from.x - goal.x, 0, from.z - goal.z}.normalized();
+    for (int k = 0; k < 8; ++k) {
+        float a = static_cast<float>(k) * 45 * engine::kDeg2Rad;
+        engine::Vec3 dir{std::sin(a), 0, std::cos(a)};
+        // A roof's own building is below the aircraft's path: the corridor starts beside it.
+        engine::Vec3 inner = goal + dir * (roof ? 11.0f : 0.0f);
+        engine::Vec3 outer = goal + dir * kCorridorLength;
+        bool clear = grid_.clearLine(inner, outer, RouteRules{});
+        float score = (clear ? 10.0f : 0.0f) + engine::dot(dir, toFrom);
+        if (score > bestScore) bestScore = score, best = outer;
+    }
+    return best;
 }
 
 void AutoplayBot::fly(engine::Vec3 at, engine::Vec3 waypoint, float altitude, bool last) {

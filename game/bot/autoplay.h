@@ -63,15 +63,20 @@ private:
     bool closePanels();
     bool controlsShown() const;
     [[nodiscard]] Form form(const Character& hub) const;
-    [[nodiscard]] std::optional<Target> chooseTarget(engine::Vec3 from) const;
+    [[nodiscard]] std::optional<Target> chooseTarget(engine::Vec3 from, Form f);
+    [[nodiscard]] Form wantedForm(const Target& target, Form f) const;
     void say(const std::string& intention);
+    void sayStep(const std::string& step);
     void pursue(const Character& hub, Form f, const Target& target);
     bool switchForm(const Character& hub, Form f, Form wanted);
     void followRoute(Form f, engine::Vec3 at, const Target& target, RouteRules rules, bool stopThere = true);
     void approachCivilian(engine::Vec3 at, const Target& target, RouteRules rules);
     void driveJetSki(engine::Vec3 at, engine::Vec3 waypoint, bool last, float stopWithin);
     void walkRobot(engine::Vec3 at, engine::Vec3 waypoint, bool fighting);
+    void flyRoute(engine::Vec3 at, const Target& target);
+    [[nodiscard]] engine::Vec3 corridorStage(engine::Vec3 goal, engine::Vec3 from, bool roof) const;
     void fly(engine::Vec3 at, engine::Vec3 waypoint, float altitude, bool last);
+    [[nodiscard]] bool inWater(engine::Vec3 at) const;
     void fight(const Character& hub, const Target& target, engine::Vec3 at);
     bool unstick(Form f, engine::Vec3 at);
     void clickFormButton(const Character& hub, Form from, const char* name);
@@ -87,7 +92,7 @@ private:
     bool levelScene_ = false;
     double levelStart_ = -1;
     double lastPlayerInput_ = 0;
-    std::string intention_;
+    std::string intention_, step_;
     // The current route and what it leads to.
     std::vector<engine::Vec3> route_;
     std::size_t next_ = 0;
@@ -101,6 +106,11 @@ private:
     float travelled_ = 0;
     double outcomeSince_ = -1;
     engine::Ref<engine::GameObject> finalApproach_;  // the civilian whose run-in is on
+    engine::Ref<engine::GameObject> corridorFor_;  // the target of the aircraft's descent
+    bool corridorOn_ = false;
+    engine::Vec3 stage_{};
+    engine::Ref<engine::GameObject> committed_;  // the target being pursued
+    bool changed_ = false;  // a form change was seen since the last look at the map
     int flySign_ = 1;
     engine::Vec3 flyPrevious_{};
 };

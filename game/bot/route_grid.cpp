@@ -20,9 +20,21 @@ bool isStatic(const engine::Collider* c) { return c && !c->isTrigger && !c->atta
 
 void RouteGrid::survey(engine::Engine& engine, float clearance) {
     const int n = side();
+    clearance_ = clearance;
     cells_.assign(static_cast<std::size_t>(n * n), Ground::Blocked);
+    for (int i = 0; i < n * n; ++i) cells_[static_cast<std::size_t>(i)] = look(engine, i);
+}
+
+void RouteGrid::resurvey(engine::Engine& engine, engine::Vec3 c, float radius) {
+    if (cells_.empty()) return;
+    const int n = side();
+    for (int i = 0; i < n * n; ++i)
+        if (engine::distance(centre(i), {c.x, 0, c.z}) <= radius) cells_[static_cast<std::size_t>(i)] = look(engine, i);
+}
+
+Ground RouteGrid::look(engine::Engine& engine, int cell) const {
     auto* physics = engine::Physics::of(engine);
-    if (!physics) return;
+    if (!physics) return Ground::Blocked;
     engine::OverlapQuery all;
     all.layerMask = ~0u;
     all.hitTriggers = true;
@@ -30,20 +42,17 @@ void RouteGrid::survey(engine::Engine& engine, float clearance) {
     solids.layerMask = ~0u;
     solids.hitTriggers = false;
     const engine::Vec3 groundBox{kCell / 2, 0.05f, kCell / 2};
-    const engine::Vec3 wallBox{kCell / 2 + clearance, 1.2f, kCell / 2 + clearance};
-    for (int i = 0; i < n * n; ++i) {
-        engine::Vec3 c = centre(i);
-        bool water = false, land = false;
-        for (engine::Collider* hit : physics->overlapBox({c.x, -0.45f, c.z}, groundBox, {}, all)) {
-            if (hit->gameObject().compareTag("water")) water = true;
-            else if (isStatic(hit) && !hit->gameObject().compareTag("waterCollider")) land = true;
-        }
-        if (!water && !land) continue;
-        bool wall = false;
-        for (engine::Collider* hit : physics->overlapBox({c.x, 1.6f, c.z}, wallBox, {}, solids))
-            if (isStatic(hit)) wall = true;
-        if (!wall) cells_[static_cast<std::size_t>(i)] = land ? Ground::Land : Ground::Water;
+    const engine::Vec3 wallBox{kCell / 2 + clearance_, 1.2f, kCell / 2 + clearance_};
+    engine::Vec3 c = centre(cell);
+    bool water = false, land = false;
+    for (engine::Collider* hit : physics->overlapBox({c.x, -0.45f, c.z}, groundBox, {}, all)) {
+        if (hit->gameObject().compareTag("water")) water = true;
+        else if (isStatic(hit) && !hit->gameObject().compareTag("waterCollider")) land = true;
     }
+    if (!water && !land) return Ground::Blocked;
+    for (engine::Collider* hit : physics->overlapBox({c.x, 1.6f, c.z}, wallBox, {}, solids))
+        if (isStatic(hit)) return Ground::Blocked;
+    return land ? Ground::Land : Ground::Water;
 }
 
 std::optional<int> RouteGrid::cellOf(engine::Vec3 p) const {
@@ -91,6 +100,15 @@ std::optional<int> RouteGrid::nearestAllowed(int cell, RouteRules rules) const {
     return std::nullopt;
 }
 
+std::optional<engine::Vec3> RouteGrid::nearestOpen(engine::Vec3 p, RouteRules rules) const {
+    auto cell = cellOf(p);
+    if (!cell || cells_.empty()) return std::nullopt;
+    auto open = nearestAllowed(*cell, rules);
+    if (!open) return std::nullopt;
+    if (*open == *cell) return engine::Vec3{p.x, 0, p.z};
+    return centre(*open);
+}
+
 bool RouteGrid::clearLine(engine::Vec3 a, engine::Vec3 b, RouteRules rules) const {
     float length = engine::distance({a.x, 0, a.z}, {b.x, 0, b.z});
     int steps = std::max(1, static_cast<int>(length / (kCell * 0.4f)));
@@ -106,7 +124,10 @@ std::optional<std::vector<engine::Vec3>> RouteGrid::route(engine::Vec3 from, eng
     auto start = cellOf(from), goalCell = cellOf(to);
     if (!start || !goalCell) return std::nullopt;
     auto goal = nearestAllowed(*goalCell, rules);
-    if (!goal) return std::nullopt;
+    // From a spot the map counts as closed (a roof, beside a wall) the way starts at the
+    // nearest open cell.
+    start = nearestAllowed(*start, rules);
+    if (!goal || !start) return std::nullopt;
     const int n = side();
     std::vector<float> cost(cells_.size(), std::numeric_limits<float>::max());
     std::vector<int> cameFrom(cells_.size(), -1);
@@ -151,7 +172,9 @@ std::optional<std::vector<engine::Vec3>> RouteGrid::route(engine::Vec3 from, eng
     if (*goal == *goalCell) cells.back() = {to.x, 0, to.z};
     // Keep only the corners: from each kept point, jump to the furthest one in clear sight.
     std::vector<engine::Vec3> corners;
-    engine::Vec3 at{from.x, 0, from.z};
+    engine::Vec3 at = cells.front();
+    if (clearLine({from.x, 0, from.z}, at, rules)) at = {from.x, 0, from.z};
+    else corners.push_back(at);
     std::size_t i = 0;
     while (i + 1 < cells.size()) {
         std::size_t far = i + 1;

@@ -34,6 +34,10 @@ public:
     // standing above the ground.
     void survey(engine::Engine& engine, float clearance);
 
+    // Looks again at the ground within `radius` of `centre` (a building the aircraft
+    // crashed into is gone).
+    void resurvey(engine::Engine& engine, engine::Vec3 centre, float radius);
+
     [[nodiscard]] Ground ground(engine::Vec3 p) const;
     [[nodiscard]] bool surveyed() const { return !cells_.empty(); }
 
@@ -41,6 +45,9 @@ public:
     // the grounds `rules` allow. The start cell always counts as open, so a route leads
     // out of a tight spot. None when there is no way.
     [[nodiscard]] std::optional<std::vector<engine::Vec3>> route(engine::Vec3 from, engine::Vec3 to, RouteRules rules) const;
+
+    // The centre of the open cell nearest to `p` (or `p` itself when its cell is open).
+    [[nodiscard]] std::optional<engine::Vec3> nearestOpen(engine::Vec3 p, RouteRules rules) const;
 
     // True when the straight line crosses only allowed cells.
     [[nodiscard]] bool clearLine(engine::Vec3 a, engine::Vec3 b, RouteRules rules) const;
@@ -52,7 +59,10 @@ private:
     [[nodiscard]] bool allowed(int cell, RouteRules rules) const;
     [[nodiscard]] std::optional<int> nearestAllowed(int cell, RouteRules rules) const;
 
+    [[nodiscard]] Ground look(engine::Engine& engine, int cell) const;
+
     std::vector<Ground> cells_;
+    float clearance_ = 0;
 };
 
 }  // namespace bot
