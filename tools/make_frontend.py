@@ -316,6 +316,8 @@ def main_menu():
         jetski("JetSki2", (11, 0, -2), "tex/skin_yellow", (0, -40, 0)),
         buoy("Buoy1", (-3, 0, 10), ACCENT), buoy("Buoy2", (4, 0, 16)),
         {"name": "Menu", "components": [{"type": "MainMenu", "coinstext": "/Canvas/Coins/Text", "ExitDialog": "/Canvas/ExitDialog"}]},
+        # Left alone, the menu shows the game played by the built-in player.
+        {"name": "Attract", "components": [{"type": "AttractMode", "idleSeconds": 30, "levels": [4, 7, 13]}]},
         music(),
         canvas(ui_objects),
     ]
@@ -326,16 +328,16 @@ def main_menu():
 
 def level_select():
     root = "/Canvas"
-    cols = 4
+    cols = 5  # fifteen levels in three rows
     grid = []
     for n in range(1, len(LEVELS) + 1):
         kind = LEVELS[n - 1][0]
         r, c = (n - 1) // cols, (n - 1) % cols
-        colour = "#2f9be1" if kind == "rescue" else "#e2673c"
-        grid.append(button(f"Level{n}", str(n), rect((-255 + c * 170, 140 - r * 130), (150, 110)), [call("/Select", "LevelSelect.PlayLevel", n)],
+        colour = {"rescue": "#2f9be1", "mixed": "#8e5bd6"}.get(kind, "#e2673c")
+        grid.append(button(f"Level{n}", str(n), rect((-272 + c * 136, 140 - r * 130), (124, 110)), [call("/Select", "LevelSelect.PlayLevel", n)],
                            colour, WHITE, 48, interactable=False))
     grid_panel = image("Levels", rect((-250, -60), (720, 470)), PANEL, [
-        text("Hint", "Blue: rescue   Orange: combat", rect((0, -205), (680, 40)), 24, SOFT)] + grid)
+        text("Hint", "Blue: rescue   Orange: combat   Purple: both", rect((0, -205), (680, 40)), 24, SOFT)] + grid)
     details = image("Objective", rect((380, -60), (440, 470)), "#14324c", [
         text("Heading", "Objective", rect((0, 195), (400, 50)), 36, ACCENT),
         image("Picture", rect((0, 80), (380, 170)), WHITE),
@@ -357,10 +359,11 @@ def level_select():
         details, start, loading]
     # Flat cards of the level's kind, a shade a level so each reads as its own place.
     blues, oranges = ["#2f9be1", "#1f7fc4", "#47b3ef", "#2a6fb0"], ["#e2673c", "#c9502a", "#f08452", "#b8432a"]
-    pictures = [{"color": (blues if kind == "rescue" else oranges)[n % 4], "size": [380, 170]}
+    purples = ["#8e5bd6", "#7446bd", "#a57ae0", "#6a3fa8"]
+    pictures = [{"color": {"rescue": blues, "mixed": purples}.get(kind, oranges)[n % 4], "size": [380, 170]}
                 for n, (kind, *_) in enumerate(LEVELS)]
     select = {"type": "LevelSelect", "LevelButtons": [f"{root}/Levels/Level{n}" for n in range(1, len(LEVELS) + 1)],
-              "levels": pictures, "obj": [instruction for _, _, _, instruction, _ in LEVELS],
+              "levels": pictures, "obj": [instruction for _, _, _, instruction, *_ in LEVELS],
               "objPanel": f"{root}/Objective", "levelImage": f"{root}/Objective/Picture", "objText": f"{root}/Objective/Text",
               "next": f"{root}/Start", "Load_Screen": f"{root}/Loading", "FillBar": f"{root}/Loading/Bar/Fill",
               "coins": f"{root}/Coins/Text"}

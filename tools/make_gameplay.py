@@ -128,6 +128,7 @@ def canvas():
         panel("FinalComplete", "The city is safe!  +200", [("Retry", "Replay", RETRY), ("Menu", "Menu", MENU)], "#1f6b3acc"),
         panel("LevelFailed", "Mission failed", [("Retry", "Retry", RETRY), ("Menu", "Menu", MENU)], "#7a2020cc"),
         flight_help(),
+        demo_label(),
         {"name": "Loading", "active": False, "rect": rect(stretch=True), "components": [{"type": "Image", "color": "#0b1e2d"}],
          "children": [text("Text", "Loading...", rect((0, 0), (600, 80)), 40)]},
     ]}
@@ -492,6 +493,11 @@ def player_hud():
              {"type": "MinimapView", "target": JETSKI, "size": 140, "range": 40}]}]},
         crosshair(),
     ]
+
+
+def demo_label():
+    # Shown over the level while the main menu's attract mode lets the built-in player play.
+    return dict(text("Demo", "Demo", rect((0, 150), (420, 110), (0.5, 0)), 84, ACCENT), active=False)
 
 
 def flight_help():

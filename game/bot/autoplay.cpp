@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/engine.h"
@@ -36,6 +37,7 @@ constexpr float kCruiseAltitude = 25;
 constexpr float kCorridorLength = 70;
 constexpr float kFightRange = 16;
 constexpr double kDemoOutcomeSeconds = 4;
+constexpr double kDemoSeconds = 90;
 constexpr float kClearance = 3.0f;
 
 float flat(engine::Vec3 a, engine::Vec3 b) { return engine::distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
@@ -69,8 +71,7 @@ AutoplayBot::AutoplayBot(engine::Engine& engine) : engine_(engine), hands_(engin
     if (auto* input = engine_.system<engine::Input>()) {
         auto ui = input->pointerHandler;
         input->pointerHandler = [this, ui](const engine::InputEvent& e) {
-            if (e.kind == engine::InputEvent::Kind::Touch || e.kind == engine::InputEvent::Kind::Tap)
-                lastPlayerInput_ = engine_.time().unscaledTime;
+            if (e.kind == engine::InputEvent::Kind::Touch || e.kind == engine::InputEvent::Kind::Tap) notePlayerInput();
             if (ui) ui(e);
         };
     }
@@ -89,7 +90,7 @@ void AutoplayBot::setPlaying(bool on) {
 
 void AutoplayBot::startDemo() {
     demo_ = true;
-    lastPlayerInput_ = engine_.time().unscaledTime;
+    playerTouched_ = false;
     setPlaying(true);
 }
 
@@ -129,15 +130,34 @@ void AutoplayBot::watchPlayer() {
     if (!input) return;
     bool any = std::fabs(input->axisRaw("Horizontal")) > 0.2f || std::fabs(input->axisRaw("Vertical")) > 0.2f;
     for (int k = 0; k < static_cast<int>(engine::Key::Count) && !any; ++k) any = input->keyDown(static_cast<engine::Key>(k));
-    if (any) lastPlayerInput_ = engine_.time().unscaledTime;
+    if (any) notePlayerInput();
+}
+
+void AutoplayBot::notePlayerInput() {
+    lastPlayerInput_ = engine_.time().unscaledTime;
+    playerTouched_ = true;
 }
 
 void AutoplayBot::frameBegin() {
     watchPlayer();
-    if (demo_ && engine_.time().unscaledTime - lastPlayerInput_ < 0.01 && levelScene_) {
+    if (demo_ && playerTouched_ && levelScene_) {
         engine_.log().print("bot: the player took over; back to the menu");
         endDemo();
     }
+    playerTouched_ = false;
+}
+
+// A demo shows the game, it does not play it for the player: it stops before the last
+// task is done (so it never pays the level's reward), or after a minute and a half.
+bool AutoplayBot::demoHasShownEnough() const {
+    if (levelStart_ >= 0 && engine_.time().time - levelStart_ > kDemoSeconds) return true;
+    auto* done = engine_.find("/Canvas/HUD/Counter/Done");
+    auto* total = engine_.find("/Canvas/HUD/Counter/Total");
+    auto* doneText = done ? done->getComponent<engine::Text>() : nullptr;
+    auto* totalText = total ? total->getComponent<engine::Text>() : nullptr;
+    if (!doneText || !totalText) return false;
+    int d = std::atoi(doneText->text.c_str()), t = std::atoi(totalText->text.c_str());
+    return t > 0 && d >= t - 1;
 }
 
 // What the run measured: game time from the closed instruction panel to the outcome
@@ -165,6 +185,11 @@ void AutoplayBot::sayStep(const std::string& step) {
 
 void AutoplayBot::lateUpdate() {
     if (!playing_ || !levelScene_ || !engine_.scene()) return;
+    if (demo_ && demoHasShownEnough()) {
+        engine_.log().print("bot: the demo is over; back to the menu");
+        endDemo();
+        return;
+    }
     play();
     hands_.send();
 }

@@ -59,6 +59,8 @@ private:
     };
 
     void watchPlayer();
+    void notePlayerInput();
+    [[nodiscard]] bool demoHasShownEnough() const;
     void play();
     bool closePanels();
     bool controlsShown() const;
@@ -92,6 +94,7 @@ private:
     bool levelScene_ = false;
     double levelStart_ = -1;
     double lastPlayerInput_ = 0;
+    bool playerTouched_ = false;  // this frame
     std::string intention_, step_;
     // The current route and what it leads to.
     std::vector<engine::Vec3> route_;

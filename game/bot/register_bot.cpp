@@ -3,9 +3,15 @@
 #include <memory>
 
 #include "engine/core/engine.h"
+#include "engine/scene/registry.h"
+#include "game/bot/attract_mode.h"
 #include "game/bot/autoplay.h"
 
-void registerBotTypes() {}
+void registerBotTypes() {
+    engine::registerType<AttractMode>("AttractMode")
+        .field("idleSeconds", &AttractMode::idleSeconds)
+        .field("levels", &AttractMode::levels);
+}
 
 void addAutoplayBot(engine::Engine& engine) {
     if (!bot::AutoplayBot::of(engine)) engine.addSystem(std::make_unique<bot::AutoplayBot>(engine));
