@@ -27,7 +27,7 @@ protected:
 TEST_F(LevelSelectTest, EveryLevelButtonIsOpenWhateverTheFurthestLevel) {
     store().setInt("level", 2);
     LevelSelect& select = open();
-    ASSERT_EQ(select.LevelButtons.size(), 12u);
+    ASSERT_EQ(select.LevelButtons.size(), 15u);
     for (auto& b : select.LevelButtons) EXPECT_TRUE(b->interactable) << b->gameObject().path();
     EXPECT_EQ(count("analytics: Level_Selection"), 1);
     EXPECT_EQ(e->timeScale(), 1.0);
