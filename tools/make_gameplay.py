@@ -497,7 +497,7 @@ def player_hud():
 
 def demo_label():
     # Shown over the level while the main menu's attract mode lets the built-in player play.
-    return dict(text("Demo", "Demo", rect((0, 150), (420, 110), (0.5, 0)), 84, ACCENT), active=False)
+    return dict(text("Demo", "Demo", rect((0, -140), (420, 90), (0.5, 1)), 72, ACCENT), active=False)
 
 
 def flight_help():

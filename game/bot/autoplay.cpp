@@ -116,11 +116,8 @@ void AutoplayBot::sceneLoaded(engine::Scene&) {
 }
 
 void AutoplayBot::showDemoLabel() {
-    if (engine::GameObject* label = engine_.find("/Canvas/Demo")) {
-        label->setActive(true);
-        return;
-    }
-    for (engine::GameObject* canvasLabel : engine_.findAllWithTag("DemoLabel")) canvasLabel->setActive(true);
+    // The label waits switched off in the level scene.
+    if (engine::GameObject* label = engine_.scene() ? engine_.scene()->find("/Canvas/Demo") : nullptr) label->setActive(true);
 }
 
 // Any key, touch or stick movement of the player; the bot's own events are axes,

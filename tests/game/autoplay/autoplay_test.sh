@@ -3,6 +3,7 @@
 # within the level's clock (or five minutes of game time); and --level / --vehicle.
 # Usage: autoplay_test.sh BINARY level N LIMIT_SECONDS
 #        autoplay_test.sh BINARY out_of_table|scene_file FIXTURES
+#        autoplay_test.sh BINARY attract|attract_end
 set -u
 bin="$1"; case="$2"
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
@@ -49,6 +50,31 @@ scene_file)
   "$bin" --headless --scene-file "$3/levels.json" --level 3 --replay "$3/close_instruction.json" --data-dir "$work/d" \
     --until 'analytics: Game(Started|Failed)_[0-9]+$' --seconds 1 2>"$work/log" || fail "no start: $(tail -3 "$work/log")"
   grep -q 'analytics: GameStarted_3$' "$work/log" || fail "level 3 not started: $(grep analytics "$work/log")"
+  ;;
+attract)
+  # Left alone, the menu plays a demo after 30 s; a key brings the menu back at once.
+  echo '[{ "t": 45, "key": "Space", "down": true }, { "t": 45.1, "key": "Space", "down": false }]' >"$work/key.json"
+  "$bin" --headless --scene MainMenu --replay "$work/key.json" --data-dir "$work/d" --seconds 47 2>"$work/log" ||
+    fail "exit $?: $(tail -3 "$work/log")"
+  demo="$(grep -m1 'attract mode: the menu was left alone' "$work/log" | clock)"
+  [ -n "$demo" ] || fail "no demo: $(tail -5 "$work/log")"
+  awk -v t="$demo" 'BEGIN { exit !(t >= 29.9 && t <= 30.2) }' || fail "demo at $demo, not after 30 s alone"
+  grep -q 'bot: playing the demo' "$work/log" || fail "the bot does not play"
+  grep -q 'bot: heading for ' "$work/log" || fail "the bot does nothing in the demo"
+  back="$(grep 'scene: MainMenu' "$work/log" | sed -n 2p | clock)"
+  awk -v t="$back" 'BEGIN { exit !(t >= 44.9 && t <= 45.2) }' || fail "back at '$back', not at the key (45 s)"
+  ;;
+attract_end)
+  # A demo nobody interrupts ends on its own before it wins anything, and the menu
+  # comes back; the player's coins and progress are untouched.
+  "$bin" --headless --scene MainMenu --data-dir "$work/d" --seconds 140 2>"$work/log" || fail "exit $?"
+  grep -q 'bot: the demo is over; back to the menu' "$work/log" || fail "the demo did not end: $(grep 'bot: ' "$work/log" | tail -3)"
+  grep -q 'analytics: GameCompleted_' "$work/log" && fail "the demo won a level"
+  [ "$(grep -c 'scene: MainMenu' "$work/log")" -ge 2 ] || fail "the menu did not come back"
+  list="$("$bin" store list --data-dir "$work/d")"
+  echo "$list" | grep -q '^coins = [1-9]' && fail "the demo paid coins: $list"
+  echo "$list" | grep -q '^level = [2-9]' && fail "the demo advanced the progress: $list"
+  true
   ;;
 *) fail "unknown case $case" ;;
 esac
