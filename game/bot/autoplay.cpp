@@ -34,7 +34,7 @@ constexpr double kStuckSeconds = 3.5;
 constexpr double kBackOffSeconds = 1.6;
 // Above the tallest tower block (19 m).
 constexpr float kCruiseAltitude = 25;
-constexpr float kCorridorLength = 70;
+constexpr float kCorridorLength = 90;
 constexpr float kFightRange = 16;
 constexpr double kDemoOutcomeSeconds = 4;
 constexpr double kDemoSeconds = 90;
@@ -240,17 +240,17 @@ bool AutoplayBot::controlsShown() const {
 }
 
 // The form a target asks for: the aircraft for a roof, the robot for an enemy or for
-// dry land, the jet ski on the water; the aircraft may bring its civilian to the camp.
-AutoplayBot::Form AutoplayBot::wantedForm(const Target& target, Form f) const {
+// dry land, the jet ski on the water (the aircraft comes down near the camp and the jet
+// ski takes the civilian in: the camp lies too close to a tower block to fly in low).
+AutoplayBot::Form AutoplayBot::wantedForm(const Target& target) const {
     if (target.kind == Target::Kind::Enemy) return Form::Robot;
     if (target.position.y > 2.0f) return Form::Aircraft;
-    if (f == Form::Aircraft && target.kind == Target::Kind::Camp) return Form::Aircraft;
     return grid_.ground(target.position) == Ground::Land ? Form::Robot : Form::JetSki;
 }
 
 // The carried civilian goes to the camp first; then the civilians, then the enemies. Among
-// them the nearest counts, a change of form costing some distance, and the target being
-// pursued is kept unless another is much nearer, so the bot does not dither.
+// them the nearest counts, a change of form costing some distance; a civilian once chosen
+// is kept until reached, so the bot does not dither between two.
 std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(engine::Vec3 from, Form f) {
     const bool settled = levelStart_ >= 0 && engine_.time().time - levelStart_ > 1.5;
     if (auto* camp = engine_.findObjectOfType<VictimSaved>(); camp && settled)
@@ -273,11 +273,12 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(engine::Vec3 from, 
     const Target* kept = nullptr;
     float bestCost = std::numeric_limits<float>::max(), keptCost = 0;
     for (const Target& t : options) {
-        float cost = flat(from, t.position) + (wantedForm(t, f) == f ? 0.0f : 80.0f);
+        float cost = flat(from, t.position) + (wantedForm(t) == f ? 0.0f : 80.0f);
         if (cost < bestCost) bestCost = cost, best = &t;
         if (t.object.get() == committed_.get()) kept = &t, keptCost = cost;
     }
-    if (kept && bestCost > 0.6f * keptCost) best = kept;
+    // A civilian is kept until reached; an enemy only while no other is much nearer.
+    if (kept && (kept->kind == Target::Kind::Civilian || bestCost > 0.6f * keptCost)) best = kept;
     if (!best) return std::nullopt;
     committed_ = best->object;
     return *best;
@@ -333,6 +334,11 @@ bool AutoplayBot::inWater(engine::Vec3 at) const {
     return false;
 }
 
+engine::GameObject* AutoplayBot::hubForm() const {
+    Character* hub = Character::Instance();
+    return hub ? hub->currentController.get() : nullptr;
+}
+
 void AutoplayBot::clickFormButton(const Character& hub, Form from, const char* name) {
     auto i = static_cast<std::size_t>(from == Form::JetSki ? 0 : from == Form::Aircraft ? 1 : 2);
     if (i >= hub.UITypes.size() || !hub.UITypes[i]) return;
@@ -354,7 +360,9 @@ bool AutoplayBot::switchForm(const Character& hub, Form f, Form wanted) {
     if (f == Form::Aircraft) {
         // The jet ski is offered low over the water; the robot drops from a low flight
         // over land. Until then the aircraft flies on towards the target.
-        if (wanted == Form::JetSki && engine_.find(hub.UITypes[1]->path() + "/ChangeToJetski")) {
+        // Only over open water: the button also shows over a roof standing in the bay,
+        // and the jet ski would be put down inside the building.
+        if (wanted == Form::JetSki && under == Ground::Water && engine_.find(hub.UITypes[1]->path() + "/ChangeToJetski")) {
             sayStep("coming down on the water");
             clickFormButton(hub, f, "ChangeToJetski");
             return false;
@@ -368,7 +376,6 @@ bool AutoplayBot::switchForm(const Character& hub, Form f, Form wanted) {
     }
     // Between the jet ski and the robot the shore does the change; the buttons serve
     // when the change was refused (the switch was cooling down).
-    (void)under;
     const bool wet = inWater(at);
     if (f == Form::JetSki && wanted == Form::Robot && !wet) {
         sayStep("ashore: changing to the robot");
@@ -385,7 +392,7 @@ bool AutoplayBot::switchForm(const Character& hub, Form f, Form wanted) {
 
 void AutoplayBot::pursue(const Character& hub, Form f, const Target& target) {
     engine::Vec3 at = hub.currentController->transform.position();
-    Form wanted = wantedForm(target, f);
+    Form wanted = wantedForm(target);
     const char* verb = target.kind == Target::Kind::Enemy ? "fighting " : "heading for ";
     say(verb + target.label);
     if (!switchForm(hub, f, wanted)) return;
@@ -561,7 +568,9 @@ bool AutoplayBot::unstick(Form f, engine::Vec3 at) {
 // target: to roof height for a roof, to just above the water for the camp.
 void AutoplayBot::flyRoute(engine::Vec3 at, const Target& target) {
     const bool roof = target.position.y > 2;
-    const float arrival = roof ? target.position.y + 2.5f : 1.0f;
+    // Well inside a roof civilian's reach; over the water low enough to be offered the
+    // jet ski, over land low enough to drop as the robot.
+    const float arrival = roof ? target.position.y + 3.5f : 4.0f;
     engine::Vec3 goal = target.position;
     if (!roof)
         if (auto open = grid_.nearestOpen(target.position, RouteRules{})) goal = {open->x, 0, open->z};
@@ -570,13 +579,15 @@ void AutoplayBot::flyRoute(engine::Vec3 at, const Target& target) {
         corridorOn_ = false;
         stage_ = corridorStage(goal, at, roof);
     }
-    if (!corridorOn_ && flat(at, stage_) < 10) corridorOn_ = true;
-    if (corridorOn_ && flat(at, goal) > 70) corridorOn_ = false;  // went wide: go round again
+    if (!corridorOn_ && flat(at, stage_) < 12) corridorOn_ = true;
     if (corridorOn_) {
         float d = flat(at, goal);
         // Level for the last stretch: the aircraft arrives flying flat, so it does not sink
-        // onto the roof once the boarding lets it go.
-        float altitude = arrival + engine::clamp01((d - 22) / (kCorridorLength - 22)) * (kCruiseAltitude - arrival);
+        // onto the roof once the boarding lets it go. Turned away from the goal (it came
+        // in wide and loops round) it keeps its height until it faces the goal again.
+        float altitude = arrival + engine::clamp01((d - 40) / (kCorridorLength - 40)) * (kCruiseAltitude - arrival);
+        float err = std::fabs(headingError(hubForm()->transform.eulerAngles().y, goal - at));
+        if (err > 35) altitude = std::max(altitude, std::min(at.y, kCruiseAltitude));
         fly(at, goal, altitude, true);
         return;
     }
@@ -596,12 +607,11 @@ void AutoplayBot::flyRoute(engine::Vec3 at, const Target& target) {
     fly(at, route_[next_], kCruiseAltitude, false);
 }
 
-// Where the descent towards `goal` starts: the end of the longest clear straight run
-// into it, among eight headings, preferring the side the aircraft comes from.
+// Where the descent towards `goal` starts: the outer end of a clear straight run into it,
+// among eight headings, the one nearest the aircraft.
 engine::Vec3 AutoplayBot::corridorStage(engine::Vec3 goal, engine::Vec3 from, bool roof) const {
     engine::Vec3 best = goal + engine::Vec3{0, 0, kCorridorLength};
     float bestScore = -1e9f;
-    engine::Vec3 toFrom = engine::Vec3{from.x - goal.x, 0, from.z - goal.z}.normalized();
     for (int k = 0; k < 8; ++k) {
         float a = static_cast<float>(k) * 45 * engine::kDeg2Rad;
         engine::Vec3 dir{std::sin(a), 0, std::cos(a)};
@@ -609,7 +619,7 @@ engine::Vec3 AutoplayBot::corridorStage(engine::Vec3 goal, engine::Vec3 from, bo
         engine::Vec3 inner = goal + dir * (roof ? 11.0f : 0.0f);
         engine::Vec3 outer = goal + dir * kCorridorLength;
         bool clear = grid_.clearLine(inner, outer, RouteRules{});
-        float score = (clear ? 10.0f : 0.0f) + engine::dot(dir, toFrom);
+        float score = (clear ? 1000.0f : 0.0f) - flat(outer, from);  // the nearest clear run
         if (score > bestScore) bestScore = score, best = outer;
     }
     return best;

@@ -66,7 +66,7 @@ private:
     bool controlsShown() const;
     [[nodiscard]] Form form(const Character& hub) const;
     [[nodiscard]] std::optional<Target> chooseTarget(engine::Vec3 from, Form f);
-    [[nodiscard]] Form wantedForm(const Target& target, Form f) const;
+    [[nodiscard]] Form wantedForm(const Target& target) const;
     void say(const std::string& intention);
     void sayStep(const std::string& step);
     void pursue(const Character& hub, Form f, const Target& target);
@@ -79,6 +79,7 @@ private:
     [[nodiscard]] engine::Vec3 corridorStage(engine::Vec3 goal, engine::Vec3 from, bool roof) const;
     void fly(engine::Vec3 at, engine::Vec3 waypoint, float altitude, bool last);
     [[nodiscard]] bool inWater(engine::Vec3 at) const;
+    [[nodiscard]] engine::GameObject* hubForm() const;
     void fight(const Character& hub, const Target& target, engine::Vec3 at);
     bool unstick(Form f, engine::Vec3 at);
     void clickFormButton(const Character& hub, Form from, const char* name);
