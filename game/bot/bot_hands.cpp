@@ -10,7 +10,17 @@ namespace bot {
 
 namespace {
 constexpr double kRefreshSeconds = 0.5;
+
+// Stamped with the frame at whose start the input applies, so a recording of the bot's
+// run (--record) replays frame for frame without it.
+engine::InputEvent event(engine::Engine& engine, engine::InputEvent::Kind kind, const std::string& name) {
+    engine::InputEvent e;
+    e.kind = kind;
+    e.name = name;
+    e.frame = engine.time().frame + 1;
+    return e;
 }
+}  // namespace
 
 void BotHands::releaseAll() {
     for (auto& [name, value] : axes_) value = 0;
@@ -26,9 +36,7 @@ void BotHands::send() {
     for (auto& [name, value] : axes_) {
         auto sent = sentAxes_.find(name);
         if (!refresh && sent != sentAxes_.end() && sent->second == value) continue;
-        engine::InputEvent e;
-        e.kind = engine::InputEvent::Kind::Axis;
-        e.name = name;
+        engine::InputEvent e = event(engine_, engine::InputEvent::Kind::Axis, name);
         e.value = value;
         input->push(e);
         sentAxes_[name] = value;
@@ -36,9 +44,7 @@ void BotHands::send() {
     for (auto& [name, held] : buttons_) {
         auto sent = sentButtons_.find(name);
         if (!refresh && sent != sentButtons_.end() && sent->second == held) continue;
-        engine::InputEvent e;
-        e.kind = engine::InputEvent::Kind::Button;
-        e.name = name;
+        engine::InputEvent e = event(engine_, engine::InputEvent::Kind::Button, name);
         e.down = held;
         input->push(e);
         sentButtons_[name] = held;
@@ -51,10 +57,7 @@ bool BotHands::click(const std::string& path, double gap) {
     const double now = engine_.time().unscaledTime;
     if (auto last = lastClick_.find(path); last != lastClick_.end() && now - last->second < gap) return false;
     lastClick_[path] = now;
-    engine::InputEvent e;
-    e.kind = engine::InputEvent::Kind::Click;
-    e.name = path;
-    input->push(e);
+    input->push(event(engine_, engine::InputEvent::Kind::Click, path));
     return true;
 }
 
@@ -64,9 +67,7 @@ void BotHands::slider(const std::string& path, float value) {
     const double now = engine_.time().unscaledTime;
     if (auto last = sliders_.find(path); last != sliders_.end() && now - last->second < 0.3) return;
     sliders_[path] = now;
-    engine::InputEvent e;
-    e.kind = engine::InputEvent::Kind::Slider;
-    e.name = path;
+    engine::InputEvent e = event(engine_, engine::InputEvent::Kind::Slider, path);
     e.value = value;
     input->push(e);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The built-in player wins a level of the game through its on-screen controls alone,
-# within the level's clock (or five minutes of game time); and --level / --vehicle.
+# within the level's clock (or five minutes of game time), and the inputs it gave win the
+# level again when replayed without it; --level / --vehicle; the main menu's attract mode.
 # Usage: autoplay_test.sh BINARY level N LIMIT_SECONDS
 #        autoplay_test.sh BINARY out_of_table|scene_file FIXTURES
 #        autoplay_test.sh BINARY attract|attract_end
@@ -14,18 +15,27 @@ case "$case" in
 level)
   n="$3"; limit="$4"
   # Real seconds bound the run; the game clock is what the limit is about.
-  "$bin" --headless --level "$n" --autoplay --data-dir "$work/d" \
+  "$bin" --headless --level "$n" --autoplay --data-dir "$work/d" --record "$work/inputs.json" \
     --until "analytics: Game(Completed|Failed)_$n\$" --seconds $((limit + 90)) 2>"$work/log"
   code=$?
   grep -q "analytics: GameFailed_$n\$" "$work/log" &&
     fail "level $n lost; the bot's last intentions: $(grep 'bot: ' "$work/log" | tail -8)"
   [ "$code" -eq 0 ] && grep -q "analytics: GameCompleted_$n\$" "$work/log" ||
     fail "level $n not won (exit $code); the bot's last intentions: $(grep 'bot: ' "$work/log" | tail -8)"
-  grep -q 'key K\|ui: key' "$work/log" && fail "a key was used"
+  # Only what a player's fingers do on the screen: no keyboard at all.
+  grep -q '"key"' "$work/inputs.json" && fail "the bot pressed a key: $(grep -m3 '"key"' "$work/inputs.json")"
+  grep -q '"click"' "$work/inputs.json" || fail "no on-screen button was pressed"
   won="$(grep -m1 "analytics: GameCompleted_$n\$" "$work/log" | clock)"
   # The outcome shows two seconds after the deciding task; level 1 opens with its
   # cut-scene on the running clock.
   awk -v t="$won" -v l="$limit" 'BEGIN { exit !(t <= l + 10) }' || fail "level $n won at t=$won, past its $limit s"
+  # The bot acts through the input queue alone: its recorded inputs, replayed without it,
+  # win the level at the same frame.
+  "$bin" --headless --level "$n" --replay "$work/inputs.json" --data-dir "$work/replayed" \
+    --until "analytics: GameCompleted_$n\$" --seconds $((limit + 90)) 2>"$work/replay.log" ||
+    fail "the recorded inputs, replayed, do not win level $n"
+  [ "$(grep -m1 "analytics: GameCompleted_$n\$" "$work/replay.log")" = "$(grep -m1 "analytics: GameCompleted_$n\$" "$work/log")" ] ||
+    fail "the replay won at another frame: $(grep -m1 GameCompleted "$work/replay.log")"
   grep -m1 'bot: figures' "$work/log" | sed "s/^/level $n: /"
   ;;
 out_of_table)
