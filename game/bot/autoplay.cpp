@@ -33,6 +33,7 @@ namespace {
 constexpr double kDemoOutcomeSeconds = 4;
 constexpr double kDemoSeconds = 90;
 constexpr float kClearance = 3.0f;
+constexpr int kSurveyRowsPerFrame = 16;  // of 128: some 13 ms a frame
 
 bool visible(const engine::GameObject* o) { return o && o->activeInHierarchy() && engine::groupState(*o).alpha > 0.01f; }
 
@@ -272,11 +273,15 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(engine::Vec3 from, 
 
 void AutoplayBot::play() {
     hands_.releaseAll();
+    // The map first, a few rows a frame, while the mission panel is read.
+    if (!grid_.surveyed() && !grid_.surveySome(engine_, kClearance, kSurveyRowsPerFrame)) {
+        say("reading the map");
+        return;
+    }
     if (closePanels()) return;
     Character* hub = Character::Instance();
     if (!hub || engine_.timeScale() == 0) return;
     if (levelStart_ < 0) levelStart_ = engine_.time().time;
-    if (!grid_.surveyed()) grid_.survey(engine_, kClearance);
     if (hub->myHealth && hub->myHealth->isDead) {
         say("down");
         return;

@@ -19,14 +19,24 @@ bool isStatic(const engine::Collider* c) { return c && !c->isTrigger && !c->atta
 }  // namespace
 
 void RouteGrid::survey(engine::Engine& engine, float clearance) {
+    cells_.clear();
+    surveySome(engine, clearance, side());
+}
+
+bool RouteGrid::surveySome(engine::Engine& engine, float clearance, int rows) {
     const int n = side();
-    clearance_ = clearance;
-    cells_.assign(static_cast<std::size_t>(n * n), Ground::Blocked);
-    for (int i = 0; i < n * n; ++i) cells_[static_cast<std::size_t>(i)] = look(engine, i);
+    if (cells_.empty()) {
+        clearance_ = clearance;
+        surveyedRows_ = 0;
+        cells_.assign(static_cast<std::size_t>(n * n), Ground::Blocked);
+    }
+    for (int r = 0; r < rows && surveyedRows_ < n; ++r, ++surveyedRows_)
+        for (int x = 0; x < n; ++x) cells_[static_cast<std::size_t>(surveyedRows_ * n + x)] = look(engine, surveyedRows_ * n + x);
+    return surveyedRows_ >= n;
 }
 
 void RouteGrid::resurvey(engine::Engine& engine, engine::Vec3 c, float radius) {
-    if (cells_.empty()) return;
+    if (!surveyed()) return;
     const int n = side();
     for (int i = 0; i < n * n; ++i)
         if (engine::distance(centre(i), {c.x, 0, c.z}) <= radius) cells_[static_cast<std::size_t>(i)] = look(engine, i);
@@ -120,7 +130,7 @@ bool RouteGrid::clearLine(engine::Vec3 a, engine::Vec3 b, RouteRules rules) cons
 }
 
 std::optional<std::vector<engine::Vec3>> RouteGrid::route(engine::Vec3 from, engine::Vec3 to, RouteRules rules) const {
-    if (cells_.empty()) return std::nullopt;
+    if (!surveyed()) return std::nullopt;
     auto start = cellOf(from), goalCell = cellOf(to);
     if (!start || !goalCell) return std::nullopt;
     auto goal = nearestAllowed(*goalCell, rules);

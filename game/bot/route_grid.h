@@ -33,13 +33,16 @@ public:
     // other static collider at ground level, blocked within `clearance` of a static solid
     // standing above the ground.
     void survey(engine::Engine& engine, float clearance);
+    // The same, a few rows of cells per call, so no frame takes long: true once the whole
+    // map is known.
+    bool surveySome(engine::Engine& engine, float clearance, int rows);
 
     // Looks again at the ground within `radius` of `centre` (a building the aircraft
     // crashed into is gone).
     void resurvey(engine::Engine& engine, engine::Vec3 centre, float radius);
 
     [[nodiscard]] Ground ground(engine::Vec3 p) const;
-    [[nodiscard]] bool surveyed() const { return !cells_.empty(); }
+    [[nodiscard]] bool surveyed() const { return !cells_.empty() && surveyedRows_ >= side(); }
 
     // Corner points of a short route from `from` to `to` (the last one is `to`), over
     // the grounds `rules` allow. The start cell always counts as open, so a route leads
@@ -63,6 +66,7 @@ private:
 
     std::vector<Ground> cells_;
     float clearance_ = 0;
+    int surveyedRows_ = 0;
 };
 
 }  // namespace bot

@@ -71,8 +71,10 @@ attract)
   awk -v t="$demo" 'BEGIN { exit !(t >= 29.9 && t <= 30.2) }' || fail "demo at $demo, not after 30 s alone"
   grep -q 'bot: playing the demo' "$work/log" || fail "the bot does not play"
   grep -q 'bot: heading for ' "$work/log" || fail "the bot does nothing in the demo"
-  back="$(grep 'scene: MainMenu' "$work/log" | sed -n 2p | clock)"
-  awk -v t="$back" 'BEGIN { exit !(t >= 44.9 && t <= 45.2) }' || fail "back at '$back', not at the key (45 s)"
+  # Frames count real time (60 a second); the game clock stood still while the mission
+  # panel was open.
+  back="$(grep 'scene: MainMenu' "$work/log" | sed -n 2p | sed -E 's/^\[f=([0-9]+).*/\1/')"
+  [ -n "$back" ] && [ "$back" -ge 2700 ] && [ "$back" -le 2703 ] || fail "back at frame '$back', not at the key (frame 2700)"
   ;;
 attract_end)
   # A demo nobody interrupts ends on its own before it wins anything, and the menu
