@@ -117,6 +117,8 @@ private:
     bool changed_ = false;  // a form change was seen since the last look at the map
     int flySign_ = 1;
     engine::Vec3 flyPrevious_{};
+    float flyYaw_ = 0, flySteer_ = 0, flyTurnRate_ = 0;  // degrees per second at a full steer
+    bool flyEscape_ = false;  // flying straight out of a circle round the waypoint
 };
 
 }  // namespace bot

@@ -87,16 +87,27 @@ void AutoplayBot::fly(engine::Vec3 at, engine::Vec3 waypoint, float altitude, bo
     engine::Vec3 e = t.eulerAngles();
     float err = headingError(e.y, waypoint - at);
     float d = flat(at, waypoint);
-    float h = engine::clampf(err / 5, -1, 1);
+    const float dt = static_cast<float>(std::max(engine_.time().frameDelta, 1e-3));
+    float speed = engine::distance(flyPrevious_, at) / dt;
+    flyPrevious_ = at;
+    // How sharply the aircraft turns, as seen: the heading's change under a full steer.
+    float turned = std::fabs(engine::deltaAngle(flyYaw_, e.y));
+    if (std::fabs(flySteer_) > 0.9f && turned > 0) flyTurnRate_ = turned / dt;
+    flyYaw_ = e.y;
+    const float radius = flyTurnRate_ > 0 ? speed / (flyTurnRate_ * engine::kDeg2Rad) : 0;
+    // A point inside the turning circle is circled for ever: fly straight away from it
+    // first, then turn back in from further out.
+    if (std::fabs(err) > 45 && d < 1.6f * radius) flyEscape_ = true;
+    if (flyEscape_ && (d > 2.4f * radius || std::fabs(err) < 20)) flyEscape_ = false;
+    float h = flyEscape_ ? 0 : engine::clampf(err / 5, -1, 1);
     if (std::fabs(h) < 0.05f) {
         // Thrust comes only while steering: tiny steers to both sides keep the heading.
         h = 0.05f * static_cast<float>(flySign_);
         flySign_ = -flySign_;
     }
-    float speed = engine::distance(flyPrevious_, at) / static_cast<float>(std::max(engine_.time().frameDelta, 1e-3));
-    flyPrevious_ = at;
     if (last && d < 60 && speed > std::max(5.0f, d * 0.45f) && std::fabs(err) < 30) h = 0;  // glide in
     hands_.axis("Horizontal", h);
+    flySteer_ = h;
     float pitch = e.x > 180 ? e.x - 360 : e.x;
     float noseUp = -pitch;
     float wantNose = engine::clampf((altitude - at.y) * 2.5f, -25, 25);
