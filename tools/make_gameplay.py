@@ -42,9 +42,9 @@ LEVELS = [
     # Mixed levels (see mixed_content): civilians on rafts ("rafts"), on the flat roofs of
     # tower blocks, out of the jet ski's reach ("roofs": block numbers), and red robots in
     # the old town ("robots"); the objective counts them all.
-    ("mixed", 5, 270, "Three rafts drift in the bay while two red robots walk the old town. Bring the three people to the green tent, then ride up the shore as the robot and stop both robots.",
-     ["First raft", "Second raft", "Third raft", "First robot", "Second robot"], {"rafts": 3, "robots": 2}),
-    ("mixed", 3, 240, "Three people wave from the flat roofs of the tower blocks, out of reach of the jet ski. Press Fly, fly low over each red flag and fly them to the green tent.",
+    ("mixed", 6, 270, "Four rafts drift in the bay while two red robots walk the old town. Bring the four people to the green tent, then ride up the shore as the robot and stop both robots.",
+     ["First raft", "Second raft", "Third raft", "Last raft", "First robot", "Second robot"], {"rafts": 4, "robots": 2}),
+    ("mixed", 3, 240, "Three people wave from the flat roofs of the tower blocks, out of reach of the jet ski. Press Fly, fly low over each red flag and bring them to the green tent.",
      ["First roof", "Second roof", "Third roof"], {"roofs": [3, 10, 13]}),
     ("mixed", 7, 360, "The last stand: two rafts in the bay, two people on the tower roofs and three red robots in the old town. Jet ski, aircraft and robot: you need them all.",
      ["First civilian", "Second civilian", "Third civilian", "Fourth civilian", "First robot", "Second robot", "Last robot"],
@@ -182,7 +182,7 @@ def rescue_content(n, count, positions=None):
 
 def level_content(n, kind, objective, extra=None):
     if kind == "mixed":
-        return mixed_content(n, extra)
+        return mixed_content(n, extra, objective)
     if kind == "rescue":
         return {"name": f"L{n}", "active": False, "children": rescue_content(n, objective)}
     things = []
@@ -210,7 +210,10 @@ def roof_position(i):
     return (x, h - 1, z)  # the flat top of the building
 
 
-def mixed_content(n, extra):
+def mixed_content(n, extra, objective):
+    tasks = extra.get("rafts", 0) + len(extra.get("roofs", [])) + extra.get("robots", 0)
+    if tasks != objective:
+        raise SystemExit(f"level {n}: the objective is {objective} but the level holds {tasks} civilians and robots")
     rafts = raft_positions(n, extra.get("rafts", 0))
     roofs = [roof_position(i) for i in extra.get("roofs", [])]
     children = rescue_content(n, len(rafts) + len(roofs), rafts + roofs) if rafts or roofs else []
