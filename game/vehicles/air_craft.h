@@ -37,6 +37,9 @@ public:
     engine::Ref<engine::Slider> gear;        // 0 dive, 1 level, 2 climb
 
     void Die() override;
+    // Level flight at once, as a cut-scene leaves the aircraft: no climb or dive left in
+    // the tilt, the nose level and the lever back at level.
+    void levelOff();
 
     void onCollisionEnter(const engine::Collision& other) override;
     void onCollisionExit(const engine::Collision& other) override;
