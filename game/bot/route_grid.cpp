@@ -29,17 +29,24 @@ bool RouteGrid::surveySome(engine::Engine& engine, float clearance, int rows) {
         clearance_ = clearance;
         surveyedRows_ = 0;
         cells_.assign(static_cast<std::size_t>(n * n), Ground::Blocked);
+        tops_.assign(cells_.size(), 0.0f);
     }
     for (int r = 0; r < rows && surveyedRows_ < n; ++r, ++surveyedRows_)
-        for (int x = 0; x < n; ++x) cells_[static_cast<std::size_t>(surveyedRows_ * n + x)] = look(engine, surveyedRows_ * n + x);
+        for (int x = 0; x < n; ++x) lookAgain(engine, surveyedRows_ * n + x);
     return surveyedRows_ >= n;
+}
+
+void RouteGrid::lookAgain(engine::Engine& engine, int cell) {
+    const auto i = static_cast<std::size_t>(cell);
+    cells_[i] = look(engine, cell);
+    tops_[i] = cells_[i] == Ground::Blocked ? lookTop(engine, cell) : 0.0f;
 }
 
 void RouteGrid::resurvey(engine::Engine& engine, engine::Vec3 c, float radius) {
     if (!surveyed()) return;
     const int n = side();
     for (int i = 0; i < n * n; ++i)
-        if (engine::distance(centre(i), {c.x, 0, c.z}) <= radius) cells_[static_cast<std::size_t>(i)] = look(engine, i);
+        if (engine::distance(centre(i), {c.x, 0, c.z}) <= radius) lookAgain(engine, i);
 }
 
 Ground RouteGrid::look(engine::Engine& engine, int cell) const {
@@ -63,6 +70,35 @@ Ground RouteGrid::look(engine::Engine& engine, int cell) const {
     for (engine::Collider* hit : physics->overlapBox({c.x, 1.6f, c.z}, wallBox, {}, solids))
         if (isStatic(hit)) return Ground::Blocked;
     return land ? Ground::Land : Ground::Water;
+}
+
+// The highest static solid under the cell's centre, seen from far above.
+float RouteGrid::lookTop(engine::Engine& engine, int cell) const {
+    auto* physics = engine::Physics::of(engine);
+    if (!physics) return 0;
+    engine::Vec3 c = centre(cell);
+    engine::RaycastQuery ray;
+    ray.origin = {c.x, kSkyHeight, c.z};
+    ray.direction = {0, -1, 0};
+    ray.maxDistance = kSkyHeight + 1;
+    ray.layerMask = ~0u;
+    ray.hitTriggers = false;
+    for (auto& hit : physics->raycastAll(ray))
+        if (isStatic(hit.collider)) return std::max(0.0f, hit.point.y);
+    return 0;
+}
+
+float RouteGrid::top(engine::Vec3 p) const {
+    auto c = cellOf(p);
+    if (!c || tops_.empty()) return 0;
+    const int n = side(), cx = *c % n, cz = *c / n;
+    float highest = 0;
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            int x = cx + dx, z = cz + dz;
+            if (x >= 0 && z >= 0 && x < n && z < n) highest = std::max(highest, tops_[static_cast<std::size_t>(z * n + x)]);
+        }
+    return highest;
 }
 
 std::optional<int> RouteGrid::cellOf(engine::Vec3 p) const {
@@ -117,6 +153,25 @@ std::optional<engine::Vec3> RouteGrid::nearestOpen(engine::Vec3 p, RouteRules ru
     if (!open) return std::nullopt;
     if (*open == *cell) return engine::Vec3{p.x, 0, p.z};
     return centre(*open);
+}
+
+std::optional<engine::Vec3> RouteGrid::nearestClearOf(engine::Vec3 from, const std::vector<engine::Vec3>& away, float distance,
+                                                      RouteRules rules) const {
+    if (!surveyed()) return std::nullopt;
+    const engine::Vec3 flatFrom{from.x, 0, from.z};
+    std::optional<engine::Vec3> best;
+    float bestD = std::numeric_limits<float>::max();
+    const int cells = side() * side();
+    for (int c = 0; c < cells; ++c) {
+        if (!allowed(c, rules)) continue;
+        const engine::Vec3 p = centre(c);
+        const float d = engine::distance(p, flatFrom);
+        if (d >= bestD) continue;
+        const bool clear = std::all_of(away.begin(), away.end(),
+                                       [&](engine::Vec3 a) { return engine::distance(p, {a.x, 0, a.z}) >= distance; });
+        if (clear) bestD = d, best = p;
+    }
+    return best;
 }
 
 bool RouteGrid::clearLine(engine::Vec3 a, engine::Vec3 b, RouteRules rules) const {

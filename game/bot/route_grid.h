@@ -28,6 +28,9 @@ class RouteGrid {
 public:
     static constexpr float kCell = 2.5f;
     static constexpr float kHalfSpan = 160;  // the grid covers -160..160 in x and z
+    // Where the look for a building's top starts: above every tower block and every
+    // height the aircraft flies at, below the world's ceiling.
+    static constexpr float kSkyHeight = 50;
 
     // Surveys the loaded scene: water under a trigger tagged "water", land under any
     // other static collider at ground level, blocked within `clearance` of a static solid
@@ -42,6 +45,9 @@ public:
     void resurvey(engine::Engine& engine, engine::Vec3 centre, float radius);
 
     [[nodiscard]] Ground ground(engine::Vec3 p) const;
+    // The height of the tallest building on the cells round `p` (0 over open ground): what
+    // an aircraft passing over `p` must stay above.
+    [[nodiscard]] float top(engine::Vec3 p) const;
     [[nodiscard]] bool surveyed() const { return !cells_.empty() && surveyedRows_ >= side(); }
 
     // Corner points of a short route from `from` to `to` (the last one is `to`), over
@@ -51,6 +57,12 @@ public:
 
     // The centre of the open cell nearest to `p` (or `p` itself when its cell is open).
     [[nodiscard]] std::optional<engine::Vec3> nearestOpen(engine::Vec3 p, RouteRules rules) const;
+
+    // The centre of the allowed cell nearest to `from` that lies at least `distance` from
+    // every one of `away` (over the ground): somewhere to wait out of reach. None when no
+    // such cell exists.
+    [[nodiscard]] std::optional<engine::Vec3> nearestClearOf(engine::Vec3 from, const std::vector<engine::Vec3>& away,
+                                                             float distance, RouteRules rules) const;
 
     // True when the straight line crosses only allowed cells.
     [[nodiscard]] bool clearLine(engine::Vec3 a, engine::Vec3 b, RouteRules rules) const;
@@ -63,8 +75,11 @@ private:
     [[nodiscard]] std::optional<int> nearestAllowed(int cell, RouteRules rules) const;
 
     [[nodiscard]] Ground look(engine::Engine& engine, int cell) const;
+    [[nodiscard]] float lookTop(engine::Engine& engine, int cell) const;
+    void lookAgain(engine::Engine& engine, int cell);
 
     std::vector<Ground> cells_;
+    std::vector<float> tops_;  // per cell: the top of what stands there
     float clearance_ = 0;
     int surveyedRows_ = 0;
 };
