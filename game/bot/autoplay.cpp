@@ -98,6 +98,10 @@ void AutoplayBot::sceneLoaded(engine::Scene&) {
     travelled_ = 0;
     outcomeSince_ = -1;
     intention_.clear();
+    lastHealth_ = -1;
+    lastHurt_ = -100;
+    retreating_ = false;
+    haven_.reset();
     if (playing_ && levelScene_) engine_.log().print("bot: playing{}", demo_ ? " the demo" : "");
     if (demo_ && levelScene_) showDemoLabel();
 }
@@ -273,6 +277,8 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(engine::Vec3 from, 
 
 void AutoplayBot::play() {
     hands_.releaseAll();
+    stickWasHeld_ = stickHeld_;
+    stickHeld_ = false;
     // The map first, a few rows a frame, while the mission panel is read.
     if (!grid_.surveyed() && !grid_.surveySome(engine_, kClearance, kSurveyRowsPerFrame)) {
         say("reading the map");
@@ -286,6 +292,9 @@ void AutoplayBot::play() {
         say("down");
         return;
     }
+    const float health = hub->myHealth ? hub->myHealth->CurrentHealth() : 0;
+    if (lastHealth_ >= 0 && health < lastHealth_) lastHurt_ = engine_.time().time;
+    lastHealth_ = health;
     Form f = form(*hub);
     if (f == Form::Changing) {
         sayStep("changing form");
@@ -302,7 +311,14 @@ void AutoplayBot::play() {
     if (lastPosition_) travelled_ += engine::distance(*lastPosition_, at);
     lastPosition_ = at;
     if (!controlsShown()) {
+        controlsHidden_ = true;
         say("watching the cut-scene");
+        return;
+    }
+    if (controlsHidden_) {
+        // A control held as the controls come back counts as let go until every control
+        // has been released once: the hands stay off them for a frame first.
+        controlsHidden_ = false;
         return;
     }
     auto target = chooseTarget(at, f);

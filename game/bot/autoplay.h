@@ -58,6 +58,16 @@ private:
         std::string label;
     };
 
+    // An enemy robot as the player sees it: where it stands, how far, and what a player
+    // has learnt of its kind (how far it strikes; a brawler strikes only from up close).
+    struct Foe {
+        engine::GameObject* object = nullptr;
+        engine::Vec3 position{};
+        float distance = 0;
+        float reach = 0;
+        bool melee = false;
+    };
+
     void watchPlayer();
     void notePlayerInput();
     [[nodiscard]] bool demoHasShownEnough() const;
@@ -76,11 +86,16 @@ private:
     void driveJetSki(engine::Vec3 at, engine::Vec3 waypoint, bool last, float stopWithin);
     void walkRobot(engine::Vec3 at, engine::Vec3 waypoint, bool fighting);
     void flyRoute(engine::Vec3 at, const Target& target);
-    [[nodiscard]] engine::Vec3 corridorStage(engine::Vec3 goal, engine::Vec3 from, bool roof) const;
     void fly(engine::Vec3 at, engine::Vec3 waypoint, float altitude, bool last);
     [[nodiscard]] bool inWater(engine::Vec3 at) const;
     [[nodiscard]] engine::GameObject* hubForm() const;
     void fight(const Character& hub, const Target& target, engine::Vec3 at);
+    [[nodiscard]] std::vector<Foe> foes(engine::Vec3 at) const;
+    [[nodiscard]] bool lineOfFire(const Character& hub, engine::Vec3 at, const Foe& foe) const;
+    void walkTowards(engine::Vec3 at, engine::Vec3 goal);
+    void keepAway(engine::Vec3 at, engine::Vec3 from);
+    void strafe(engine::Vec3 at, engine::Vec3 foe);
+    void retreat(const Character& hub, Form f, engine::Vec3 at);
     bool unstick(Form f, engine::Vec3 at);
     void clickFormButton(const Character& hub, Form from, const char* name);
     void endDemo();
@@ -115,10 +130,25 @@ private:
     engine::Vec3 stage_{};
     engine::Ref<engine::GameObject> committed_;  // the target being pursued
     bool changed_ = false;  // a form change was seen since the last look at the map
-    int flySign_ = 1;
-    engine::Vec3 flyPrevious_{};
+    bool controlsHidden_ = false;  // a cut-scene has the controls
+    engine::Vec3 flySampleAt_{};
+    double flySampleTime_ = -100;
+    float flySpeed_ = 0;
     float flyYaw_ = 0, flySteer_ = 0, flyTurnRate_ = 0;  // degrees per second at a full steer
     bool flyEscape_ = false;  // flying straight out of a circle round the waypoint
+    // The fight: the hit points at the last look and when they last fell, and a retreat
+    // to the water to wait until the robots give up the chase.
+    float lastHealth_ = -1;
+    double lastHurt_ = -100;
+    bool retreating_ = false;
+    std::optional<engine::Vec3> haven_;
+    double havenPlanned_ = -100;
+    int strafeSign_ = 1;
+    double strafeSince_ = 0;
+    // The robot's stick, pushed without a lock, as the robot reads it: against the
+    // camera of the frame it was pushed in, until it is let go.
+    bool stickHeld_ = false, stickWasHeld_ = false;
+    engine::Vec3 stickRight_{}, stickUp_{};
 };
 
 }  // namespace bot

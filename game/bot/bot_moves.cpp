@@ -19,7 +19,6 @@ namespace bot {
 namespace {
 constexpr double kStuckSeconds = 3.5;
 constexpr double kBackOffSeconds = 1.6;
-constexpr float kFightRange = 16;
 }  // namespace
 
 // True while the live form should go on moving towards the target.
@@ -70,6 +69,10 @@ void AutoplayBot::pursue(const Character& hub, Form f, const Target& target) {
     Form wanted = wantedForm(target);
     const char* verb = target.kind == Target::Kind::Enemy ? "fighting " : "heading for ";
     say(verb + target.label);
+    if (retreating_ && target.kind == Target::Kind::Enemy) {
+        retreat(hub, f, at);
+        return;
+    }
     if (!switchForm(hub, f, wanted)) return;
     if (unstick(f, at)) return;
     if (f == Form::Aircraft) {
@@ -160,6 +163,14 @@ void AutoplayBot::walkRobot(engine::Vec3 at, engine::Vec3 waypoint, bool fightin
     d = d.normalized();
     engine::Transform& ct = camera->transform();
     engine::Vec3 r = ct.right(), u = ct.up();
+    // Without a lock the robot reads a held stick against the camera as it stood when the
+    // stick was pushed (the camera swings round behind the robot as it turns); with a
+    // lock, against the camera of the moment.
+    Character* hub = Character::Instance();
+    const bool aiming = hub && hub->aiming;
+    if (aiming || !stickWasHeld_) stickRight_ = r, stickUp_ = u;
+    if (!aiming) r = stickRight_, u = stickUp_;
+    stickHeld_ = !aiming;
     // The robot walks along right * horizontal + (the camera's up, flattened) * vertical.
     float det = r.x * u.z - r.z * u.x;
     float h = 0, v = 0;
@@ -173,39 +184,6 @@ void AutoplayBot::walkRobot(engine::Vec3 at, engine::Vec3 waypoint, bool fightin
     if (m > 1e-4f) h /= m, v /= m;
     hands_.axis("Horizontal", h);
     hands_.axis("Vertical", v);
-}
-
-void AutoplayBot::fight(const Character& hub, const Target& target, engine::Vec3 at) {
-    engine::Vec3 enemy = target.position;
-    bool inSight = false;
-    if (auto* physics = engine::Physics::of(engine_)) {
-        engine::RaycastQuery ray;
-        ray.origin = at + engine::Vec3{0, 1.4f, 0};
-        engine::Vec3 to = enemy + engine::Vec3{0, 1.0f, 0} - ray.origin;
-        ray.maxDistance = to.length() + 1;
-        ray.direction = to.normalized();
-        if (auto hit = physics->raycast(ray)) {
-            for (engine::GameObject* o = hit->object; o; o = o->parent())
-                if (o == target.object.get() || o == hub.currentController.get()) inSight = o == target.object.get();
-        }
-    }
-    float d = flat(at, enemy);
-    if (hub.aiming && inSight && d < 60) hands_.button("Jump", true);
-    if (d > kFightRange || !inSight || !hub.aiming) {
-        RouteRules land;
-        land.water = false;
-        const double now = engine_.time().time;
-        if (route_.empty() || now - planned_ > kReplanSeconds || flat(routeGoal_, enemy) > 4) {
-            planned_ = now;
-            routeGoal_ = enemy;
-            next_ = 0;
-            route_ = grid_.route(at, enemy, land).value_or(std::vector<engine::Vec3>{enemy});
-        }
-        while (next_ + 1 < route_.size() && flat(at, route_[next_]) < 2.5f) ++next_;
-        walkRobot(at, route_[next_], true);
-    } else {
-        watchSince_ = engine_.time().time;
-    }
 }
 
 // When the live form has made no headway for a while although the bot drove it, back
