@@ -68,11 +68,11 @@ void AutoplayBot::pursue(const Character& hub, Form f, const Target& target) {
     engine::Vec3 at = hub.currentController->transform.position();
     Form wanted = wantedForm(target);
     const char* verb = target.kind == Target::Kind::Enemy ? "fighting " : "heading for ";
-    say(verb + target.label);
     if (retreating_ && target.kind == Target::Kind::Enemy) {
         retreat(hub, f, at);
-        return;
+        if (retreating_) return;
     }
+    say(verb + target.label);
     if (!switchForm(hub, f, wanted)) return;
     if (unstick(f, at)) return;
     if (f == Form::Aircraft) {
