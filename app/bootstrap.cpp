@@ -17,6 +17,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
 #include "engine/ui/ui_system.h"
+#include "game/bot/register_bot.h"
 #include "game/register_game.h"
 
 namespace bayguard {
@@ -61,6 +62,7 @@ std::unique_ptr<engine::Engine> makeEngine(engine::EngineConfig config) {
     e->addSystem(std::make_unique<engine::Audio>(*e, engine::openAudioDeviceFor(e->config().headless, e->log())));
     e->addSystem(std::make_unique<engine::RenderWorld>(*e));
     e->addSystem(std::make_unique<engine::SceneManager>(*e, std::move(list)));
+    addAutoplayBot(*e);
     return e;
 }
 

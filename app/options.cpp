@@ -74,6 +74,10 @@ Command parseCommandLine(int argc, char** argv) {
     app.add_option("--height", o.height, "window or offscreen height (default 720)")->check(CLI::Range(16, 16384));
     app.add_flag("--fullscreen", o.fullscreen, "windowed runner only");
     app.add_flag("--verbose", o.verbose, "debug lines (per-frame diagnostics) on standard error too; bayguard.log always has them");
+    auto* level = app.add_option("--level", o.level, "play level N as if chosen in the level select (GamePlay, or the --scene-file level scene)")
+                      ->excludes(scene);
+    app.add_option("--vehicle", o.vehicle, "with --level: the vehicle K, counted from 1 (default 1)")->needs(level);
+    app.add_flag("--autoplay", o.autoplay, "the built-in player plays (headless or in the window)");
 
     StoreCommand& s = cmd.store;
     auto* store = app.add_subcommand("store", "read or change the stored settings (never while a game holds them)");

@@ -26,6 +26,9 @@ struct RunOptions {
     std::optional<int> width, height;
     bool fullscreen = false;
     bool verbose = false;
+    std::optional<int> level;  // play this level as if chosen in the level select
+    int vehicle = 1;           // with --level: the vehicle, counted from 1
+    bool autoplay = false;     // the built-in player plays
 };
 
 struct StoreCommand {

@@ -14,6 +14,7 @@
 #include "engine/input/replay.h"
 #include "engine/store/store.h"
 #include "game/progress/player_options.h"
+#include "game/bot/autoplay.h"
 
 namespace bayguard {
 
@@ -79,6 +80,7 @@ std::optional<PreparedRun> prepareRun(const RunOptions& o, bool headless, std::u
     }
     eng.setStore(std::move(opened.store));
     player_options::apply(eng);  // the player's volumes and frame-rate display from the start
+    if (auto* player = bot::AutoplayBot::of(eng); player && o.autoplay) player->setPlaying(true);
     return run;
 }
 

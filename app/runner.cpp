@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/bootstrap.h"
+#include "app/level_choice.h"
 #include "app/run_loop.h"
 #include "app/run_setup.h"
 #include "engine/core/data_error.h"
@@ -16,12 +17,23 @@
 
 namespace bayguard {
 
+namespace {
+constexpr const char* kLevelSceneName = "GamePlay";
+}
+
 void loadStartScene(engine::SceneManager& scenes, const RunOptions& o) {
     if (o.sceneFile) {
+        chooseLevel(o, *o.sceneFile);
         scenes.loadFileNow(*o.sceneFile);
         return;
     }
     int index = 0;
+    if (o.level) {
+        auto gamePlay = scenes.list().indexOf(kLevelSceneName);
+        if (!gamePlay) throw engine::DataError("--level", "", "the scene list has no scene named GamePlay");
+        index = *gamePlay;
+        chooseLevel(o, scenes.list().at(index)->file);
+    }
     if (o.scene) {
         const std::string& s = *o.scene;
         bool numeric = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;

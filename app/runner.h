@@ -15,7 +15,8 @@ namespace bayguard {
 
 [[nodiscard]] int runHeadless(const RunOptions& options);
 
-// The start-up scene: --scene-file, --scene NAME|INDEX, or build index 0. Throws
+// The start-up scene: --scene-file, --scene NAME|INDEX, GamePlay for --level, or build
+// index 0; --level and --vehicle choose the level as the front end would. Throws
 // DataError naming the option or the file when it cannot be loaded.
 void loadStartScene(engine::SceneManager& scenes, const RunOptions& options);
 

@@ -1,6 +1,7 @@
 // One call per game folder.
 #include "game/register_game.h"
 
+#include "game/bot/register_bot.h"
 #include "game/frontend/register_frontend.h"
 #include "game/level/register_level.h"
 #include "game/player/register_combat.h"
@@ -17,4 +18,5 @@ void registerGameTypes() {
     registerVehicleTypes();
     registerFrontendTypes();
     registerRescueTypes();
+    registerBotTypes();
 }

@@ -334,6 +334,8 @@ def main_menu():
         jetski("JetSki2", (11, 0, -2), "tex/skin_yellow", (0, -40, 0)),
         buoy("Buoy1", (-3, 0, 10), ACCENT), buoy("Buoy2", (4, 0, 16)),
         {"name": "Menu", "components": [{"type": "MainMenu", "coinstext": "/Canvas/Coins/Text", "ExitDialog": "/Canvas/ExitDialog"}]},
+        # Left alone, the menu shows the game played by the built-in player.
+        {"name": "Attract", "components": [{"type": "AttractMode", "idleSeconds": 30, "levels": [4, 7, 13]}]},
         music(),
         canvas(ui_objects),
     ]
@@ -364,16 +366,16 @@ def level_button(n, r, colour):
 
 def level_select():
     root = "/Canvas"
-    cols = 4
+    cols = 5  # fifteen levels in three rows
     grid = []
     for n in range(1, len(LEVELS) + 1):
         kind = LEVELS[n - 1][0]
         r, c = (n - 1) // cols, (n - 1) % cols
-        colour = "#2f9be1" if kind == "rescue" else "#e2673c"
-        grid.append(level_button(n, rect((-225 + c * 150, 140 - r * 130), (130, 110)), colour))
+        colour = {"rescue": "#2f9be1", "mixed": "#8e5bd6"}.get(kind, "#e2673c")
+        grid.append(level_button(n, rect((-248 + c * 124, 140 - r * 130), (112, 110)), colour))
     # Sized for the narrowest screen it meets (a 4:3 tablet): grid and details side by side.
     grid_panel = image("Levels", rect((GRID_X, -60), (640, 470)), PANEL, [
-        text("Hint", "Blue: rescue   Orange: combat   Gold: your next level", rect((0, -205), (620, 40)), 22, SOFT)] + grid)
+        text("Hint", "Blue: rescue   Orange: combat   Purple: both   Gold: next", rect((0, -205), (620, 40)), 22, SOFT)] + grid)
     details = image("Objective", rect((DETAILS_X, -60), (420, 470)), "#14324c", [
         text("Heading", "Objective", rect((0, 195), (380, 50)), 36, ACCENT),
         image("Picture", rect((0, 80), (360, 170)), WHITE),
@@ -396,10 +398,11 @@ def level_select():
         details, start, loading]
     # Flat cards of the level's kind, a shade a level so each reads as its own place.
     blues, oranges = ["#2f9be1", "#1f7fc4", "#47b3ef", "#2a6fb0"], ["#e2673c", "#c9502a", "#f08452", "#b8432a"]
-    pictures = [{"color": (blues if kind == "rescue" else oranges)[n % 4], "size": [380, 170]}
+    purples = ["#8e5bd6", "#7446bd", "#a57ae0", "#6a3fa8"]
+    pictures = [{"color": {"rescue": blues, "mixed": purples}.get(kind, oranges)[n % 4], "size": [380, 170]}
                 for n, (kind, *_) in enumerate(LEVELS)]
     select = {"type": "LevelSelect", "LevelButtons": [f"{root}/Levels/Level{n}" for n in range(1, len(LEVELS) + 1)],
-              "levels": pictures, "obj": [instruction for _, _, _, instruction, _ in LEVELS],
+              "levels": pictures, "obj": [instruction for _, _, _, instruction, *_ in LEVELS],
               "objPanel": f"{root}/Objective", "levelImage": f"{root}/Objective/Picture", "objText": f"{root}/Objective/Text",
               "next": f"{root}/Start", "Load_Screen": f"{root}/Loading", "FillBar": f"{root}/Loading/Bar/Fill",
               "coins": f"{root}/Coins/Text", "levelTitle": f"{root}/Objective/Heading"}

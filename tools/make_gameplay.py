@@ -22,30 +22,40 @@ OUT = ROOT / "content" / "scenes" / "GamePlay.json"
 
 # (kind, objective, seconds or None, instruction, banner steps)
 LEVELS = [
-    ("rescue", 1, None, "A family is adrift on a raft near the harbour. Ride the jet ski to them, stop beside them, then carry them to the rescue camp.",
+    ("rescue", 1, None, "A family is adrift on a raft in the bay: look for the red flag under the yellow beacon. Ride the jet ski to them, stop beside the raft, then carry them to the green tent of the rescue camp.",
      ["Reach the family on the raft"]),
-    ("rescue", 2, None, "Two people wave from the flooded market. Bring both to the camp, one at a time.",
+    ("rescue", 2, None, "Two rafts with red flags drift between the tower blocks. Bring both people to the green tent, one at a time.",
      ["Pick up the first civilian", "Pick up the second civilian"]),
-    ("combat", 2, None, "Enemy robots have landed on the old bridge. Turn into the robot and stop them.",
+    ("combat", 2, None, "Two red robots patrol the old town beyond the quay. Ride the jet ski up the shore to become the robot, then stop them.",
      ["Destroy the first robot", "Destroy the second robot"]),
     ("rescue", 3, 180, "The water is rising fast. Rescue three civilians before the clock runs out.",
      ["First civilian", "Second civilian", "Third civilian"]),
-    ("combat", 3, 150, "Three robots guard the station. Clear them before reinforcements arrive.",
+    ("combat", 3, 150, "Three red robots guard the streets of the old town. Clear them before the clock runs out.",
      ["Robot one", "Robot two", "Robot three"]),
-    ("rescue", 3, None, "Three rafts drift across the bay. Find the people on them and bring them to the camp.",
+    ("rescue", 3, None, "Three rafts are spread far apart across the bay. Find each red flag and bring everyone to the green tent.",
      ["Find the first raft", "Find the second raft", "Find the last raft"]),
     ("combat", 4, None, "A patrol of four robots is sweeping the old town. Take them down.",
      ["First patrol robot", "Second patrol robot", "Third patrol robot", "Last patrol robot"]),
-    ("rescue", 4, 200, "Four workers are stuck at the flooded factory. Hurry.",
+    ("rescue", 4, 200, "Four workers cling to rafts among the tower blocks. Hurry: the clock is running.",
      ["First worker", "Second worker", "Third worker", "Fourth worker"]),
-    ("combat", 5, 180, "The enemy holds the dam. Five robots, three minutes.",
+    ("combat", 5, 180, "Five red robots hold the old town. Three minutes to clear it.",
      ["Robot one", "Robot two", "Robot three", "Robot four", "Robot five"]),
-    ("rescue", 5, None, "The hospital must be emptied. Carry five patients to the camp.",
+    ("rescue", 5, None, "Five patients float on rafts in the flooded bay. Carry each one to the green tent of the camp.",
      ["First patient", "Second patient", "Third patient", "Fourth patient", "Last patient"]),
-    ("combat", 6, 240, "Six robots are closing in on the camp. Hold the line.",
+    ("combat", 6, 240, "Six red robots gather in the old town, ready to march on the camp. Stop them all.",
      ["Robot one", "Robot two", "Robot three", "Robot four", "Robot five", "Robot six"]),
     ("rescue", 6, 300, "The last district goes under. Save everyone you can: six people, five minutes.",
      ["First survivor", "Second survivor", "Third survivor", "Fourth survivor", "Fifth survivor", "Last survivor"]),
+    # Mixed levels (see mixed_content): civilians on rafts ("rafts"), on the flat roofs of
+    # tower blocks, out of the jet ski's reach ("roofs": block numbers), and red robots in
+    # the old town ("robots"); the objective counts them all.
+    ("mixed", 6, 270, "Four rafts drift in the bay while two red robots walk the old town. Bring the four people to the green tent, then ride up the shore as the robot and stop both robots.",
+     ["First raft", "Second raft", "Third raft", "Last raft", "First robot", "Second robot"], {"rafts": 4, "robots": 2}),
+    ("mixed", 3, 240, "Three people wave from the flat roofs of the tower blocks, out of reach of the jet ski. Press Fly, fly low over each red flag and bring them to the green tent.",
+     ["First roof", "Second roof", "Third roof"], {"roofs": [3, 10, 13]}),
+    ("mixed", 7, 360, "The last stand: two rafts in the bay, two people on the tower roofs and three red robots in the old town. Jet ski, aircraft and robot: you need them all.",
+     ["First civilian", "Second civilian", "Third civilian", "Fourth civilian", "First robot", "Second robot", "Last robot"],
+     {"rafts": 2, "roofs": [4, 15], "robots": 3}),
 ]
 
 WHITE, DARK = "#ffffff", "#1d2b3a"
@@ -125,6 +135,7 @@ def canvas():
         panel("FinalComplete", "The city is safe!  +200", [("Retry", "Replay", RETRY), ("Menu", "Menu", MENU)], "#1f6b3acc"),
         panel("LevelFailed", "Mission failed", [("Retry", "Retry", RETRY), ("Menu", "Menu", MENU)], "#7a2020cc"),
         flight_help(),
+        demo_label(),
         {"name": "Loading", "active": False, "rect": rect(stretch=True), "components": [{"type": "Image", "color": "#0b1e2d"}],
          "children": [text("Text", "Loading...", rect((0, 0), (600, 80)), 40)]},
     ]}
@@ -163,11 +174,11 @@ def civilian_spots(n, count):
     return positions
 
 
-def rescue_content(n, count):
-    """Level n's civilians and the controller that runs their rescue, all inside the
-    level's own content."""
+def rescue_content(n, count, positions=None):
+    """Level n's civilians on the bay, between the blocks (or at `positions`), and the
+    controller that runs their rescue, all inside the level's own content."""
     here = f"/Levels/L{n}"
-    positions = civilian_spots(n, count)
+    positions = positions or civilian_spots(n, count)
     civs = [gameplay_rescue.civilian(i, p, parent=f"{here}/Civilians", walkers=f"{here}/Walkers", spots=f"{here}/Spots",
                                      ski_seats=JETSKI, boat_seats=AIRCRAFT, count=count, camp=CAMP_AT)
             for i, p in enumerate(positions, 1)]
@@ -190,11 +201,41 @@ def rescue_content(n, count):
             *gameplay_rescue.civilian_markers(positions)]
 
 
-def level_content(n, kind, objective):
+def level_content(n, kind, objective, extra=None):
+    if kind == "mixed":
+        return mixed_content(n, extra, objective)
     if kind == "rescue":
         return {"name": f"L{n}", "active": False, "children": rescue_content(n, objective)}
     things = gameplay_enemies.combat_content(n, objective, f"/Levels/L{n}")
     return {"name": f"L{n}", "active": False, "children": things}
+
+
+# ---- mixed levels: rafts, rooftops and robots in one level --------------------------
+def block_at(i):
+    """Where tower block i (from 0) stands and how tall it is; see world()."""
+    return -90 + (i % 6) * 36, -80 + (i // 6) * 50, 6 + (i * 7) % 14
+
+
+def roof_position(i):
+    x, z, h = block_at(i)
+    return (x, h - 1, z)  # the flat top of the building
+
+
+def mixed_content(n, extra, objective):
+    tasks = extra.get("rafts", 0) + len(extra.get("roofs", [])) + extra.get("robots", 0)
+    if tasks != objective:
+        raise SystemExit(f"level {n}: the objective is {objective} but the level holds {tasks} civilians and robots")
+    rafts = civilian_spots(n, extra.get("rafts", 0))
+    roofs = [roof_position(i) for i in extra.get("roofs", [])]
+    children = rescue_content(n, len(rafts) + len(roofs), rafts + roofs) if rafts or roofs else []
+    # A roof civilian is reached from the air: the trigger stands tall above the roof so
+    # the aircraft passes through it without touching the building.
+    for civ in children[1]["children"][len(rafts):] if children else []:
+        civ["components"][0].update({"size": [10, 8, 10], "center": [0, 3, 0]})
+    robots = extra.get("robots", 0)
+    if robots:
+        children += level_content(n, "combat", robots)["children"]
+    return {"name": f"L{n}", "active": False, "children": children}
 
 
 def world():
@@ -564,6 +605,11 @@ def player_hud():
     ]
 
 
+def demo_label():
+    # Shown over the level while the main menu's attract mode lets the built-in player play.
+    return dict(text("Demo", "Demo", rect((0, -140), (420, 90), (0.5, 1)), 72, ACCENT), active=False)
+
+
 def flight_help():
     # A strip under the banner, out of the way of the view ahead; it closes itself after a
     # few seconds, or at its button.
@@ -576,16 +622,16 @@ def flight_help():
 
 def main():
     levels, spawns, contents = [], [], []
-    for n, (kind, objective, seconds, instruction, steps) in enumerate(LEVELS, start=1):
-        contents.append(level_content(n, kind, objective))
-        if kind == "rescue":
-            spawn, heading = spawn_at(n)
-        else:
+    for n, (kind, objective, seconds, instruction, steps, *extra) in enumerate(LEVELS, start=1):
+        contents.append(level_content(n, kind, objective, *extra))
+        if kind == "combat":
             spawn, heading = gameplay_enemies.COMBAT_SPAWN, (0, 0, 0)
+        else:
+            spawn, heading = spawn_at(n)
         spawns.append({"name": f"L{n}", "position": list(spawn), "rotation": list(heading)})
         levels.append({"LevelObject": f"/Levels/L{n}", "SpawnPoint": f"/Spawns/L{n}", "Objective": objective,
                        "isTimeBased": seconds is not None, "LevelTime": float(seconds or 0), "Instruction": instruction,
-                       "objectiveDescription": steps, "isRescueLevel": kind == "rescue"})
+                       "objectiveDescription": steps, "isRescueLevel": kind in ("rescue", "mixed")})
     skins = ["tex/skin_blue", "tex/skin_yellow", "tex/skin_green"]
     manager = {
         "type": "LevelManager", "StartLevel": 1, "PlayerMain": JETSKI, "tutorialSpawn": "/Spawns/Tutorial",

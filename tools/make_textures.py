@@ -196,14 +196,15 @@ def logo():
 
 # Level pictures: one scene per place the level texts name.
 PLACES = ["harbour", "market", "bridge", "deadline", "station", "park",
-          "oldtown", "factory", "dam", "hospital", "camp", "district"]
+          "oldtown", "factory", "dam", "hospital", "camp", "district",
+          "quay", "rooftops", "laststand"]
 
 
 def picture(n, place):
     w, h = 380, 170
     c = Canvas(w, h)
     rng = random.Random(n)
-    evening = place in ("deadline", "dam", "district")
+    evening = place in ("deadline", "dam", "district", "laststand")
     c.vgradient(0, 0, w, 110, "#ff9e6b" if evening else "#6fc3ff", "#ffd9a8" if evening else "#d6f1ff")
     c.vgradient(0, 110, w, h, "#2a8fc9", "#14507a")
     for x in range(0, w, 3):
@@ -268,6 +269,15 @@ def picture(n, place):
         if place == "hospital":
             c.rect(170, 24, 210, 36, "#e53935")
             c.rect(184, 10, 196, 50, "#e53935")
+        if place == "rooftops":  # people waving from the flat tops
+            for i in range(1, 6, 2):
+                x = 5 + i * 63 + 24
+                c.rect(x, 20, x + 6, 34, "#ffca28")
+                c.disc(x + 3, 16, 4, "#ffe0b2")
+        if place in ("quay", "laststand"):  # robots on the quay
+            for x in (80, 250):
+                c.rect(x, 86, x + 14, 108, "#b8322a")
+                c.rect(x + 2, 78, x + 12, 86, "#7d2ab8")
         if place == "factory":
             for x in (60, 120):
                 c.rect(x, 10, x + 14, 60, "#6d4c41")

@@ -32,6 +32,12 @@ void TutorialStarter::begin() {
     // Learning the controls is one task of its own while the tutorial runs: the message
     // sequencer's last message counts it, and the hand-over sets the level's count anew.
     level->Objectives += 1;
+    // The level's own civilians wait until the tutorial hands over: one rescued during the
+    // lessons would be gone when the level starts for real, and the level could not be won.
+    const int index = GameManager::Instance().CurrentLevel - 1;
+    if (index >= 0 && index < static_cast<int>(level->Levels.size()))
+        if (engine::GameObject* content = level->Levels[static_cast<std::size_t>(index)].LevelObject.get())
+            content->setActive(false);
     engine().log().write("tutorial: started");
     level->gameObject().setActive(false);
     tutorial->setActive(true);

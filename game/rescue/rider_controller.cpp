@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/level/level_manager.h"
 #include "game/progress/game_manager.h"
+#include "game/vehicles/air_craft.h"
 #include "game/vehicles/ship_controller.h"
 
 namespace {
@@ -165,6 +166,9 @@ void RiderController::placeVehicles(const engine::GameObject& spot) {
     if (airjet) {
         airjet->transform.setPosition(spot.transform.position() + engine::Vec3{0, kAirjetLift, 0});
         airjet->transform.setEulerAngles({0, spot.transform.eulerAngles().y, 0});
+        // Level, and staying level: a dive or climb the player had on before the shot
+        // would tip the nose again at the next frame.
+        if (auto* plane = airjet->getComponent<AirCraft>()) plane->levelOff();
         if (auto* body = airjet->getComponent<engine::RigidBody>()) {
             body->setVelocity({0, 0, 0});
             body->setAngularVelocity({0, 0, 0});

@@ -94,6 +94,15 @@ void AirCraft::onUpdate() {
     showJetSkiButton(jetSkiCanLand());
 }
 
+void AirCraft::levelOff() {
+    tilt = 0;
+    vertical = 0;
+    keyboardLever_ = false;
+    if (gear) gear->SetValue(1);
+    const engine::Vec3 e = transform().localEulerAngles();
+    transform().setLocalEulerAngles({0, e.y, 0});
+}
+
 void AirCraft::onPhysicsStep() {
     if (!m_Rigibody || m_Rigibody->isKinematic) return;
     const engine::Vec3 nose = transform().forward();

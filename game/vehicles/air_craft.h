@@ -43,6 +43,9 @@ public:
     // Whether the jet ski can take the aircraft's place now: low over open water, with
     // room for its hull. The jet ski button shows only while it can.
     [[nodiscard]] bool jetSkiCanLand() const;
+    // Level flight at once, as a cut-scene leaves the aircraft: no climb or dive left in
+    // the tilt, the nose level and the lever back at level.
+    void levelOff();
 
     void onCollisionEnter(const engine::Collision& other) override;
     void onCollisionExit(const engine::Collision& other) override;

@@ -27,7 +27,7 @@ protected:
 TEST_F(LevelSelectTest, EveryLevelButtonIsOpenWhateverTheFurthestLevel) {
     store().setInt("level", 2);
     LevelSelect& select = open();
-    ASSERT_EQ(select.LevelButtons.size(), 12u);
+    ASSERT_EQ(select.LevelButtons.size(), 15u);
     for (auto& b : select.LevelButtons) EXPECT_TRUE(b->interactable) << b->gameObject().path();
     EXPECT_EQ(count("analytics: Level_Selection"), 1);
     EXPECT_EQ(e->timeScale(), 1.0);
@@ -151,9 +151,9 @@ TEST_F(LevelSelectTest, AStoredLevelBeyondTheButtonsContinuesAtTheLast) {
     store().setInt("level", 40);
     open();
     ASSERT_TRUE(click("/Canvas/Continue"));
-    EXPECT_EQ(GameManager::Instance().CurrentLevel, 12);
-    EXPECT_TRUE(active("/Canvas/Levels/Level12/Furthest"));
-    EXPECT_EQ(count("level 40 is not one of the 12 levels: using level 12"), 1);
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 15);
+    EXPECT_TRUE(active("/Canvas/Levels/Level15/Furthest"));
+    EXPECT_EQ(count("level 40 is not one of the 15 levels: using level 15"), 1);
     EXPECT_EQ(store().getInt("level", 0), 40) << "the store keeps it";
 }
 

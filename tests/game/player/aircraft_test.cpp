@@ -106,6 +106,29 @@ TEST(Aircraft, SteeringOrThrottlePushesItForward) {
     }
 }
 
+// Levelled off (a cut-scene does it) in the middle of a dive, the aircraft flies on flat:
+// the lever shows level and no dive is left in the tilt, under thrust or not.
+TEST(Aircraft, LevellingOffInADiveLeavesItFlyingFlat) {
+    for (bool thrust : {false, true}) {
+        SCOPED_TRACE(thrust ? "thrust" : "no thrust");
+        World w;
+        flying(w);
+        w.aircraft().transform.setPosition({0, 20, 0});  // clear of the fixture's ground
+        lever(w).SetValue(0);
+        w.run(1);
+        ASSERT_LT(nose(w), -29);
+        plane(w).levelOff();
+        EXPECT_EQ(lever(w).value(), 1);
+        EXPECT_NEAR(nose(w), 0, 1e-4f);
+        const float height = w.aircraft().transform.position().y;
+        if (thrust) w.axis("Forward", 1);
+        w.run(1);
+        EXPECT_NEAR(nose(w), 0, 1e-4f);
+        EXPECT_FLOAT_EQ(plane(w).tilt, 0);
+        EXPECT_NEAR(w.aircraft().transform.position().y, height, 1e-3f);
+    }
+}
+
 // With grip, what moves sideways after a turn dies away and the aircraft flies where it points.
 TEST(Aircraft, GripTakesTheSidewaysDriftAway) {
     World w;

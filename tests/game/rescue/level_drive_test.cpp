@@ -13,6 +13,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
 #include "engine/store/store.h"
+#include "game/player/patrol.h"
 #include "game/progress/tutorial_progress.h"
 #include "game/level/level_manager.h"
 #include "game/player/character.h"
@@ -55,6 +56,12 @@ protected:
     [[nodiscard]] RiderController& rider() const { return *find(here + "/Rescue")->getComponent<RiderController>(); }
     [[nodiscard]] engine::Vec3 civilian(int id) const {
         return find(here + "/Civilians/Civ" + std::to_string(id))->transform.position();
+    }
+    // A civilian waits on a roof (reached by air) rather than on the water.
+    [[nodiscard]] bool onARoof() const {
+        for (std::size_t id = 1; id <= rider().victim.size(); ++id)
+            if (waiting(static_cast<int>(id)) && civilian(static_cast<int>(id)).y > 1.0f) return true;
+        return false;
     }
     [[nodiscard]] bool waiting(int id) const {
         engine::GameObject* c = find(here + "/Civilians/Civ" + std::to_string(id));
@@ -158,6 +165,9 @@ TEST_F(LevelDrive, AGoodDriverWinsEveryRescueLevel) {
         SCOPED_TRACE("level " + std::to_string(level));
         TearDown();
         start(level);
+        // Levels that also ask for a fight or a flight to a roof are the built-in player's
+        // to prove (tests/game/autoplay); this driver only rides the jet ski.
+        if (!find(here)->getComponentsInChildren<Patrol>().empty() || onARoof()) continue;
         const double t0 = e->time().time;
         const int civilians = level == 1 || level == 11 ? 1 : static_cast<int>(rider().victim.size());
         for (int done = 0; done < civilians; ++done) {

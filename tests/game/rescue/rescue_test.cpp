@@ -22,6 +22,7 @@
 #include "game/progress/preferences.h"
 #include "game/rescue/rider_controller.h"
 #include "game/rescue/victim_triggers.h"
+#include "game/vehicles/air_craft.h"
 #include "game/vehicles/ship_controller.h"
 #include "../game_process.h"
 
@@ -224,20 +225,27 @@ TEST_F(Rescue, OnlyAJetSkiAtRestOrTheAircraftIsAccepted) {
 }
 
 // Boarded by air, the cut-scene leaves the aircraft 2 units above the water, level and
-// facing where the spot faces (towards the camp); flown on at that height it still
-// reaches the camp.
+// facing where the spot faces (towards the camp), even when it came down in a dive; flown
+// on at that height it still reaches the camp.
 TEST_F(Rescue, TheAircraftDeliversAtTheHeightABoardingLeavesIt) {
     start(2);
     obj("/Player/JetSki").setActive(false);
     obj("/Player/Aircraft").setActive(true);
     obj("/Player/Aircraft").transform.setPosition(at("/Civilians/Civ2") + engine::Vec3{0, 2, 0});
+    AirCraft& plane = *obj("/Player/Aircraft").getComponent<AirCraft>();
+    plane.vertical = -1;  // diving in: the fixture's aircraft has no lever to hold it
+    plane.tilt = -40;
     runUntilLogged("pick");
+    EXPECT_EQ(plane.tilt, 0) << "no dive left after the boarding";
+    EXPECT_EQ(plane.vertical, 0);
     const float spotYaw = obj("/Spots/Pick2Ski").transform.eulerAngles().y;
     EXPECT_GT(spotYaw, 20) << "the fixture's spot faces the camp, not north";
     EXPECT_NEAR(engine::deltaAngle(obj("/Player/JetSki").transform.eulerAngles().y, spotYaw), 0, 1e-3f);
     EXPECT_NEAR(engine::deltaAngle(obj("/Player/Aircraft").transform.eulerAngles().y, spotYaw), 0, 1e-3f);
     runAtSpeed(2.1, 0);
     EXPECT_NEAR(at("/Player/Aircraft").y, 2, 1e-3f);
+    EXPECT_NEAR(engine::deltaAngle(0, obj("/Player/Aircraft").transform.localEulerAngles().x), 0, 1e-4f)
+        << "the nose is level when the controls come back";
     obj("/Player/Aircraft").transform.setPosition(at("/Camp") + engine::Vec3{0, at("/Player/Aircraft").y, 0});
     runUntilLogged("drop");
     EXPECT_EQ(count("drop"), 1);

@@ -102,6 +102,8 @@ TEST_F(Tutorial, TheFirstPlayOfLevelOneOpensWithTheTutorialAtItsSpawn) {
     EXPECT_EQ(e->timeScale(), 1.0);
     EXPECT_EQ(jetSki(), (engine::Vec3{0, 0, -60}));
     EXPECT_EQ(level().Objectives, 2);  // the level's one, and the tutorial's lesson
+    // Its civilians too: one rescued during the lessons would be missing from the level.
+    EXPECT_FALSE(active("/Levels/L1"));
 }
 
 TEST_F(Tutorial, FinishedOrSkippedItStaysAwayUntilAskedForAgain) {
@@ -256,6 +258,7 @@ TEST_F(Tutorial, SkippingHandsOverAtOnceAndLeavesNothingPending) {
     EXPECT_EQ(e->store().getInt(tutorial_progress::kTutorialDone, 0), 1);
     EXPECT_EQ(jetSki(), (engine::Vec3{5, 0, 5}));
     EXPECT_TRUE(active("/Canvas/Instruction"));
+    EXPECT_TRUE(active("/Levels/L1")) << "the level's content is back with its normal start";
     level().HideInstruction();
     run(8);
     EXPECT_FALSE(active("/Canvas/P2"));

@@ -1,0 +1,18 @@
+#include "game/bot/register_bot.h"
+
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/scene/registry.h"
+#include "game/bot/attract_mode.h"
+#include "game/bot/autoplay.h"
+
+void registerBotTypes() {
+    engine::registerType<AttractMode>("AttractMode")
+        .field("idleSeconds", &AttractMode::idleSeconds)
+        .field("levels", &AttractMode::levels);
+}
+
+void addAutoplayBot(engine::Engine& engine) {
+    if (!bot::AutoplayBot::of(engine)) engine.addSystem(std::make_unique<bot::AutoplayBot>(engine));
+}
