@@ -80,9 +80,14 @@ public:
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+        forEachComponent<T>([&](T* t) { out.push_back(t); });
         return out;
+    }
+    // getComponents without the list: for what runs every frame.
+    template <class T, class F>
+    void forEachComponent(F&& f) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) f(t);
     }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {

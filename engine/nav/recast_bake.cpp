@@ -1,14 +1,25 @@
 // Recast's pipeline from triangles to polygons: rasterize the walkable triangles, drop
 // spans agents cannot stand in, erode by the agent radius, split into regions, trace
 // contours, build polygons with a detail mesh for heights, and pack them for Detour.
+//
+// The height field of a whole level (a column list per cell, up to 2048 x 2048 of them,
+// and every solid span) is the bake's largest scratch: tens of MB at once on top of the
+// running game. So it is never built whole: bands of rows are rasterized, filtered and
+// compacted one after another into the single compact field the later stages need, which
+// is the same field, span for span, as the whole height field gives (see bandRows).
 #include "engine/nav/internal/recast_bake.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 namespace engine::detail {
 
@@ -52,9 +63,156 @@ rcConfig configFor(const NavBakeSettings& s, const std::vector<float>& verts) {
     return cfg;
 }
 
+// Recast's memory comes from malloc, said here rather than assumed, so that the compact
+// field's span arrays can grow with realloc: a large block is moved by remapping its
+// pages, never held twice while copied.
+void* recastAlloc(std::size_t size, rcAllocHint) { return std::malloc(size); }
+void recastFree(void* p) { std::free(p); }
+void useMallocForRecast() {
+    static std::once_flag once;
+    std::call_once(once, [] { rcAllocSetCustom(recastAlloc, recastFree); });
+}
+
+template <class T>
+bool append(T*& array, std::size_t& capacity, std::size_t size, const T* from, std::size_t n) {
+    if (size + n > capacity) {
+        const std::size_t grown = std::max(size + n, capacity + capacity / 2 + 4096);
+        void* moved = std::realloc(array, sizeof(T) * grown);
+        if (!moved) return false;
+        array = static_cast<T*>(moved);
+        capacity = grown;
+    }
+    std::memcpy(array + size, from, sizeof(T) * n);
+    return true;
+}
+
+// Rows a band rasterizes besides its own: below, one that also catches the pieces of the
+// triangles that start before the band (Recast clamps them into its first row) and two
+// that the ledge filter and the neighbour links of the band's first row look at; above,
+// the two the last row's ledge filter and links look at.
+constexpr int kGuardBelow = 3;
+// Cells per band by default: with its spans, a band's height field stays within a few MB.
+constexpr int kBandCells = 1 << 17;
+constexpr int kGuardAbove = 2;
+
+// Whether a band from row `z0` sees the grid exactly as the whole grid does: Recast finds
+// a triangle's first and last row from the field's origin and cuts it at row edges
+// measured from there, so the band's own origin must give the same rows and the same
+// edges to the bit. A cell of a power of two on a round origin always does; other cells
+// may not, and are baked in one band.
+bool bandIsExact(const rcConfig& cfg, int z0, int z1, const std::vector<float>& verts, const std::vector<int>& tris) {
+    if (z0 == 0) return true;
+    const float origin = cfg.bmin[2], cs = cfg.cs, ics = 1.0f / cs;
+    const float bandOrigin = origin + static_cast<float>(z0) * cs;
+    for (int y = 0; y <= z1 - z0; ++y) {
+        const float edge = origin + static_cast<float>(y + z0) * cs;
+        const float bandEdge = bandOrigin + static_cast<float>(y) * cs;
+        if (edge + cs != bandEdge + cs) return false;
+    }
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        float lo = verts[3 * static_cast<std::size_t>(tris[t]) + 2], hi = lo;
+        for (std::size_t k = 1; k < 3; ++k) {
+            const float z = verts[3 * static_cast<std::size_t>(tris[t + k]) + 2];
+            lo = std::min(lo, z);
+            hi = std::max(hi, z);
+        }
+        const int first = static_cast<int>((lo - origin) * ics), last = static_cast<int>((hi - origin) * ics);
+        if (last < z0 || first >= z1) continue;
+        if (first >= z0 && static_cast<int>((lo - bandOrigin) * ics) != first - z0) return false;
+        if (last < z1 && static_cast<int>((hi - bandOrigin) * ics) != last - z0) return false;
+    }
+    return true;
+}
+
+// Rasterizes and filters rows [z0, z1) of the level's grid (clamped to it) into `hf`,
+// a height field of those rows only; the rows keep the grid's x and heights exactly.
+bool rasterizeRows(rcContext& ctx, const rcConfig& cfg, int z0, int z1, const std::vector<float>& verts,
+                   const std::vector<int>& tris, const std::vector<unsigned char>& areas, Owned<rcHeightfield>& hf) {
+    float bmin[3], bmax[3];
+    rcVcopy(bmin, cfg.bmin);
+    rcVcopy(bmax, cfg.bmax);
+    if (z0 > 0) bmin[2] = cfg.bmin[2] + static_cast<float>(z0) * cfg.cs;
+    if (z1 < cfg.height) bmax[2] = cfg.bmin[2] + static_cast<float>(z1) * cfg.cs;
+    hf.reset(rcAllocHeightfield());
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, z1 - z0, bmin, bmax, cfg.cs, cfg.ch)) return false;
+    if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
+                              static_cast<int>(areas.size()), *hf, cfg.walkableClimb))
+        return false;
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    return true;
+}
+
+// The compact field of the whole grid, built band by band: each band's own rows of its
+// compact field are appended (neighbour links count layers within a column, so they copy
+// as they are). Only one band's height field lives at a time.
+bool buildCompactInBands(rcContext& ctx, const rcConfig& cfg, int bandRows, const std::vector<float>& verts,
+                         const std::vector<int>& tris, const std::vector<unsigned char>& areas,
+                         rcCompactHeightfield& chf) {
+    const int w = cfg.width, h = cfg.height;
+    const auto cellCount = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    chf.width = w;
+    chf.height = h;
+    chf.borderSize = 0;
+    chf.walkableHeight = cfg.walkableHeight;
+    chf.walkableClimb = cfg.walkableClimb;
+    chf.maxRegions = 0;
+    rcVcopy(chf.bmin, cfg.bmin);
+    rcVcopy(chf.bmax, cfg.bmax);
+    chf.bmax[1] += static_cast<float>(cfg.walkableHeight) * cfg.ch;
+    chf.cs = cfg.cs;
+    chf.ch = cfg.ch;
+    chf.cells = static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * cellCount, RC_ALLOC_PERM));
+    if (!chf.cells) return false;
+    std::memset(chf.cells, 0, sizeof(rcCompactCell) * cellCount);
+
+    // The field owns its arrays from the start, so a failure part way frees them with it.
+    std::size_t count = 0, spanCapacity = 0, areaCapacity = 0;
+    for (int z0 = 0; z0 < h; z0 += bandRows) {
+        const int z1 = std::min(h, z0 + bandRows);
+        const int from = std::max(0, z0 - kGuardBelow), to = std::min(h, z1 + kGuardAbove);
+        Owned<rcHeightfield> hf;
+        Owned<rcCompactHeightfield> band(rcAllocCompactHeightfield());
+        if (!band || !rasterizeRows(ctx, cfg, from, to, verts, tris, areas, hf) ||
+            !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *band))
+            return false;
+        hf.reset();
+        const std::size_t first = static_cast<std::size_t>(z0 - from) * static_cast<std::size_t>(w);
+        const std::size_t last = static_cast<std::size_t>(z1 - from) * static_cast<std::size_t>(w);
+        // A band's spans lie in cell order; columns without walkable spans are never read.
+        std::size_t begin = 0, end = 0;
+        bool any = false;
+        for (std::size_t i = first; i < last; ++i) {
+            const rcCompactCell& c = band->cells[i];
+            if (c.count == 0) continue;
+            if (!any) begin = c.index;
+            any = true;
+            end = static_cast<std::size_t>(c.index) + c.count;
+        }
+        const std::size_t offset = count;
+        if (offset + (end - begin) > (std::size_t{1} << 24)) return false;  // a cell's span index has 24 bits
+        for (std::size_t i = first; i < last; ++i) {
+            rcCompactCell c = band->cells[i];
+            c.index = c.count == 0 ? static_cast<unsigned>(offset) & 0xffffffu
+                                   : static_cast<unsigned>(offset + (c.index - begin)) & 0xffffffu;
+            chf.cells[static_cast<std::size_t>(z0) * static_cast<std::size_t>(w) + (i - first)] = c;
+        }
+        if (any) {
+            if (!append(chf.spans, spanCapacity, count, band->spans + begin, end - begin) ||
+                !append(chf.areas, areaCapacity, count, band->areas + begin, end - begin))
+                return false;
+            count += end - begin;
+        }
+    }
+    chf.spanCount = static_cast<int>(count);
+    return true;
+}
+
 }  // namespace
 
-std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSettings& s, std::string& why) {
+std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSettings& s, std::string& why,
+                                      int bandRows) {
     if (input.triangleCount() == 0) {
         why = "no walkable geometry";
         return std::nullopt;
@@ -65,34 +223,42 @@ std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSe
     std::vector<int> tris(input.indices.begin(), input.indices.end());
     const int nv = static_cast<int>(input.vertices.size()), nt = static_cast<int>(input.triangleCount());
 
+    useMallocForRecast();
     rcContext ctx(false);
     rcConfig cfg = configFor(s, verts);
-    Owned<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    if (cfg.width <= 0 || cfg.height <= 0) {
         why = "cannot make a height field of " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height);
         return std::nullopt;
     }
     std::vector<unsigned char> areas(static_cast<std::size_t>(nt), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *solid, cfg.walkableClimb)) {
-        why = "cannot rasterize the level";
-        return std::nullopt;
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    if (bandRows <= 0) bandRows = std::max(16, kBandCells / cfg.width);
+    for (int z0 = bandRows; z0 < cfg.height; z0 += bandRows)
+        if (!bandIsExact(cfg, std::max(0, z0 - kGuardBelow), std::min(cfg.height, z0 + bandRows + kGuardAbove), verts, tris)) {
+            bandRows = cfg.height;
+            break;
+        }
 
     Owned<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !buildCompactInBands(ctx, cfg, bandRows, verts, tris, areas, *chf)) {
+        why = "cannot rasterize the level into a grid of " + std::to_string(cfg.width) + " x " +
+              std::to_string(cfg.height);
+        return std::nullopt;
+    }
+    // Each stage's input is let go as soon as the next stage has what it needs.
     Owned<rcContourSet> contours(rcAllocContourSet());
     Owned<rcPolyMesh> polys(rcAllocPolyMesh());
     Owned<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    bool built = chf && contours && polys && detail &&
-                 rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
-                 rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
-                 rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
-                 rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) &&
-                 rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys) &&
-                 rcBuildPolyMeshDetail(&ctx, *polys, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail);
+    bool built = contours && polys && detail && rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
+                 rcBuildDistanceField(&ctx, *chf) &&
+                 rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    rcFree(chf->dist);  // the regions are made; nothing after them reads the distances
+    chf->dist = nullptr;
+    built = built && rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) &&
+            rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys);
+    contours.reset();
+    built = built && rcBuildPolyMeshDetail(&ctx, *polys, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail);
+    chf.reset();
     if (!built) {
         why = "the mesh could not be built";
         return std::nullopt;

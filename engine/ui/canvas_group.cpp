@@ -1,8 +1,6 @@
 // Combining the canvas groups of a branch.
 #include "engine/ui/canvas_group.h"
 
-#include <vector>
-
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -18,7 +16,7 @@ GroupState combine(GroupState s, const CanvasGroup* g) {
 GroupState groupState(const GameObject& object) {
     GroupState s;
     for (const GameObject* o = &object; o; o = o->parent())
-        for (CanvasGroup* g : o->getComponents<CanvasGroup>()) s = combine(s, g);
+        o->forEachComponent<CanvasGroup>([&](const CanvasGroup* g) { s = combine(s, g); });
     return s;
 }
 

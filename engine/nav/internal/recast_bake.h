@@ -18,7 +18,9 @@ struct BakeResult {
 };
 
 // Fails (with the reason) when nothing is walkable or the level is too large for one tile.
+// The grid is rasterized `bandRows` rows at a time (0: as many as a bounded scratch
+// allows); the mesh does not depend on it.
 [[nodiscard]] std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSettings& settings,
-                                                    std::string& why);
+                                                    std::string& why, int bandRows = 0);
 
 }  // namespace engine::detail
