@@ -3,7 +3,8 @@
 
 - Nothing under engine/ includes game/ or app/: the engine knows no game.
 - A private header (one under an `internal/` folder, or a header of the GL backend that
-  speaks GL itself) is included only from its own facility folder (engine/physics/...).
+  speaks GL itself) is included only from its own facility folder (engine/physics/...)
+  and from that facility's own tests (tests/engine/physics/...).
 - A public engine header brings in no library header of Bullet, SDL, GL/EGL, Detour or
   Recast, SQLite or OpenAL, neither itself nor through the engine headers it includes:
   code that uses a facility never compiles against the library behind it.
@@ -56,7 +57,8 @@ def check(root):
         for inc in includes:
             if rel.startswith("engine/") and (inc.startswith("game/") or inc.startswith("app/")):
                 faults.append(f"{rel}: includes {inc}: the engine must not know the game or the runners")
-            if inc in files and is_private(inc) and not rel.startswith(facility(inc) + "/"):
+            own = rel.startswith(facility(inc) + "/") or rel.startswith("tests/" + facility(inc) + "/")
+            if inc in files and is_private(inc) and not own:
                 faults.append(f"{rel}: includes {inc}, a private header of {facility(inc)}")
 
     def library_chain(header, seen):

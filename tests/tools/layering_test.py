@@ -18,6 +18,8 @@ CLEAN = {
     "engine/physics/internal/world.h": "#include <btBulletDynamicsCommon.h>\n",
     "engine/core/engine.h": "#include <vector>\n",
     "game/player/robot.h": '#include "engine/physics/physics.h"\n',
+    # A facility's own tests may look inside it.
+    "tests/engine/physics/world_test.cpp": '#include "engine/physics/internal/world.h"\n',
 }
 # (what, files changed or added, a text the fault line must hold)
 CASES = [
@@ -33,6 +35,8 @@ CASES = [
     ("public header includes OpenAL", {"engine/audio/audio.h": "#include <AL/al.h>\n"}, "AL/al.h"),
     ("game includes a private header", {"game/player/robot.cpp": '#include "engine/physics/internal/world.h"\n'},
      "a private header of engine/physics"),
+    ("another facility's tests include a private header",
+     {"tests/engine/nav/agent_test.cpp": '#include "engine/physics/internal/world.h"\n'}, "a private header of engine/physics"),
     ("another facility includes a private header",
      {"engine/nav/nav_agent.cpp": '#include "engine/physics/internal/world.h"\n'}, "a private header of engine/physics"),
 ]

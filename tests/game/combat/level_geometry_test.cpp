@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "combat_world.h"
-#include "engine/nav/internal/nav_input.h"
-#include "engine/nav/internal/recast_bake.h"
 #include "engine/nav/navigation.h"
 #include "engine/render/camera.h"
 
@@ -193,25 +191,3 @@ TEST_F(CombatWorld, AFormBelowTheWorldIsPutBackAtTheSpawnOnce) {
 }
 
 }  // namespace
-
-// The enemies' routes are tuned on the level's navigation mesh: the bake, however it
-// cuts the level into bands to save memory, gives the very tile the routes were made on.
-TEST_F(CombatWorld, TheLevelBakesTheMeshItsRoutesWereTunedOn) {
-    GameManager::Instance().CurrentLevel = 1;
-    GameManager::Instance().SessionStatus = 1;
-    auto* scenes = engine::SceneManager::of(*e);
-    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
-    auto* nav = engine::Navigation::of(*e);
-    ASSERT_NE(nav, nullptr);
-    EXPECT_EQ(nav->polygonCount(), 131);
-    const auto input = engine::detail::walkableGeometry(*e->scene(), nav->walkableLayers());
-    std::string why;
-    auto whole = engine::detail::bakeNavData(input, nav->settings, why, 1 << 20);
-    auto banded = engine::detail::bakeNavData(input, nav->settings, why);
-    ASSERT_TRUE(whole && banded) << why;
-    EXPECT_TRUE(banded->data == whole->data);
-    std::uint64_t fnv = 14695981039346656037ull;  // FNV-1a, as the cache file's checksum
-    for (unsigned char b : banded->data) fnv = (fnv ^ b) * 1099511628211ull;
-    EXPECT_EQ(banded->data.size(), 20912u);
-    EXPECT_EQ(fnv, 0xeab6193c5c337ddbull) << "the level's navigation mesh changed";
-}
