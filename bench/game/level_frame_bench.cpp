@@ -26,14 +26,26 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// Loads GamePlay at `level`, closes the panel and lets a second of play settle.
-void startLevel(engine::Engine& e, int level) {
+// An engine of the whole game that logs to no terminal.
+std::unique_ptr<engine::Engine> quietGame() {
+    engine::EngineConfig config;
+    config.logToStderr = false;
+    return bayguard::makeEngine(config);
+}
+
+// Loads GamePlay at `level` as the level select does and runs its first frame.
+void loadLevel(engine::Engine& e, int level) {
     GameManager::Instance().CurrentLevel = level;
     GameManager::Instance().SessionStatus = 1;
     GameManager::Instance().GameStatus.reset();
     auto* scenes = engine::SceneManager::of(e);
     scenes->loadNow(*scenes->list().indexOf("GamePlay"));
     e.frame(kFrame);
+}
+
+// Loads level `level`, closes the panel and lets a second of play settle.
+void startLevel(engine::Engine& e, int level) {
+    loadLevel(e, level);
     for (int i = 0; i < 600 && e.time().timeScale == 0; ++i) {
         if (LevelManager* lm = LevelManager::Instance()) lm->HideInstruction();
         e.frame(kFrame);
@@ -46,9 +58,7 @@ void startLevel(engine::Engine& e, int level) {
 }
 
 void BM_GamePlayFrame(benchmark::State& state) {
-    engine::EngineConfig config;
-    config.logToStderr = false;
-    auto e = bayguard::makeEngine(config);
+    auto e = quietGame();
     const int level = static_cast<int>(state.range(0));
     startLevel(*e, level);
     std::uint64_t allocations = 0;
@@ -72,9 +82,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
 
 // Registers one run per level of the table that GamePlay holds.
 void registerLevels() {
-    engine::EngineConfig config;
-    config.logToStderr = false;
-    auto e = bayguard::makeEngine(config);
+    auto e = quietGame();
     startLevel(*e, 1);
     LevelManager* lm = LevelManager::Instance();
     const int levels = lm ? static_cast<int>(lm->Levels.size()) : 0;
@@ -88,14 +96,9 @@ void registerLevels() {
 // Level 1 on its first play: past the cutscene, the tutorial's panel, markers, messages
 // and the watch on the player's controls are up over the running level.
 void BM_TutorialFrame(benchmark::State& state) {
-    engine::EngineConfig config;
-    config.logToStderr = false;
-    auto e = bayguard::makeEngine(config);
-    GameManager::Instance().CurrentLevel = 1;
-    GameManager::Instance().SessionStatus = 1;
-    auto* scenes = engine::SceneManager::of(*e);
-    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
-    for (int i = 0; i < 8 * 60; ++i) e->frame(1.0 / 60);
+    auto e = quietGame();
+    loadLevel(*e, 1);
+    for (int i = 1; i < 8 * 60; ++i) e->frame(1.0 / 60);
     for (auto _ : state) e->frame(1.0 / 60);
     GameManager::ResetInstanceForTests();
 }
@@ -105,14 +108,8 @@ BENCHMARK(BM_TutorialFrame)->Unit(benchmark::kMicrosecond);
 // robots, every one of them chasing, shooting or striking, and the player firing.
 // The third counter says how many robots are attacking at the end.
 void BM_CombatFightFrame(benchmark::State& state) {
-    engine::EngineConfig config;
-    config.logToStderr = false;
-    auto e = bayguard::makeEngine(config);
-    GameManager::Instance().CurrentLevel = 11;
-    GameManager::Instance().SessionStatus = 1;
-    auto* scenes = engine::SceneManager::of(*e);
-    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
-    e->frame(1.0 / 60);
+    auto e = quietGame();
+    loadLevel(*e, 11);
     if (LevelManager* level = LevelManager::Instance()) level->HideInstruction();
     for (int i = 0; i < 190; ++i) e->frame(1.0 / 60);
     if (Character* hub = Character::Instance()) {
@@ -137,14 +134,8 @@ BENCHMARK(BM_CombatFightFrame)->Unit(benchmark::kMicrosecond);
 // The same combat level after the player has used the keyboard in a panel: the focus
 // frame is kept, so the UI checks each frame whether its button can still be reached.
 void BM_GamePlayFrameKeyboardFocus(benchmark::State& state) {
-    engine::EngineConfig config;
-    config.logToStderr = false;
-    auto e = bayguard::makeEngine(config);
-    GameManager::Instance().CurrentLevel = 11;
-    GameManager::Instance().SessionStatus = 1;
-    auto* scenes = engine::SceneManager::of(*e);
-    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
-    e->frame(1.0 / 60);
+    auto e = quietGame();
+    loadLevel(*e, 11);
     auto& ui = engine::UiSystem::of(*e);
     ui.focus(e->scene()->find("/Canvas/Instruction/Close")->getComponent<engine::Button>());
     ui.pressFocused();
