@@ -75,6 +75,8 @@ void Character::onUpdate() {
 void Character::ChangeControllerInput() {
     auto* input = engine().system<engine::Input>();
     if (!input) return;
+    // A paused game (a panel up, the pause menu, a decided level) takes no form switch.
+    if (engine().time().timeScale == 0) return;
     if (input->keyDown(engine::Key::Q)) ChangeControllerVehicle(form::Aircraft);
     // From the aircraft, E is its jet ski button: it works only where that button shows.
     if (input->keyDown(engine::Key::E)) {

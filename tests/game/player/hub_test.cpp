@@ -351,6 +351,20 @@ TEST(Hub, KeysQEAndTSwitchToTheAircraftTheJetSkiAndTransform) {
     EXPECT_EQ(w.hub().currentController.get(), &w.robot());
 }
 
+// Behind a panel that pauses the game (the level's instructions, the pause menu) the keys
+// switch nothing: the player cannot see the form they would get.
+TEST(Hub, KeysSwitchNothingWhileTheGameIsPaused) {
+    World w;
+    w.pastCooldown();
+    w.e->setTimeScale(0);
+    for (engine::Key k : {engine::Key::Q, engine::Key::E, engine::Key::T}) w.key(k);
+    EXPECT_EQ(w.hub().currentController.get(), &w.jetSki());
+    EXPECT_FALSE(w.on("/Player/Transformer"));
+    w.e->setTimeScale(1);
+    w.key(engine::Key::Q);
+    EXPECT_EQ(w.hub().currentController.get(), &w.aircraft());
+}
+
 TEST(Hub, LeavingTheWaterBySwitchingDoesNotStartATransformation) {
     World w;
     w.pastCooldown();
