@@ -6,19 +6,8 @@
 set -u
 bin="$1"; fixtures="$2"; case="$3"
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Each pattern (an extended regex) must match a log line after the one the previous matched.
-in_order() {
-  local log="$1"; shift
-  local at=0 n
-  for want in "$@"; do
-    n="$(tail -n +"$((at + 1))" "$log" | grep -n -m1 -E -- "$want" | cut -d: -f1)"
-    [ -n "$n" ] || fail "expected, after line $at: $want
-$(tail -25 "$log")"
-    at=$((at + n))
-  done
-}
+# shellcheck source=../run_helpers.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../run_helpers.sh"
 stored() {  # KEY VALUE: the store list after the run holds exactly this line
   echo "$list" | grep -qx "$1 = $2" || fail "stored $1 is not $2:
 $list"

@@ -145,24 +145,17 @@ TEST(Aircraft, GripTakesTheSidewaysDriftAway) {
 TEST(Aircraft, TheKeyboardFliesItAsTheOnScreenControlsDo) {
     World w;
     flying(w);
-    auto hold = [&w](engine::Key k, bool down) {
-        engine::InputEvent ev;
-        ev.kind = engine::InputEvent::Kind::Key;
-        ev.key = k;
-        ev.down = down;
-        w.input().push(ev);
-    };
-    hold(engine::Key::W, true);
+    w.holdKey(engine::Key::W, true);
     w.run(0.5);
     EXPECT_GT(w.body("/Player/Aircraft").velocity().z, 10);
-    hold(engine::Key::R, true);
+    w.holdKey(engine::Key::R, true);
     w.run(0.2);
     EXPECT_EQ(lever(w).value(), 2);
     EXPECT_GT(plane(w).tilt, 5);
-    hold(engine::Key::R, false);
+    w.holdKey(engine::Key::R, false);
     w.frame();
     EXPECT_EQ(lever(w).value(), 1) << "letting go levels the lever";
-    hold(engine::Key::F, true);
+    w.holdKey(engine::Key::F, true);
     w.run(0.1);
     EXPECT_EQ(lever(w).value(), 0);
     EXPECT_EQ(plane(w).vertical, -1);

@@ -290,24 +290,17 @@ namespace {
 // pedal do on screen; W then puts the lever back to F and drives ahead.
 TEST(JetSkiKeys, SBacksUpAndWPutsTheLeverBack) {
     World w;
-    auto hold = [&w](engine::Key k, bool down) {
-        engine::InputEvent ev;
-        ev.kind = engine::InputEvent::Kind::Key;
-        ev.key = k;
-        ev.down = down;
-        w.input().push(ev);
-    };
     const float start = along(w);
-    hold(engine::Key::S, true);
+    w.holdKey(engine::Key::S, true);
     w.run(1.0);
     EXPECT_EQ(gear(w).value(), 0) << "the lever shows R";
     EXPECT_NEAR(along(w) - start, -1.4f, 0.1f) << "backing up at a fifth of top speed";
-    hold(engine::Key::S, false);
+    w.holdKey(engine::Key::S, false);
     w.run(0.2);
     const float stopped = along(w);
     w.run(0.3);
     EXPECT_NEAR(along(w), stopped, 1e-3f) << "letting go of S stops the backing up";
-    hold(engine::Key::W, true);
+    w.holdKey(engine::Key::W, true);
     w.run(1.0);
     EXPECT_EQ(gear(w).value(), 1) << "W puts the lever back to F";
     EXPECT_GT(along(w), stopped + 1);

@@ -94,15 +94,19 @@ public:
         return n;
     }
 
-    void key(engine::Key k) {
+    // Presses or releases a key; it stays as it is until the next call.
+    void holdKey(engine::Key k, bool down) {
         engine::InputEvent ev;
         ev.kind = engine::InputEvent::Kind::Key;
         ev.key = k;
-        ev.down = true;
+        ev.down = down;
         input().push(ev);
+    }
+    // A press and a release, a frame each.
+    void key(engine::Key k) {
+        holdKey(k, true);
         frame();
-        ev.down = false;
-        input().push(ev);
+        holdKey(k, false);
         frame();
     }
     void axis(const char* name, float value) { input().setVirtualAxis(name, value); }

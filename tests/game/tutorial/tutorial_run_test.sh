@@ -15,19 +15,8 @@
 set -u
 bin="$1"; fixtures="$2"; case="$3"
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Each pattern (an extended regex) must match a log line after the one the previous matched.
-in_order() {
-  local log="$1"; shift
-  local at=0 n
-  for want in "$@"; do
-    n="$(tail -n +"$((at + 1))" "$log" | grep -n -m1 -E -- "$want" | cut -d: -f1)"
-    [ -n "$n" ] || fail "expected, after line $at: $want
-$(grep -v collison "$log" | tail -25)"
-    at=$((at + n))
-  done
-}
+# shellcheck source=../run_helpers.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../run_helpers.sh"
 play() {  # LOG SECONDS [more options]
   local log="$1" seconds="$2"; shift 2
   "$bin" --headless --data-dir "$work/d" --seconds "$seconds" "$@" 2>"$log" || fail "the run failed: $(tail -8 "$log")"
