@@ -26,7 +26,7 @@ LIBRARY = re.compile(
 BACKEND_PRIVATE = {
     "engine/render/gl/gl_api.h", "engine/render/gl/shader_program.h", "engine/render/gl/gpu_cache.h",
     "engine/render/gl/renderer_impl.h", "engine/render/gl/font_atlas.h", "engine/render/gl/painter_2d.h",
-    "engine/render/gl/ui_drawer.h", "engine/render/gl/static_batches.h",
+    "engine/render/gl/ui_drawer.h", "engine/render/gl/static_batches.h", "engine/render/gl/map_picture.h",
 }
 SOURCES = (".h", ".hpp", ".cpp", ".cc")
 

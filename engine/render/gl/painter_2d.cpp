@@ -31,11 +31,12 @@ void Painter2D::end() {
     drawCalls_ = nullptr;
 }
 
-void Painter2D::use(const std::shared_ptr<Texture>& texture, Mode mode) {
-    if (texture == texture_ && mode == mode_) return;
+void Painter2D::use(const std::shared_ptr<Texture>& texture, Mode mode, GLuint picture) {
+    if (texture == texture_ && mode == mode_ && picture == picture_) return;
     flush();
     texture_ = texture;
     mode_ = mode;
+    picture_ = picture;
 }
 
 void Painter2D::flush() {
@@ -43,6 +44,7 @@ void Painter2D::flush() {
     program_.use();
     glActiveTexture(GL_TEXTURE0);
     if (mode_ == Mode::Glyphs) glBindTexture(GL_TEXTURE_2D, font_.texture());
+    else if (mode_ == Mode::Picture) glBindTexture(GL_TEXTURE_2D, picture_);
     else cache_.bindTexture(texture_);
     program_.set("uMode", mode_ == Mode::Glyphs ? 1 : 0);
     mesh_.upload(vertices_, indices_, true);
@@ -71,6 +73,22 @@ void Painter2D::image(Vec2 min, Vec2 max, const std::shared_ptr<Texture>& textur
     if (color.a <= 0 || max.x <= min.x || max.y <= min.y) return;
     use(texture, Mode::Image);
     quad(min, max, uvMin, uvMax, color);
+}
+
+void Painter2D::picture(Vec2 min, Vec2 max, GLuint texture, Color color, Vec2 uvMin, Vec2 uvMax) {
+    if (!texture || color.a <= 0 || max.x <= min.x || max.y <= min.y) return;
+    use(nullptr, Mode::Picture, texture);
+    quad(min, max, uvMin, uvMax, color);
+}
+
+void Painter2D::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
+    if (color.a <= 0) return;
+    use(nullptr, Mode::Image);
+    auto base = static_cast<std::uint32_t>(vertices_.size());
+    vertex(a, {0.5f, 0.5f}, color);
+    vertex(b, {0.5f, 0.5f}, color);
+    vertex(c, {0.5f, 0.5f}, color);
+    indices_.insert(indices_.end(), {base, base + 1, base + 2});
 }
 
 void Painter2D::radial(Vec2 min, Vec2 max, const std::shared_ptr<Texture>& texture, Color color, float fill) {

@@ -28,6 +28,10 @@ public:
     // A texture (null: plain colour) over [min, max] showing the part [uvMin, uvMax].
     void image(Vec2 min, Vec2 max, const std::shared_ptr<Texture>& texture, Color color, Vec2 uvMin = {0, 0},
                Vec2 uvMax = {1, 1});
+    // A texture the GL backend drew itself (a picture rendered to a texture), as image().
+    void picture(Vec2 min, Vec2 max, GLuint texture, Color color, Vec2 uvMin, Vec2 uvMax);
+    // A filled triangle of one colour (markers, arrows).
+    void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
     // A pie of the image from 12 o'clock clockwise, `fill` of the way round (radial fill).
     void radial(Vec2 min, Vec2 max, const std::shared_ptr<Texture>& texture, Color color, float fill);
     void disc(Vec2 centre, float radius, Color color);
@@ -36,8 +40,8 @@ public:
     [[nodiscard]] const FontAtlas& font() const { return font_; }
 
 private:
-    enum class Mode { Image, Glyphs };
-    void use(const std::shared_ptr<Texture>& texture, Mode mode);
+    enum class Mode { Image, Glyphs, Picture };
+    void use(const std::shared_ptr<Texture>& texture, Mode mode, GLuint picture = 0);
     void flush();
     void vertex(Vec2 p, Vec2 uv, Color c);
     void quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c);
@@ -49,6 +53,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::shared_ptr<Texture> texture_;
+    GLuint picture_ = 0;
     Mode mode_ = Mode::Image;
     int* drawCalls_ = nullptr;
 };

@@ -90,6 +90,9 @@ Renderer::Impl::Impl() {
 }
 
 Renderer::Impl::~Impl() {
+    if (mapFbo) glDeleteFramebuffers(1, &mapFbo);
+    if (mapDepth) glDeleteRenderbuffers(1, &mapDepth);
+    if (map.texture) glDeleteTextures(1, &map.texture);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowMap);
     glDeleteVertexArrays(1, &emptyVao);
@@ -118,6 +121,8 @@ void Renderer::draw(Engine& engine, int width, int height) {
     if (d.frameCount % 120 == 0) d.quality = engine.store().getInt("graphicsQuality", 1) <= 0 ? 0 : 1;
     // Low quality: no sun shadows (the costliest pass on a weak phone).
     if (d.quality == 0) sun.shadows = false;
+    d.updateMapPicture(engine, sun);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -147,7 +152,7 @@ void Renderer::draw(Engine& engine, int width, int height) {
     }
     glDisable(GL_CULL_FACE);
     d.painter.begin(width, height, d.drawCalls);
-    gl::drawUi(engine, d.painter, width, height);
+    gl::drawUi(engine, d.painter, width, height, d.map);
     d.painter.end();
     if (overlay_) d.drawOverlay(world, figures_, width, height);
 

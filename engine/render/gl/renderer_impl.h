@@ -10,6 +10,7 @@
 #include "engine/render/gl/frustum.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gpu_cache.h"
+#include "engine/render/gl/map_picture.h"
 #include "engine/render/gl/painter_2d.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/render/gl/shader_program.h"
@@ -47,6 +48,12 @@ struct Renderer::Impl {
     bool shadowValid = false, shadowHadLoose = false;
     Mat4 shadowView;
     std::uint64_t shadowGeneration = 0;
+    // The minimaps' picture of the scenery: drawn again once the merged groups changed and
+    // then kept still a while, and not more often than every few seconds.
+    gl::MapPicture map;
+    GLuint mapFbo = 0, mapDepth = 0;
+    std::uint64_t mapGeneration = 0;
+    int mapSettle = 0, mapCooldown = 0;
     int drawCalls = 0;
     int frameCount = 0;
     // The stored "graphicsQuality" (0 low, 1 high), read again now and then so the
@@ -57,6 +64,8 @@ struct Renderer::Impl {
     ~Impl();
     [[nodiscard]] bool isWater(const MeshRenderer& r) const;
     void drawShadows(const Mat4& lightViewProj);
+    void updateMapPicture(const Engine& engine, const gl::Sun& sun);
+    void drawMapPicture(const gl::Sun& sun);
     void drawSky(const Camera& cam, const gl::Sun& sun);
     void drawSurfaces(const Engine& engine, const Camera& cam, const Mat4& viewProj, const Mat4& lightViewProj,
                       const gl::Sun& sun);

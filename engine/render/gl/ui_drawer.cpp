@@ -159,25 +159,72 @@ void drawControl(Painter2D& p, const UiDrawItem& item, const OnScreenControl& c)
         p.disc(centre + stick->knobOffset() * item.scale, d * 0.22f, {1, 1, 1, item.alpha * 0.8f});
 }
 
-void drawMinimap(Painter2D& p, const UiSystem& ui, const MinimapView& view) {
+Color fadeBy(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+// The part of the scenery picture under a view that does not turn: the window of world
+// x/z the view spans, cut to what the picture covers, drawn into the matching part of the
+// view's rectangle.
+void drawMapGround(Painter2D& p, const Rect& rect, const MinimapView& view, const MapPicture& map, Color tint) {
+    if (!map.ready() || view.rotateWithTarget || view.range <= 0) return;
+    Vec3 at = view.target ? view.target->transform.position() : Vec3{};
+    float perPixel = view.range / (rect.w * 0.5f);  // world units a pixel spans
+    Vec2 lo{at.x - rect.w * 0.5f * perPixel, at.z - rect.h * 0.5f * perPixel};
+    Vec2 hi{at.x + rect.w * 0.5f * perPixel, at.z + rect.h * 0.5f * perPixel};
+    Vec2 a{std::max(lo.x, map.min.x), std::max(lo.y, map.min.y)};
+    Vec2 b{std::min(hi.x, map.max.x), std::min(hi.y, map.max.y)};
+    if (b.x <= a.x || b.y <= a.y) return;
+    auto screen = [&](Vec2 w) { return Vec2{rect.x + (w.x - lo.x) / perPixel, rect.y + (w.y - lo.y) / perPixel}; };
+    auto uv = [&](Vec2 w) { return Vec2{(w.x - map.min.x) / (map.max.x - map.min.x), (w.y - map.min.y) / (map.max.y - map.min.y)}; };
+    p.picture(screen(a), screen(b), map.texture, tint, uv(a), uv(b));
+}
+
+// The followed target: an arrow pointing where it heads (up when the map turns with it).
+void drawTargetMarker(Painter2D& p, const Rect& rect, const MinimapView& view, float alpha) {
+    Vec2 centre = rect.center();
+    float s = std::max(5.0f, rect.w * 0.05f);
+    float yaw = 0;
+    if (view.target && !view.rotateWithTarget) yaw = view.target->transform.eulerAngles().y * kDeg2Rad;
+    Vec2 f{std::sin(yaw), std::cos(yaw)}, r{f.y, -f.x};
+    auto pt = [&](float along, float side) { return centre + f * (along * s) + r * (side * s); };
+    // A dark rim first, so the arrow reads over light roofs and over the water.
+    p.triangle(pt(1.35f, 0), pt(-0.95f, 0.95f), pt(-0.95f, -0.95f), fadeBy({0.05f, 0.07f, 0.1f, 0.9f}, alpha));
+    p.triangle(pt(1.0f, 0), pt(-0.7f, 0.65f), pt(-0.35f, 0), fadeBy(Color::white(), alpha));
+    p.triangle(pt(1.0f, 0), pt(-0.35f, 0), pt(-0.7f, -0.65f), fadeBy(Color::white(), alpha));
+}
+
+void drawMinimap(Painter2D& p, const UiSystem& ui, const MinimapView& view, const MapPicture& map) {
     auto rect = ui.screenRect(view.gameObject());
     // A minimap fades with the canvas groups above it, as widgets do (the HUD hides it so).
     const float alpha = groupState(view.gameObject()).alpha;
     if (!rect || alpha <= 0) return;
-    auto faded = [alpha](Color c) { return Color{c.r, c.g, c.b, c.a * alpha}; };
+    auto faded = [alpha](Color c) { return fadeBy(c, alpha); };
     float scale = rect->w / std::max(1.0f, view.size);
-    if (!view.gameObject().getComponent<Image>()) p.rect(rect->min(), rect->max(), faded({0.08f, 0.16f, 0.24f, 0.75f}));
+    if (!view.gameObject().getComponent<Image>()) {
+        p.rect(rect->min(), rect->max(), faded({0.08f, 0.16f, 0.24f, 0.75f}));
+        drawMapGround(p, *rect, view, map, faded({1, 1, 1, 0.92f}));
+        // A thin frame keeps the map apart from the scene behind it.
+        const float e = std::max(1.0f, rect->w * 0.012f);
+        const Color frame = faded({0.9f, 0.93f, 0.97f, 0.8f});
+        p.rect(rect->min(), {rect->max().x, rect->y + e}, frame);
+        p.rect({rect->x, rect->max().y - e}, rect->max(), frame);
+        p.rect(rect->min(), {rect->x + e, rect->max().y}, frame);
+        p.rect({rect->max().x - e, rect->y}, rect->max(), frame);
+    }
     Vec2 centre = rect->center();
     for (const MinimapItem& item : view.items()) {
         Vec2 at = centre + item.position * scale;
         if (!rect->contains(at)) continue;
         float h = item.icon->size * scale * 0.5f;
         auto tex = item.icon->sprite ? item.icon->sprite->texture : nullptr;
-        p.image({at.x - h, at.y - h}, {at.x + h, at.y + h}, tex, faded(item.icon->color));
+        if (tex) {
+            p.image({at.x - h, at.y - h}, {at.x + h, at.y + h}, tex, faded(item.icon->color));
+        } else {
+            // A plain icon is a dot with a dark rim, so it reads over roofs and water alike.
+            p.disc(at, h * 1.25f, faded({0.05f, 0.07f, 0.1f, 0.85f}));
+            p.disc(at, h, faded(item.icon->color));
+        }
     }
-    // The followed target sits in the middle.
-    float m = std::max(3.0f, rect->w * 0.025f);
-    p.rect({centre.x - m, centre.y - m}, {centre.x + m, centre.y + m}, faded(Color::white()));
+    drawTargetMarker(p, *rect, view, alpha);
 }
 
 void drawVideoPanel(Engine& engine, Painter2D& p, int width, int height) {
@@ -195,7 +242,7 @@ void drawVideoPanel(Engine& engine, Painter2D& p, int width, int height) {
 
 }  // namespace
 
-void drawUi(Engine& engine, Painter2D& p, int width, int height) {
+void drawUi(Engine& engine, Painter2D& p, int width, int height, const MapPicture& map) {
     auto* ui = engine.system<UiSystem>();
     if (ui) {
         ui->setScreenSize({static_cast<float>(width), static_cast<float>(height)});
@@ -204,7 +251,7 @@ void drawUi(Engine& engine, Painter2D& p, int width, int height) {
         std::vector<const MinimapView*> drawn;
         for (MinimapView* view : engine.findObjectsOfType<MinimapView>())
             if (view->isActiveAndEnabled() && !view->gameObject().getComponent<Widget>()) {
-                drawMinimap(p, *ui, *view);
+                drawMinimap(p, *ui, *view, map);
                 drawn.push_back(view);
             }
         const GameObject* last = nullptr;
@@ -212,7 +259,7 @@ void drawUi(Engine& engine, Painter2D& p, int width, int height) {
             if (!o) return;
             if (auto* view = o->getComponent<MinimapView>(); view && view->isActiveAndEnabled() &&
                                                              std::find(drawn.begin(), drawn.end(), view) == drawn.end()) {
-                drawMinimap(p, *ui, *view);
+                drawMinimap(p, *ui, *view, map);
                 drawn.push_back(view);
             }
         };

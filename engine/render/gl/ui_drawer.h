@@ -4,10 +4,12 @@
 #pragma once
 
 #include "engine/core/engine.h"
+#include "engine/render/gl/map_picture.h"
 #include "engine/render/gl/painter_2d.h"
 
 namespace engine::gl {
 
-void drawUi(Engine& engine, Painter2D& painter, int width, int height);
+// `map` is the scenery seen from above that a minimap shows under its icons (when ready).
+void drawUi(Engine& engine, Painter2D& painter, int width, int height, const MapPicture& map);
 
 }  // namespace engine::gl

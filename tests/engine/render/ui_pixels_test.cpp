@@ -1,8 +1,10 @@
 // The UI drawn over a scene offscreen: text inside its widget's rectangle, canvas-group
-// opacity (a hidden group draws nothing), image fills and a disabled button's tint.
+// opacity (a hidden group draws nothing), image fills, a disabled button's tint, and the
+// minimap's picture of the scenery under its icons.
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/services/minimap.h"
 #include "engine/render/gl/offscreen_renderer.h"
 #include "engine/render/render_world.h"
 #include "engine/services/services.h"
@@ -128,6 +130,67 @@ TEST_F(UiPixels, AMinimapFadesWithTheCanvasGroupAboveIt) {
     EXPECT_GT(lit(draw(*e)), 0) << "the map and its centre mark";
     e->find("/Canvas/Map")->getComponent<engine::CanvasGroup>()->alpha = 0;
     EXPECT_EQ(lit(draw(*e)), 0) << "a hidden group hides its minimap too";
+}
+
+// A green block of land 20 units across, 30 units east and 10 north of the map's target, seen by a
+// 300-unit view of range 60 (so 0.8 world units a pixel at this screen size).
+std::unique_ptr<engine::Engine> landScene(bool turning) {
+    auto e = render_test::engineWith(std::string(R"([
+      { "name": "Camera", "tag": "MainCamera", "position": [0, 40, -60], "rotation": [30, 0, 0],
+        "components": [ { "type": "Camera", "clearFlags": "SolidColor", "clearColor": [0, 0, 0] } ] },
+      { "name": "Land", "position": [30, 0, 10], "scale": [20, 2, 20],
+        "components": [ { "type": "MeshRenderer", "mesh": "box", "material": { "color": [0.1, 0.8, 0.1] } } ] },
+      { "name": "Target", "position": [0, 0, 0] },
+      { "name": "Canvas", "components": [ { "type": "Canvas", "referenceSize": [1280, 720] } ],
+        "children": [ { "name": "Map", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                                 "pos": [100, 100], "size": [300, 300] },
+                        "components": [ { "type": "MinimapView", "target": "/Target", "size": 300, "range": 60,
+                                          "rotateWithTarget": )") + (turning ? "true" : "false") + R"( } ] } ] }
+    ])");
+    engine::UiSystem::of(*e).setScreenSize({kWidth, kHeight});
+    engine::RenderWorld::of(*e).setScreenSize(kWidth, kHeight);
+    return e;
+}
+
+TEST_F(UiPixels, AMinimapShowsTheLandAndWaterAroundItsTarget) {
+    engine::registerServiceTypes();
+    auto green = [](std::uint32_t p) {
+        unsigned r = p >> 24, g = (p >> 16) & 255, b = (p >> 8) & 255;
+        return g > r + 40 && g > b + 40;
+    };
+    auto water = [](std::uint32_t p) {
+        unsigned r = p >> 24, g = (p >> 16) & 255, b = (p >> 8) & 255;
+        return b > r + 40 && b > g;
+    };
+    auto e = landScene(false);
+    auto rect = engine::UiSystem::of(*e).screenRect(*e->find("/Canvas/Map"));
+    ASSERT_TRUE(rect.has_value());
+    const float perPixel = 60 / (rect->w * 0.5f);
+    auto at = [&](const engine::RgbaImage& img, float worldDx, float worldDz) {
+        return img.pixel(static_cast<int>(rect->center().x + worldDx / perPixel),
+                         static_cast<int>(rect->center().y + worldDz / perPixel));
+    };
+    engine::RgbaImage img = draw(*e);
+    EXPECT_TRUE(green(at(img, 30, 5))) << "the land east of the target";
+    EXPECT_TRUE(green(at(img, 30, 17))) << "north part of the block";
+    EXPECT_TRUE(water(at(img, 30, -5))) << "open water just south of the block";
+    EXPECT_TRUE(water(at(img, 15, 10))) << "open water just west of it";
+    EXPECT_FALSE(green(at(img, -30, 0)) || water(at(img, -30, 0))) << "beyond the scenery: the map's plain ground";
+
+    // The picture moves under the view as its target does: standing on the block, the
+    // land is all around the centre and the water beside it is seen 15 units further west.
+    e->find("/Target")->transform.setPosition({30, 0, 10});
+    img = draw(*e);
+    EXPECT_TRUE(green(at(img, 6, 0)));
+    EXPECT_TRUE(green(at(img, -6, -6)));
+    EXPECT_TRUE(water(at(img, -15, 0)));
+    EXPECT_TRUE(water(at(img, 0, 15)));
+
+    // A map that turns with its target shows no picture: only its plain ground.
+    auto turning = landScene(true);
+    img = draw(*turning);
+    EXPECT_FALSE(green(at(img, 30, 5)));
+    EXPECT_FALSE(water(at(img, 15, 10)));
 }
 
 TEST_F(UiPixels, FillAmountShowsPartOfAnImage) {
