@@ -83,6 +83,7 @@ public:
         if (events.quit) return false;
         if (events.toggleOverlay) window_.renderer().setDebugOverlay(!window_.renderer().debugOverlay());
         for (auto& e : events.input) input.push(e);
+        if (auto r = input.takeRumble()) window_.rumble(r->strength, r->seconds);
         return true;
     }
     // The settings panel's frame-rate switch shows or hides the overlay; F3 still toggles it.

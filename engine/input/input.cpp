@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/input/axis_smoothing.h"
@@ -100,6 +101,21 @@ void Input::refreshButton(ButtonState& b) {
     if (!held && b.held) b.up = true;
     b.held = held;
 }
+
+void Input::rumble(float strength, double seconds) {
+    strength = std::clamp(strength, 0.0f, 1.0f);
+    if (strength <= 0 || !(seconds > 0)) return;
+    seconds = std::min(seconds, 2.0);  // a fault in a caller must not leave a pad buzzing
+    if (engine_) engine_->log().debug("rumble: {:.2f} for {:.2f} s", strength, seconds);
+    if (rumble_) {
+        rumble_->strength = std::max(rumble_->strength, strength);
+        rumble_->seconds = std::max(rumble_->seconds, seconds);
+    } else {
+        rumble_ = Rumble{strength, seconds};
+    }
+}
+
+std::optional<Input::Rumble> Input::takeRumble() { return std::exchange(rumble_, std::nullopt); }
 
 void Input::frameBegin() {
     for (auto& k : keys_) k.down = k.up = false;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,18 @@ public:
     // Pointer events (touch, tap, click, slider) are the UI's to handle; it installs this.
     std::function<void(const InputEvent&)> pointerHandler;
 
+    // Vibration for the player's hands (a controller's motors, a phone's buzzer): asks for
+    // `strength` (0..1) for `seconds`. The windowed runner plays it on every open
+    // controller; a run without one only writes a debug log line. Of several asks before
+    // the runner takes them, the strongest and the longest win.
+    struct Rumble {
+        float strength = 0;
+        double seconds = 0;
+    };
+    void rumble(float strength, double seconds);
+    // The ask since the last call, if any (the runner's).
+    [[nodiscard]] std::optional<Rumble> takeRumble();
+
     // Every event applied so far, for --record.
     [[nodiscard]] const std::vector<InputEvent>& applied() const { return applied_; }
     void setRecording(bool on) { recording_ = on; }
@@ -119,6 +132,7 @@ private:
     std::vector<InputEvent> incoming_;
     std::vector<InputEvent> applied_;
     bool recording_ = false;
+    std::optional<Rumble> rumble_;
     Source nextSource_ = 3;
 };
 

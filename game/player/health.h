@@ -18,5 +18,6 @@ protected:
 
 private:
     void Die();
+    [[nodiscard]] bool isPlayer() const;
     float currentHealth = 100;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/render/render_world.h"
 #include "engine/store/store.h"
 
@@ -53,6 +54,11 @@ void apply(engine::Engine& e) {
         audio->setVolumes(static_cast<float>(get(e, Option::MusicVolume)) / 100,
                           static_cast<float>(get(e, Option::EffectsVolume)) / 100);
     if (auto* world = e.system<engine::RenderWorld>()) world->showFrameRate = get(e, Option::ShowFrameRate) == 1;
+}
+
+void vibrate(engine::Engine& e, float strength, double seconds) {
+    if (get(e, Option::Feedback) != 1) return;
+    if (auto* input = e.system<engine::Input>()) input->rumble(strength, seconds);
 }
 
 }  // namespace player_options

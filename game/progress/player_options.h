@@ -2,7 +2,8 @@
 //
 //   "musicVolume"     int 0..100, default 100   the music's volume
 //   "effectsVolume"   int 0..100, default 100   every other sound's volume
-//   "feedback"        int 0 or 1, default 1     vibration-style feedback (phones)
+//   "feedback"        int 0 or 1, default 1     vibration: a controller's motors, a phone's
+//                                               buzzer (see vibrate)
 //   "graphicsQuality" int 0 low, 1 high         shadows and water detail; default 1 on the
 //                                               desktop, 0 on a phone
 //   "showFrameRate"   int 0 or 1, default 0     the frame figures stay on screen
@@ -27,5 +28,7 @@ enum class Option { MusicVolume, EffectsVolume, Feedback, GraphicsQuality, ShowF
 void set(engine::Engine& e, Option o, int value);
 // Puts the stored options into effect: the volumes, the frame figures.
 void apply(engine::Engine& e);
+// A buzz in the player's hands (a hit taken, a robot destroyed), when "feedback" is on.
+void vibrate(engine::Engine& e, float strength, double seconds);
 
 }  // namespace player_options

@@ -255,6 +255,14 @@ WindowEvents GameWindow::poll() {
     return out;
 }
 
+void GameWindow::rumble(float strength, double seconds) {
+    const auto ms = static_cast<Uint32>(std::clamp(seconds, 0.0, 2.0) * 1000);
+    const float s = std::clamp(strength, 0.0f, 1.0f);
+    // The heavy motor carries the strength; the light one adds a little buzz on top.
+    const auto low = static_cast<Uint16>(s * 65535.0f), high = static_cast<Uint16>(s * 0.6f * 65535.0f);
+    for (auto& [id, pad] : impl_->pads) SDL_GameControllerRumble(pad, low, high, ms);
+}
+
 void GameWindow::draw(Engine& engine) {
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -50,6 +50,9 @@ public:
     void present();
     [[nodiscard]] Renderer& renderer();
 
+    // Runs every open controller's motors at `strength` (0..1) for `seconds`.
+    void rumble(float strength, double seconds);
+
     // Hands a checked address (see Browser) to the desktop's URL opener, never a shell;
     // false when the desktop refused it.
     static bool openUrl(const std::string& url);

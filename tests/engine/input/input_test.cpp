@@ -179,3 +179,38 @@ TEST(Input, WithoutAnEngineSmoothsAtASixtiethASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a caller asks of the motors and what the runner is handed: strength kept to 0..1,
+// a buzz never longer than two seconds, empty asks dropped.
+TEST(Rumble, AsksAreKeptInRangeAndTakenOnce) {
+    struct Case {
+        float strength;
+        double seconds;
+        bool kept;
+        float wantStrength;
+        double wantSeconds;
+    };
+    const Case cases[] = {{0.5f, 0.2, true, 0.5f, 0.2},  {3.0f, 0.2, true, 1.0f, 0.2}, {0.5f, 60, true, 0.5f, 2.0},
+                          {0.0f, 0.2, false, 0, 0},       {-1.0f, 0.2, false, 0, 0},    {0.5f, 0, false, 0, 0},
+                          {0.5f, -1, false, 0, 0}};
+    for (const Case& c : cases) {
+        engine::Input input;
+        input.rumble(c.strength, c.seconds);
+        auto r = input.takeRumble();
+        ASSERT_EQ(r.has_value(), c.kept) << c.strength << " " << c.seconds;
+        if (!r) continue;
+        EXPECT_FLOAT_EQ(r->strength, c.wantStrength);
+        EXPECT_DOUBLE_EQ(r->seconds, c.wantSeconds);
+        EXPECT_FALSE(input.takeRumble().has_value());
+    }
+    engine::Input input;
+    input.rumble(0.3f, 1.0);
+    input.rumble(0.8f, 0.1);
+    auto r = input.takeRumble();
+    EXPECT_FLOAT_EQ(r->strength, 0.8f) << "the strongest ask";
+    EXPECT_DOUBLE_EQ(r->seconds, 1.0) << "and the longest";
+}
+
+}  // namespace

@@ -10,6 +10,8 @@
 #include "game/player/ai_robot_character.h"
 #include "game/player/enemy_health_bar.h"
 #include "game/player/hit_flash.h"
+#include "engine/input/input.h"
+#include "game/progress/player_options.h"
 
 namespace {
 
@@ -136,6 +138,53 @@ TEST_F(CombatWorld, AKillMovesTheCounterAndTheBannerOnAtOnce) {
     EXPECT_EQ(banner.text, "Destroy the second robot");
     EXPECT_EQ(GameManager::Instance().victimCounter(), 1);
     EXPECT_EQ(component<engine::Text>("/Canvas/HUD/Counter/Done").text, "1");
+}
+
+}  // namespace
+
+namespace {
+
+// The buzz in the player's hands: a hit taken in proportion to it, the player's own end
+// longest and strongest, an enemy robot going down lightly; none with "feedback" off.
+TEST_F(CombatWorld, HitsAndDeathsBuzzThePlayersHandsWhenFeedbackIsOn) {
+    LevelManager& lm = load("arena.json");
+    (void)lm;
+    auto& input = *e->system<engine::Input>();
+    (void)input.takeRumble();
+    playerHealth().TakeDamage(10);
+    auto hit = input.takeRumble();
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_FLOAT_EQ(hit->strength, 0.25f);
+    EXPECT_DOUBLE_EQ(hit->seconds, 0.12);
+    EXPECT_EQ(count("rumble: 0.25 for 0.12 s"), 1) << "headless, the buzz is a debug line";
+
+    // Two hits before the runner takes them: the stronger one is played.
+    playerHealth().TakeDamage(4);
+    playerHealth().TakeDamage(30);
+    EXPECT_FLOAT_EQ(input.takeRumble()->strength, 0.75f);
+
+    enemyHealth().TakeDamage(1000);
+    auto kill = input.takeRumble();
+    ASSERT_TRUE(kill.has_value());
+    EXPECT_FLOAT_EQ(kill->strength, 0.45f);
+
+    playerHealth().TakeDamage(1000);
+    auto death = input.takeRumble();
+    ASSERT_TRUE(death.has_value());
+    EXPECT_FLOAT_EQ(death->strength, 1.0f);
+    EXPECT_DOUBLE_EQ(death->seconds, 0.5);
+    EXPECT_FALSE(input.takeRumble().has_value()) << "taken once";
+}
+
+TEST_F(CombatWorld, NoBuzzWithFeedbackOff) {
+    load("arena.json");
+    player_options::set(*e, player_options::Option::Feedback, 0);
+    auto& input = *e->system<engine::Input>();
+    (void)input.takeRumble();
+    playerHealth().TakeDamage(30);
+    enemyHealth().TakeDamage(1000);
+    EXPECT_FALSE(input.takeRumble().has_value());
+    EXPECT_EQ(count("rumble:"), 0);
 }
 
 }  // namespace
