@@ -15,7 +15,7 @@ public:
     static constexpr float kRightingForce = 500000;  // newtons upward, for one step
     static constexpr float kRestCooldown = 2;        // seconds between rightings
 
-    float restTime = 0;   // cooldown of RestBike, falls with game time
+    float restTime = 0;  // cooldown of RestBike, falls with game time
     engine::Ref<engine::RigidBody> myRigidbody;
 
     // Throws the bike up and sets it upright facing the camera's heading, at most every

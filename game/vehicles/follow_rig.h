@@ -13,10 +13,10 @@
 class FollowRig : public engine::Component {
 public:
     engine::Ref<engine::GameObject> target;
-    float smooth = 0.3f;   // seconds of heading smoothing
-    float distance = 5;    // behind the pivot when nothing is in the way
-    float height = 1;      // of the pivot above the target's origin
-    float Angle = 20;      // fixed downward pitch, degrees
+    float smooth = 0.3f;  // seconds of heading smoothing
+    float distance = 5;   // behind the pivot when nothing is in the way
+    float height = 1;     // of the pivot above the target's origin
+    float Angle = 20;     // fixed downward pitch, degrees
     // How far the pivot stands to the right of the target (negative: to the left), across
     // the camera's heading, so the target stands off the middle of the picture; scenery on
     // the line-of-sight layers beside the target shortens it.

@@ -31,8 +31,10 @@ public:
         const std::string rig = R"("target": "/Target", "distance": 5, "height": 1, "Angle": 20, "smooth": 0.3)" + fields;
         std::string doc = R"({"format": "bayguard-scene/1", "name": "rig", "objects": [
             {"name": "Target", "position": [0, 0, 0]},
-            {"name": "Form", "components": [{"type": "FollowCamera", )" + rig + R"(}]},
-            {"name": "Bike", "components": [{"type": "MyBikeCam", )" + rig + "}]}" + extra + "]}";
+            {"name": "Form", "components": [{"type": "FollowCamera", )" +
+                          rig + R"(}]},
+            {"name": "Bike", "components": [{"type": "MyBikeCam", )" +
+                          rig + "}]}" + extra + "]}";
         e->switchScene(engine::buildScene(*e, nlohmann::json::parse(doc), "rig.json"));
     }
     void frames(int n) {

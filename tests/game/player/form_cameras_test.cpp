@@ -53,23 +53,23 @@ bool scenery(const engine::Collider& c) {
 
 TEST_F(FormCameras, EverySceneryColliderIsOnTheirLineOfSightLayers) {
     const char* cams[] = {"/Cameras/JetSkiCam", "/Cameras/AirCam", "/Cameras/RobotCam"};
-    int scenery_count = 0;
+    int sceneryCount = 0;
     for (const char* path : cams) {
         const FollowCamera* cam = object(path).getComponent<FollowCamera>();
         ASSERT_NE(cam, nullptr) << path;
         std::string unseen;
-        scenery_count = 0;
+        sceneryCount = 0;
         for (auto& root : e->scene()->roots())
             for (const engine::Collider* c : root->getComponentsInChildren<engine::Collider>(true)) {
                 if (!scenery(*c)) continue;
-                ++scenery_count;
+                ++sceneryCount;
                 if (!cam->lineOfSightMask.contains(c->gameObject().layer))
                     unseen += "\n  " + c->gameObject().path() + " on layer \"" +
                               e->layers().name(c->gameObject().layer) + "\"";
             }
         EXPECT_TRUE(unseen.empty()) << path << " looks through:" << unseen;
     }
-    EXPECT_GT(scenery_count, 20) << "the city's blocks and the old town's ground at least";
+    EXPECT_GT(sceneryCount, 20) << "the city's blocks and the old town's ground at least";
 }
 
 // Level 3 on foot: with the camera settled behind the robot, the robot stands right of
@@ -78,7 +78,7 @@ TEST_F(FormCameras, EverySceneryColliderIsOnTheirLineOfSightLayers) {
 TEST_F(FormCameras, TheRobotStandsBesideWhatItAimsAt) {
     frames(186);  // the form switch's cooldown
     Character::Instance()->ChangeControllerVehicle(2);
-    frames(90);   // the camera settles behind the robot's heading
+    frames(90);  // the camera settles behind the robot's heading
     engine::Transform& robot = object("/Player/Robot").transform;
     const auto* camera = object("/Cameras/RobotCam").getComponent<engine::Camera>();
     ASSERT_NE(camera, nullptr);
