@@ -429,10 +429,7 @@ def robot():
                                                   part("Gun", (0, -0.7, 0.25), (0.15, 0.15, 0.6), dark)])]),
             joint("leftLeg", (-0.22, 1.0, 0), [part("Leg", (0, -0.5, 0), (0.3, 1.0, 0.32), dark)]),
             joint("rightLeg", (0.22, 1.0, 0), [part("Leg", (0, -0.5, 0), (0.3, 1.0, 0.32), dark)]),
-            gameplay_enemies.player_weapon(hit_marker="/Canvas/HUD/Crosshair/HitMarker"),
-            # What the robot camera follows: beside the right shoulder, inside the body's
-            # reach so that the camera's line of sight starts clear of walls it leans on.
-            {"name": "ShoulderPivot", "position": [0.7, 0, 0]}]}
+            gameplay_enemies.player_weapon(hit_marker="/Canvas/HUD/Crosshair/HitMarker")]}
 
 
 def transformer():
@@ -462,12 +459,23 @@ def player():
             "children": [jetski(), aircraft(), robot(), transformer(), gameplay_tutorial.hub_bike()]}
 
 
+# The layers whose colliders the forms' cameras stop in front of: the static scenery
+# (city blocks, the old town's ground and edges, the landmarks), all on "Default".
+CAMERA_SIGHT = ("Default",)
+# How far right of the robot its camera's pivot stands (negative: to its left). Over the
+# left shoulder the robot stands right of the crosshair, in the gap between the stick and
+# the fire button where no thumb covers it, and clear of a target 5 m or more ahead.
+ROBOT_CAM_SHOULDER = -1.3
+
+
 def cameras():
-    def cam(name, target, distance, height, angle, active, sight=("Default",)):
+    def cam(name, target, distance, height, angle, active, shoulder=0):
+        follow = {"type": "FollowCamera", "target": target, "distance": distance, "height": height, "Angle": angle,
+                  "smooth": 0.3, "lineOfSightMask": list(CAMERA_SIGHT), "wallMargin": 0.6}
+        if shoulder:
+            follow["shoulder"] = shoulder
         o = {"name": name, "tag": "MainCamera", "position": [0, 10, -20], "components": [
-            {"type": "Camera", "fieldOfView": 60, "far": 600, "clearColor": SKY},
-            {"type": "FollowCamera", "target": target, "distance": distance, "height": height, "Angle": angle,
-             "smooth": 0.3, "lineOfSightMask": list(sight), "wallMargin": 0.6}]}
+            {"type": "Camera", "fieldOfView": 60, "far": 600, "clearColor": SKY}, follow]}
         if not active:
             o["active"] = False
         return o
@@ -475,10 +483,9 @@ def cameras():
     return {"name": "Cameras", "children": [
         cam("JetSkiCam", JETSKI, 9, 2.5, 14, True),
         cam("AirCam", AIRCRAFT, 13, 3, 10, False),
-        # Over the robot's right shoulder (it follows a point beside the robot), high and
-        # looking down little: the robot stands low and to the left in the picture and
-        # what it fights stays in view past it.
-        cam("RobotCam", ROBOT + "/ShoulderPivot", 5.5, 3.2, 12, False),
+        # Over the robot's shoulder, high and looking down little: the robot stands low
+        # and beside the crosshair, and what it fights stays in view past it.
+        cam("RobotCam", ROBOT, 5.5, 3.2, 12, False, shoulder=ROBOT_CAM_SHOULDER),
         # The rescue cut-scenes' shots: placed and switched on by the rescue controller.
         {"name": "Cut", "tag": "MainCamera", "active": False,
          "components": [{"type": "Camera", "fieldOfView": 55, "far": 600, "clearColor": SKY}]}]}

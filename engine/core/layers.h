@@ -31,4 +31,14 @@ private:
     std::array<std::string, kCount> names_;
 };
 
+// A set of layers for a query (a ray cast, an overlap box): bit i is layer i. Scenes
+// write one as a list of layer names or as the bit mask itself.
+struct LayerMask {
+    std::uint32_t value = 0;
+    [[nodiscard]] constexpr bool contains(int layer) const {
+        return layer >= 0 && layer < Layers::kCount && ((value >> layer) & 1u) != 0;
+    }
+    friend constexpr bool operator==(LayerMask, LayerMask) = default;
+};
+
 }  // namespace engine

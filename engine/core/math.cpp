@@ -24,6 +24,23 @@ float deltaAngle(float from, float to) {
     return d;
 }
 
+float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt) {
+    target = current + deltaAngle(current, target);
+    float T = std::max(smoothTime, 0.0001f);
+    float omega = 2 / T;
+    float x = omega * dt;
+    float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    float c = current - target;
+    float t = (velocity + omega * c) * dt;
+    velocity = (velocity - omega * t) * e;
+    float result = target + (c + t) * e;
+    if ((target - current > 0) == (result > target)) {  // past the target: stop on it
+        result = target;
+        velocity = 0;
+    }
+    return result;
+}
+
 Quat Quat::axisAngle(Vec3 axis, float degrees) {
     Vec3 a = axis.normalized();
     float h = degrees * kDeg2Rad * 0.5f;

@@ -96,5 +96,10 @@ struct Color {
 [[nodiscard]] float moveTowardsf(float current, float target, float maxStep);
 // Degrees wrapped into (-180, 180].
 [[nodiscard]] float deltaAngle(float from, float to);
+// The critically damped smoothing of an angle in degrees towards `target`, the shorter
+// way round (the target is first taken to within 180 degrees of `current`), never past
+// it; `velocity` carries the rate from one call to the next. `smoothTime` is roughly the
+// time to get there (at least 0.0001 s), `dt` this step.
+[[nodiscard]] float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt);
 
 }  // namespace engine

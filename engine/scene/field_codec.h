@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/layers.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
@@ -168,6 +169,15 @@ struct FieldCodec<Color> {
     static void read(Color& out, const json& v, FieldReadContext& ctx);
     static json write(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
     static void copy(const Color& f, Color& t, const ObjectRemap&) { t = f; }
+};
+
+// A list of layer names, resolved through the loading engine's layer table, or the bit
+// mask itself; written back as the mask.
+template <>
+struct FieldCodec<LayerMask> {
+    static void read(LayerMask& out, const json& v, FieldReadContext& ctx);
+    static json write(LayerMask m) { return m.value; }
+    static void copy(const LayerMask& f, LayerMask& t, const ObjectRemap&) { t = f; }
 };
 
 // ---- enumerations and records -------------------------------------------------------

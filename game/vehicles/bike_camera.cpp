@@ -1,4 +1,4 @@
-// The bike camera's frame: the two keys, the righting cooldown and the follow step.
+// The bike camera's frame: the two keys, the righting cooldown, then the follow step.
 #include "game/vehicles/bike_camera.h"
 
 #include "engine/core/engine.h"
@@ -6,7 +6,6 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_manager.h"
-#include "game/vehicles/follow_camera.h"
 
 engine::RigidBody* MyBikeCam::bodyOfTarget() const {
     engine::GameObject* t = target.get();
@@ -25,7 +24,7 @@ void MyBikeCam::onUpdate() {
     }
     if (restTime != 0) restTime = engine::moveTowardsf(restTime, 0, dt);
     if (Switch != 0) return;
-    follow(dt);
+    followStep(dt);
 }
 
 void MyBikeCam::RestBike() {
@@ -45,17 +44,4 @@ void MyBikeCam::RestBike() {
 void MyBikeCam::restartScene() {
     if (auto* scenes = engine::SceneManager::of(engine())) scenes->reload();
     else engine().log().print("MyBikeCam: {}: no scene manager to restart the scene", gameObject().path());
-}
-
-float MyBikeCam::AdjustLineOfSight(engine::Vec3 pivot, engine::Vec3 direction) const {
-    return lineOfSightDistance(engine(), pivot, direction, distance, lineOfSightMask.value, wallMargin);
-}
-
-void MyBikeCam::follow(float dt) {
-    engine::Transform& t = transform();
-    float yaw = smoothDampAngle(t.eulerAngles().y, target->transform.eulerAngles().y, yVelocity, smooth, dt);
-    t.setEulerAngles({Angle, yaw, 0});
-    engine::Vec3 direction = t.rotation() * engine::Vec3{0, 0, -1};
-    engine::Vec3 pivot = target->transform.position() + engine::Vec3{0, height, 0};
-    t.setPosition(pivot + direction * AdjustLineOfSight(pivot, direction));
 }

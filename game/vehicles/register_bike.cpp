@@ -39,6 +39,7 @@ void registerBikeTypes() {
         .field("distance", &C::distance)
         .field("height", &C::height)
         .field("Angle", &C::Angle)
+        .field("shoulder", &C::shoulder)
         .field("lineOfSightMask", &C::lineOfSightMask)
         .field("wallMargin", &C::wallMargin)
         .field("yVelocity", &C::yVelocity)

@@ -88,6 +88,7 @@ void registerVehicleTypes() {
         .field("distance", &F::distance)
         .field("height", &F::height)
         .field("Angle", &F::Angle)
+        .field("shoulder", &F::shoulder)
         .field("cameraSwitchView", &F::cameraSwitchView)
         .field("lineOfSightMask", &F::lineOfSightMask)
         .field("wallMargin", &F::wallMargin)

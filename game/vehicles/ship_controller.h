@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/layers.h"
 #include "engine/core/math.h"
 #include "game/vehicles/control_gate.h"
-#include "game/vehicles/layer_mask.h"
 
 namespace engine {
 class Animator;
@@ -25,7 +25,7 @@ public:
 
     bool controlledByInput = false;
     std::vector<engine::Ref<engine::GameObject>> raycastPoints;  // [1] front box, [2] rear box
-    LayerMask raycastMask;
+    engine::LayerMask raycastMask;
     float maxMovementSpeed = 7;
     float maxTurningSpeed = 60;
     engine::Vec2 mInput{};

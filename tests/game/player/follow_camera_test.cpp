@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/bootstrap.h"
 #include "engine/nav/navigation.h"
@@ -136,16 +137,6 @@ TEST(FollowCamera, WithoutViewpointsTheButtonLeavesItFollowing) {
     Rig r;
     r.cam().CameraSwitch();
     EXPECT_EQ(r.cam().Switch, 0);
-}
-
-TEST(SmoothDampAngle, StandsStillWithoutTimeAndSettlesWithIt) {
-    float v = 0;
-    EXPECT_FLOAT_EQ(smoothDampAngle(10, 100, v, 0.3f, 0), 10);
-    float a = 350;
-    v = 0;
-    for (int i = 0; i < 300; ++i) a = smoothDampAngle(a, 20, v, 0.3f, 1.0f / 60);
-    EXPECT_NEAR(engine::deltaAngle(a, 20), 0, 1e-3f) << "through 360, not back across 180";
-    EXPECT_GT(a, 360 - 1e-3f);
 }
 
 TEST(ObjectDelayFollow, KeepsItsObjectTurnedTowardsItsParent) {

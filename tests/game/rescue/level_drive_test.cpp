@@ -1,6 +1,7 @@
 // The rescue levels of the real level scene played by a scripted good driver with the
 // player's inputs only: one civilian at a time, and every rescue level won.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
