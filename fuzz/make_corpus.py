@@ -3,7 +3,7 @@
 
 Run from anywhere: python3 fuzz/make_corpus.py. The seeds are the smaller scenes of
 content/ and tests/, every replay of tests/, every animation graph, and each sound
-definition of content/audio/ on its own. Inputs the fuzzers find are added beside them
+definition of content/audio/ on its own, and the smaller sound files of content/. Inputs the fuzzers find are added beside them
 by the fuzzers themselves; this script only replaces the seeds it wrote (seed-*).
 """
 import glob
@@ -17,11 +17,12 @@ MAX_SCENE = 80_000  # bytes; the level scene itself is too large to mutate quick
 
 
 def write(harness, text):
+    data = text if isinstance(text, bytes) else text.encode()
     d = os.path.join(corpus, harness)
     os.makedirs(d, exist_ok=True)
-    name = "seed-" + hashlib.sha1(text.encode()).hexdigest()[:16]
-    with open(os.path.join(d, name), "w") as f:
-        f.write(text)
+    name = "seed-" + hashlib.sha1(data).hexdigest()[:16]
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(data)
 
 
 def clear(harness):
@@ -36,7 +37,7 @@ def files(*patterns):
     return sorted(set(out))
 
 
-for h in ("scene", "replay", "anim_graph", "sound"):
+for h in ("scene", "replay", "anim_graph", "sound", "sound_file"):
     clear(h)
 
 for f in files("content/scenes/*.json", "content/levels/*.json", "tests/**/*.json"):
@@ -60,3 +61,8 @@ for f in files("content/audio/*.json"):
     doc = json.load(open(f))
     for definition in doc.get("clips", {}).values():
         write("sound", json.dumps(definition, indent=1))
+
+MAX_SOUND = 12_000  # bytes: the short clicks and blips, quick to mutate
+for f in files("content/sfx/*.wav", "content/sfx/*.ogg", "content/music/*.ogg"):
+    if os.path.getsize(f) <= MAX_SOUND:
+        write("sound_file", open(f, "rb").read())

@@ -6,8 +6,8 @@
   speaks GL itself) is included only from its own facility folder (engine/physics/...)
   and from that facility's own tests (tests/engine/physics/...).
 - A public engine header brings in no library header of Bullet, SDL, GL/EGL, Detour or
-  Recast, SQLite or OpenAL, neither itself nor through the engine headers it includes:
-  code that uses a facility never compiles against the library behind it.
+  Recast, SQLite, OpenAL or libsndfile, neither itself nor through the engine headers it
+  includes: code that uses a facility never compiles against the library behind it.
 
 Usage: check_layering.py [ROOT]   (ROOT: the source tree, default: this file's parent's parent)
 """
@@ -20,7 +20,7 @@ LIBRARY = re.compile(
     r'^(btBullet\w*\.h|LinearMath/|BulletCollision/|BulletDynamics/|BulletSoftBody/'
     r'|SDL2?/|SDL\w*\.h$|GL/|GLES\d?/|EGL/|KHR/|glad/|epoxy/'
     r'|Detour\w*\.h$|Recast\w*\.h$|DetourCrowd/|DetourTileCache/'
-    r'|sqlite3\.h$|AL/|al\.h$|alc\.h$)')
+    r'|sqlite3\.h$|AL/|al\.h$|alc\.h$|sndfile\.hh?$)')
 # The GL backend keeps its GL-speaking headers next to its entry headers (renderer.h,
 # game_window.h, offscreen_renderer.h); nothing outside engine/render/gl includes them.
 BACKEND_PRIVATE = {

@@ -193,6 +193,7 @@ class Model:
         self.materials = {}   # name -> (rgba, image or None)
         self.images = []
         self.nodes = []       # dicts: name, parent, t, parts
+        self.animations = []  # (name, {node name: [(seconds, Euler degrees)]})
 
     def material(self, name, color, image=None):
         rgba = _rgba(color)
@@ -205,6 +206,14 @@ class Model:
         n = {"name": name, "parent": parent, "t": tuple(t), "parts": {}}
         self.nodes.append(n)
         return n
+
+    def animation(self, name, tracks):
+        """A node animation ("clip") of linear rotation keys: {node name: [(seconds,
+        (x, y, z) Euler degrees in the game's axes, as the animation graphs write them)]}."""
+        for node in tracks:
+            if node not in [n["name"] for n in self.nodes]:
+                raise ValueError(f"animation {name}: no node {node}")
+        self.animations.append((name, tracks))
 
     @staticmethod
     def part(node, material):
@@ -227,14 +236,17 @@ class Model:
         def add_view(data, target):
             while len(blob) % 4:
                 blob.append(0)
-            views.append({"buffer": 0, "byteOffset": len(blob), "byteLength": len(data), "target": target})
+            view = {"buffer": 0, "byteOffset": len(blob), "byteLength": len(data)}
+            if target:
+                view["target"] = target
+            views.append(view)
             blob.extend(data)
             return len(views) - 1
 
-        def add_accessor(values, kind, comp):
+        def add_accessor(values, kind, comp, target=True):
             flat = [c for v in values for c in (v if isinstance(v, tuple) else (v,))]
             fmt = "<%d%s" % (len(flat), "f" if comp == 5126 else "I")
-            view = add_view(struct.pack(fmt, *flat), 34962 if comp == 5126 else 34963)
+            view = add_view(struct.pack(fmt, *flat), (34962 if comp == 5126 else 34963) if target else None)
             acc = {"bufferView": view, "componentType": comp, "count": len(values), "type": kind}
             if kind == "VEC3" and values:
                 acc["min"] = [min(v[i] for v in values) for i in range(3)]
@@ -278,6 +290,18 @@ class Model:
                 roots.append(i)
             else:
                 gnodes[index[n["parent"]]].setdefault("children", []).append(i)
+        animations = []
+        for name, tracks in self.animations:
+            samplers, channels = [], []
+            for node, keys in tracks.items():
+                times = [float(t) for t, _ in keys]
+                rotations = [_gltf_quat(_euler_quat(e)) for _, e in keys]
+                inp = add_accessor(times, "SCALAR", 5126, target=False)
+                accessors[inp]["min"], accessors[inp]["max"] = [min(times)], [max(times)]
+                samplers.append({"input": inp, "output": add_accessor(rotations, "VEC4", 5126, target=False),
+                                 "interpolation": "LINEAR"})
+                channels.append({"sampler": len(samplers) - 1, "target": {"node": index[node], "path": "rotation"}})
+            animations.append({"name": name, "samplers": samplers, "channels": channels})
         materials, textures = [], []
         for name in mat_names:
             rgba, image = self.materials[name]
@@ -297,6 +321,8 @@ class Model:
             "bufferViews": views,
             "buffers": [{"uri": path.stem + ".bin", "byteLength": len(blob)}],
         }
+        if animations:
+            doc["animations"] = animations
         if textures:
             doc["textures"] = textures
             doc["images"] = [{"uri": img} for img in self.images]
@@ -304,6 +330,31 @@ class Model:
         path.parent.mkdir(parents=True, exist_ok=True)
         path.with_suffix(".bin").write_bytes(bytes(blob))
         path.write_text(json.dumps(doc, separators=(",", ":")) + "\n")
+
+
+def _axis_angle(axis, degrees):
+    h = math.radians(degrees) / 2
+    return (axis[0] * math.sin(h), axis[1] * math.sin(h), axis[2] * math.sin(h), math.cos(h))
+
+
+def _qmul(a, b):
+    ax, ay, az, aw = a
+    bx, by, bz, bw = b
+    return (aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
+            aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz)
+
+
+def _euler_quat(e):
+    """The game's rotation of Euler degrees (x, y, z): about y, then x, then z."""
+    x, y, z = e
+    return _qmul(_qmul(_axis_angle((0, 1, 0), y), _axis_angle((1, 0, 0), x)), _axis_angle((0, 0, 1), z))
+
+
+def _gltf_quat(q):
+    """A rotation in the game's axes as glTF writes it: mirroring x turns (x, y, z, w)
+    into (x, -y, -z, w)."""
+    x, y, z, w = q
+    return (round(x, 6), round(-y, 6), round(-z, 6), round(w, 6))
 
 
 def _rgba(color):

@@ -133,6 +133,19 @@ def transformer():
     head = m.node("head", t=(0, 1.9, 0))
     box(Model.part(head, robot), (0, 0.2, 0), (0.45, 0.4, 0.4), top_scale=0.9)
     box(Model.accent(head, m.material("visor", "#45f0ff")), (0, 0.22, 0.2), (0.36, 0.1, 0.03))
+    # The transformation itself, as the model's own clips (content/anim/transformer.json
+    # plays them): in 1.5 s the hull stands up as the shell, the legs swing down, the
+    # arms fold out and the head turns to the front; and back.
+    m.animation("BikeToRobot", {
+        "shell": [(0, (0, 0, 0)), (0.6, (-60, 0, 0)), (1.5, (-90, 0, 0))],
+        "legs": [(0, (90, 0, 0)), (0.9, (40, 0, 0)), (1.5, (0, 0, 0))],
+        "arms": [(0, (0, 0, 90)), (1.05, (0, 0, 30)), (1.5, (0, 0, 0))],
+        "head": [(0, (0, 0, 0)), (1.2, (0, 0, 0)), (1.5, (0, 180, 0))]})
+    m.animation("RobotToBike", {
+        "shell": [(0, (-90, 0, 0)), (0.9, (-60, 0, 0)), (1.5, (0, 0, 0))],
+        "legs": [(0, (0, 0, 0)), (0.6, (40, 0, 0)), (1.5, (90, 0, 0))],
+        "arms": [(0, (0, 0, 0)), (0.45, (0, 0, 30)), (1.5, (0, 0, 90))],
+        "head": [(0, (0, 180, 0)), (0.3, (0, 0, 0)), (1.5, (0, 0, 0))]})
     m.write(OUT / "transformer.gltf")
 
 

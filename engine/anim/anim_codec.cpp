@@ -13,7 +13,7 @@ void FieldCodec<std::shared_ptr<const AnimGraph>>::read(std::shared_ptr<const An
         return;
     }
     if (v.is_object()) {
-        out = readAnimGraph(v, "", ctx.file, ctx.pointer);
+        out = readAnimGraph(v, "", ctx.file, ctx.pointer, modelClipLookup(ctx.engine));
         return;
     }
     if (!v.is_string()) ctx.fail("expected an animation graph name like \"anim/robot\" or a graph object, got " + jsonKindName(v));

@@ -2,6 +2,7 @@
 // Animator plays. Immutable once loaded, so every Animator of a kind shares one.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,21 @@ struct AnimState {
     RootMotionDef rootMotion;
     std::vector<JointTrack> tracks;
 };
+
+// A clip a state may take from a model file instead of writing its pose out: joint
+// rotation keys by joint name, times in seconds from 0 to `length`.
+struct AnimClip {
+    double length = 0;
+    struct Track {
+        std::string joint;
+        std::vector<std::pair<float, Quat>> keys;  // (seconds, rotation), rising in time
+    };
+    std::vector<Track> tracks;
+};
+
+// Finds the clip of a name like "models/transformer#BikeToRobot"; nullopt with `error`
+// set to the reason when there is none.
+using AnimClipLookup = std::function<std::optional<AnimClip>(std::string_view name, std::string& error)>;
 
 enum class AnimConditionOp { Greater, Less, IsTrue, IsFalse };
 

@@ -22,7 +22,12 @@
 //         "pose": {               joint: Euler degrees, or keys [normalized time, degrees]
 //           "body": [0, 0, 0],
 //           "leftLeg": [[0, [30, 0, 0]], [0.5, [-30, 0, 0]], [1, [30, 0, 0]]]
-//         } }
+//         } },
+//       { "name": "Wave",
+//         "clip": "models/robot#Wave"   instead of "pose": a node animation of a glTF
+//                                       model, its nodes turning the joints of their names;
+//                                       "length" defaults to the clip's
+//       }
 //     ],
 //     "transitions": [            tried each frame while no cross-fade runs: "any" ones
 //                                 first, then those of the current state, in file order
@@ -194,7 +199,12 @@ private:
     }
 
     void readState(const json& v, AnimState& s) {
-        allowKeys(v, {"name", "length", "loop", "speed", "rootMotion", "pose"});
+        allowKeys(v, {"name", "length", "loop", "speed", "rootMotion", "pose", "clip"});
+        if (v.contains("clip"))
+            at("clip", [&] {
+                if (v.contains("pose")) fail("a state takes its pose from \"pose\" or from \"clip\", not both");
+                readClip(string(v["clip"]), s);
+            });
         if (v.contains("length"))
             at("length", [&] {
                 s.length = number(v["length"]);
@@ -253,6 +263,24 @@ private:
                 }
                 s.tracks.push_back(std::move(track));
             });
+        }
+    }
+
+    void readClip(const std::string& name, AnimState& s) {
+        if (!clips_) fail("clips from models cannot be read here");
+        std::string why;
+        std::optional<AnimClip> clip = clips_(name, why);
+        if (!clip) fail(why);
+        if (!(clip->length > 0)) fail("clip \"" + name + "\" lasts no time: its keys all sit at 0 seconds");
+        s.length = clip->length;
+        for (const AnimClip::Track& t : clip->tracks) {
+            auto j = graph_->jointIndex(t.joint);
+            if (!j) fail("clip \"" + name + "\" turns node \"" + t.joint + "\", which is not in \"joints\"");
+            JointTrack track;
+            track.joint = *j;
+            for (const auto& [seconds, rotation] : t.keys)
+                track.keys.push_back({static_cast<float>(seconds / clip->length), rotation});
+            if (!track.keys.empty()) s.tracks.push_back(std::move(track));
         }
     }
 
@@ -342,22 +370,27 @@ private:
     }
 
     AnimGraph* graph_ = nullptr;
+    AnimClipLookup clips_;
+
+public:
+    void useClips(const AnimClipLookup& clips) { clips_ = clips; }
 };
 
 }  // namespace
 
 std::shared_ptr<const AnimGraph> readAnimGraph(const json& doc, std::string name, const std::string& file,
-                                               const std::string& pointer) {
+                                               const std::string& pointer, const AnimClipLookup& clips) {
     GraphReader reader(file, pointer);
+    reader.useClips(clips);
     return reader.read(doc, std::move(name));
 }
 
 std::shared_ptr<const AnimGraph> loadAnimGraphFile(const std::filesystem::path& path, std::string name,
-                                                   const std::string& shownFile) {
+                                                   const std::string& shownFile, const AnimClipLookup& clips) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) throw DataError(shownFile, "", "no such animation graph file");
     json doc = readJsonFile(path, shownFile);
-    return readAnimGraph(doc, std::move(name), shownFile, "");
+    return readAnimGraph(doc, std::move(name), shownFile, "", clips);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/anim/anim_graph_loader.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/assets.h"
 #include "engine/core/data_error.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigid_body.h"
@@ -14,7 +15,8 @@ namespace engine {
 
 namespace {
 
-std::shared_ptr<const AnimGraph> readGraphAsset(const std::filesystem::path& contentDir, std::string_view name) {
+std::shared_ptr<const AnimGraph> readGraphAsset(Engine& engine, std::string_view name) {
+    const std::filesystem::path& contentDir = engine.config().contentDir;
     std::string n(name);
     if (n.empty() || n.front() == '/' || n.find("..") != std::string::npos || n.find('\\') != std::string::npos)
         throw MissingAnimGraph(n, "", "an animation graph is named by its path under the content folder, like \"anim/robot\"");
@@ -23,23 +25,68 @@ std::shared_ptr<const AnimGraph> readGraphAsset(const std::filesystem::path& con
     std::error_code ec;
     if (contentDir.empty() || !std::filesystem::is_regular_file(file, ec))
         throw MissingAnimGraph(shown, "", "no animation graph \"" + n + "\": " + shown + " does not exist");
-    return loadAnimGraphFile(file, n, shown);
+    return loadAnimGraphFile(file, n, shown, modelClipLookup(engine));
+}
+
+std::optional<AnimClip> clipOfModel(Engine& engine, std::string_view name, std::string& error) {
+    const std::size_t hash = name.find('#');
+    if (hash == std::string_view::npos || hash == 0 || hash + 1 == name.size()) {
+        error = "a clip is named by its model and animation, like \"models/robot#Wave\"";
+        return std::nullopt;
+    }
+    const std::string modelName(name.substr(0, hash)), clipName(name.substr(hash + 1));
+    std::string why;
+    const GltfModel* model = Assets::of(engine).model(modelName, &why);
+    if (!model) {
+        error = why;
+        return std::nullopt;
+    }
+    auto it = model->clips.find(clipName);
+    if (it == model->clips.end()) {
+        std::string known;
+        for (const auto& [n, c] : model->clips) known += (known.empty() ? "" : ", ") + n;
+        error = "no animation \"" + clipName + "\" in " + modelName + " (" + (known.empty() ? "it has none" : "it has " + known) + ")";
+        return std::nullopt;
+    }
+    AnimClip clip;
+    clip.length = it->second.length;
+    for (const GltfChannel& c : it->second.channels) {
+        if (c.path != "rotation") {
+            error = "clip \"" + std::string(name) + "\" drives the " + c.path + " of node \"" + c.node +
+                    "\"; a clip here turns joints only";
+            return std::nullopt;
+        }
+        if (c.interpolation != "LINEAR") {
+            error = "clip \"" + std::string(name) + "\" turns node \"" + c.node + "\" with " + c.interpolation +
+                    " keys; a clip here plays LINEAR keys";
+            return std::nullopt;
+        }
+        AnimClip::Track t;
+        t.joint = c.node;
+        for (std::size_t k = 0; k < c.times.size() && k < c.rotations.size(); ++k) t.keys.emplace_back(c.times[k], c.rotations[k]);
+        clip.tracks.push_back(std::move(t));
+    }
+    return clip;
 }
 
 }  // namespace
+
+AnimClipLookup modelClipLookup(Engine& engine) {
+    return [&engine](std::string_view name, std::string& error) { return clipOfModel(engine, name, error); };
+}
 
 Animation* Animation::of(Engine& engine) { return engine.system<Animation>(); }
 
 std::shared_ptr<const AnimGraph> Animation::graph(std::string_view name) {
     if (auto it = graphs_.find(name); it != graphs_.end()) return it->second;
-    auto g = readGraphAsset(engine_.config().contentDir, name);
+    auto g = readGraphAsset(engine_, name);
     graphs_.emplace(std::string(name), g);
     return g;
 }
 
 std::shared_ptr<const AnimGraph> loadAnimGraphAsset(Engine& engine, std::string_view name) {
     if (Animation* a = Animation::of(engine)) return a->graph(name);
-    return readGraphAsset(engine.config().contentDir, name);
+    return readGraphAsset(engine, name);
 }
 
 void Animation::add(Animator& animator) {

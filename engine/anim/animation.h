@@ -69,6 +69,12 @@ private:
     RootMotionHandler rootMotionHandler_;
 };
 
+// The clips of the engine's glTF models, for graph states that name one: "models/
+// transformer#BikeToRobot" is the animation "BikeToRobot" of content/models/
+// transformer.gltf. Only rotation channels (linear keys) can be played: the Animator
+// turns joints.
+[[nodiscard]] AnimClipLookup modelClipLookup(Engine& engine);
+
 // Reads a graph asset for `engine`: through its Animation system's cache when it has
 // one, straight from the content folder otherwise.
 [[nodiscard]] std::shared_ptr<const AnimGraph> loadAnimGraphAsset(Engine& engine, std::string_view name);

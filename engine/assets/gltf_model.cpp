@@ -1,8 +1,10 @@
-// Reading glTF 2.0 through tinygltf: nodes, meshes, material colours and base-colour
-// images. Images are not decoded here: the asset library loads them as textures by file.
+// Reading glTF 2.0 through tinygltf: nodes, meshes, material colours, base-colour
+// images and node animations. Images are not decoded here: the asset library loads them as textures by file.
 #include "engine/assets/gltf_model.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -219,6 +221,45 @@ bool appendMesh(Reader& r, const tinygltf::Model& m, int meshIndex, const M4& xf
     return true;
 }
 
+// The model's animations: each channel's keys, checked against their accessors.
+bool readClips(Reader& r, const tinygltf::Model& m, GltfModel& out) {
+    for (std::size_t a = 0; a < m.animations.size(); ++a) {
+        const auto& anim = m.animations[a];
+        const std::string name = anim.name.empty() ? "animation" + std::to_string(a) : anim.name;
+        if (out.clips.count(name)) return r.fail("two animations are named \"" + name + "\"");
+        GltfClip& clip = out.clips[name];
+        for (const auto& ch : anim.channels) {
+            if (ch.sampler < 0 || static_cast<std::size_t>(ch.sampler) >= anim.samplers.size() || ch.target_node < 0 ||
+                static_cast<std::size_t>(ch.target_node) >= m.nodes.size())
+                return r.fail("animation \"" + name + "\" has a channel without its sampler or node");
+            const auto& sampler = anim.samplers[static_cast<std::size_t>(ch.sampler)];
+            const auto& node = m.nodes[static_cast<std::size_t>(ch.target_node)];
+            GltfChannel c;
+            c.node = node.name.empty() ? "node" + std::to_string(ch.target_node) : node.name;
+            c.path = ch.target_path;
+            c.interpolation = sampler.interpolation.empty() ? "LINEAR" : sampler.interpolation;
+            if (!r.floats(sampler.input, 1, c.times)) return false;
+            for (std::size_t k = 0; k < c.times.size(); ++k)
+                if (!(c.times[k] >= 0) || (k > 0 && !(c.times[k] > c.times[k - 1])))
+                    return r.fail("animation \"" + name + "\": the key times of node \"" + c.node + "\" do not rise from 0");
+            if (c.path == "rotation" && c.interpolation != "CUBICSPLINE") {
+                std::vector<float> q;
+                if (!r.floats(sampler.output, 4, q)) return false;
+                if (q.size() != c.times.size() * 4)
+                    return r.fail("animation \"" + name + "\": node \"" + c.node + "\" has " + std::to_string(c.times.size()) +
+                                  " key times but " + std::to_string(q.size() / 4) + " rotations");
+                for (float v : q)
+                    if (!std::isfinite(v)) return r.fail("animation \"" + name + "\": a rotation of node \"" + c.node + "\" is not a number");
+                for (std::size_t k = 0; k < c.times.size(); ++k)
+                    c.rotations.push_back(Quat{q[k * 4], -q[k * 4 + 1], -q[k * 4 + 2], q[k * 4 + 3]}.normalized());
+            }
+            if (!c.times.empty()) clip.length = std::max(clip.length, c.times.back());
+            clip.channels.push_back(std::move(c));
+        }
+    }
+    return true;
+}
+
 // Loads nothing: the asset library reads the images itself, as textures by file name.
 bool keepImageUnread(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
     return true;
@@ -288,6 +329,10 @@ std::optional<GltfModel> loadGltfModel(const std::filesystem::path& file, std::s
             if (error) *error = r.error();
             return std::nullopt;
         }
+    if (!readClips(r, m, out)) {
+        if (error) *error = r.error();
+        return std::nullopt;
+    }
     if (out.whole.positions.empty()) {
         if (error) *error = name + ": the model's scene holds no triangles";
         return std::nullopt;

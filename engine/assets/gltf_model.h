@@ -26,6 +26,22 @@ struct GltfNode {
     bool hasMesh = false;
 };
 
+// One channel of a node animation: what it drives on which node, and its keys (times
+// in seconds). Rotation keys come over into engine axes; other paths keep only times.
+struct GltfChannel {
+    std::string node;
+    std::string path;           // "rotation", "translation", "scale" or "weights"
+    std::string interpolation;  // "LINEAR", "STEP" or "CUBICSPLINE"
+    std::vector<float> times;
+    std::vector<Quat> rotations;  // a LINEAR or STEP rotation channel's keys
+};
+
+// A node animation of the model ("clip"), by the animation's name.
+struct GltfClip {
+    float length = 0;  // the last key's time, seconds
+    std::vector<GltfChannel> channels;
+};
+
 struct GltfModel {
     Mesh whole;                            // every node's mesh at its rest pose
     std::map<std::string, Mesh> nodeMeshes;  // by node name: the node's own mesh
@@ -34,6 +50,7 @@ struct GltfModel {
     // base colour of each node's mesh samples (by node name, "" for the whole; -1 none).
     std::vector<std::string> imageFiles;
     std::map<std::string, int> imageOf;
+    std::map<std::string, GltfClip> clips;
 };
 
 // Reads a model; nullopt with `error` set to one line naming the file and what is wrong.

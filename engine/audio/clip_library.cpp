@@ -1,4 +1,4 @@
-// Clip names resolved through the definition tables and the WAV files of the content
+// Clip names resolved through the definition tables and the sound files of the content
 // folder.
 #include "engine/audio/clip_library.h"
 
@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/synth.h"
-#include "engine/audio/wav_file.h"
+#include "engine/audio/sound_file.h"
 #include "engine/scene/scene_list.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/read_context.h"
@@ -19,6 +19,11 @@ using json = nlohmann::json;
 
 namespace {
 constexpr std::string_view kFormat = "bayguard-audio/1";
+
+bool hasSoundExtension(const std::string& name) {
+    const std::string ext = std::filesystem::path(name).extension().string();
+    return ext == ".wav" || ext == ".ogg" || ext == ".flac";
+}
 
 }  // namespace
 
@@ -65,6 +70,22 @@ struct ClipLibrary::Impl {
         }
     }
 
+    // The file a name leads to: "sfx/fire.ogg" as it stands, "sfx/fire" as the first of
+    // sfx/fire.wav and sfx/fire.ogg there is; empty for none.
+    [[nodiscard]] std::filesystem::path soundFile(const std::string& name) const {
+        if (contentDir.empty()) return {};
+        std::error_code ec;
+        std::filesystem::path named = contentDir / name;
+        if (hasSoundExtension(name))
+            return std::filesystem::is_regular_file(named, ec) ? named : std::filesystem::path();
+        for (const char* e : {".wav", ".ogg"}) {
+            std::filesystem::path file = named;
+            file += e;
+            if (std::filesystem::is_regular_file(file, ec)) return file;
+        }
+        return {};
+    }
+
     std::shared_ptr<const AudioClip> make(std::string_view name) {
         std::string n(name);
         if (n.empty() || n.front() == '/' || n.find("..") != std::string::npos || n.find('\\') != std::string::npos)
@@ -74,13 +95,12 @@ struct ClipLibrary::Impl {
         if (auto d = definitions.find(n); d != definitions.end()) {
             clip = synthesize(d->second.def, d->second.file, d->second.pointer);
         } else {
-            bool hasExtension = n.size() > 4 && n.compare(n.size() - 4, 4, ".wav") == 0;
-            std::filesystem::path file = contentDir / (hasExtension ? n : n + ".wav");
-            std::error_code ec;
-            if (contentDir.empty() || !std::filesystem::is_regular_file(file, ec))
+            std::filesystem::path file = soundFile(n);
+            if (file.empty())
                 throw MissingAudioClip(n, "", "no sound clip \"" + n + "\": no definition in " +
-                                                  shownPath(contentDir / "audio") + "/*.json and no file " + shownPath(file));
-            clip = readWavFile(file, shownPath(file));
+                                                  shownPath(contentDir / "audio") + "/*.json and no file " +
+                                                  shownPath(contentDir / n) + (hasSoundExtension(n) ? "" : ".wav or .ogg"));
+            clip = readSoundFile(file, shownPath(file));
         }
         clip->name = n;
         return clip;

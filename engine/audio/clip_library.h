@@ -1,6 +1,7 @@
 // The sound clips of one engine by name. "sfx/fire" is the definition of that name in
 // one of the content/audio/*.json tables (rendered by the synthesiser), or else the file
-// content/sfx/fire.wav. Each clip is made once and shared.
+// content/sfx/fire.wav or content/sfx/fire.ogg ("sfx/fire.ogg" names the file itself).
+// Each clip is made once and shared.
 //
 // A table file:  { "format": "bayguard-audio/1", "clips": { "sfx/fire": { "noise": 0.1 } } }
 #pragma once

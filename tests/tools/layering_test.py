@@ -33,6 +33,7 @@ CASES = [
     ("public header includes Detour", {"engine/nav/navigation.h": "#include <DetourNavMesh.h>\n"}, "DetourNavMesh.h"),
     ("public header includes SQLite", {"engine/store/store.h": "#include <sqlite3.h>\n"}, "sqlite3.h"),
     ("public header includes OpenAL", {"engine/audio/audio.h": "#include <AL/al.h>\n"}, "AL/al.h"),
+    ("public header includes libsndfile", {"engine/audio/audio.h": "#include <sndfile.h>\n"}, "sndfile.h"),
     ("game includes a private header", {"game/player/robot.cpp": '#include "engine/physics/internal/world.h"\n'},
      "a private header of engine/physics"),
     ("another facility's tests include a private header",

@@ -1,13 +1,17 @@
-// Animation graph files: a full graph read back, and one exact place and reason for each
-// kind of mistake a graph can hold.
+// Animation graph files: a full graph read back, clips taken from glTF models, and one
+// exact place and reason for each kind of mistake a graph can hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 
+#include "anim_fixture.h"
 #include "engine/anim/anim_graph_loader.h"
+#include "engine/anim/animation.h"
 #include "engine/core/data_error.h"
+#include "engine/core/engine.h"
 
 using engine::AnimGraph;
 using nlohmann::json;
@@ -126,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadGraph{"loop not a bool", R"({ "states": [ { "name": "A", "loop": 1 } ] })",
                  "g.json: /graph/states/0/loop: expected true or false, got a number"},
         BadGraph{"misspelt state key", R"({ "states": [ { "name": "A", "lenght": 1 } ] })",
-                 "g.json: /graph/states/0/lenght: unknown key \"lenght\"; expected one of name, length, loop, speed, rootMotion, pose"},
+                 "g.json: /graph/states/0/lenght: unknown key \"lenght\"; expected one of name, length, loop, speed, rootMotion, pose, clip"},
         BadGraph{"bad parameter default", R"({ "parameters": { "x": "fast" }, "states": [ { "name": "A" } ] })",
                  "g.json: /graph/parameters/x: a parameter's default is a number (a float parameter) or true/false (a bool), got a string"},
         BadGraph{"velocity not a vector", R"({ "states": [ { "name": "A", "rootMotion": { "velocity": [1, 2] } } ] })",
@@ -180,24 +184,136 @@ TEST(AnimGraphLoader, FileErrorsNameTheFile) {
     }
 }
 
-// Every graph the game ships must load, and the transformation clips must end.
+// Every graph the game ships must load (with the clips of the game's models), and the
+// transformation clips from the transformer model must end where the robot and the jet
+// ski stand.
 TEST(AnimGraphLoader, ShippedGraphsLoad) {
+    engine::EngineConfig config;
+    config.logToStderr = false;
+    config.contentDir = BAYGUARD_CONTENT_DIR;
+    engine::Engine e(config);
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(BAYGUARD_CONTENT_DIR "/anim")) {
         if (entry.path().extension() != ".json") continue;
         std::string name = "anim/" + entry.path().stem().string();
         SCOPED_TRACE(name);
-        auto g = engine::loadAnimGraphFile(entry.path(), name, name + ".json");
+        auto g = engine::loadAnimGraphAsset(e, name);
         EXPECT_FALSE(g->states.empty());
         ++count;
     }
     EXPECT_GE(count, 1);
-    auto t = engine::loadAnimGraphFile(BAYGUARD_CONTENT_DIR "/anim/transformer.json", "anim/transformer", "transformer");
-    for (const char* s : {"BikeToRobot", "RobotToBike"}) {
-        auto i = t->stateIndex(s);
-        ASSERT_TRUE(i) << s;
-        EXPECT_FALSE(t->states[static_cast<std::size_t>(*i)].loop) << s;
+    auto t = engine::loadAnimGraphAsset(e, "anim/transformer");
+    struct End {
+        const char* state;
+        const char* joint;
+        engine::Vec3 first, last;  // Euler degrees
+    };
+    const End ends[] = {{"BikeToRobot", "shell", {0, 0, 0}, {-90, 0, 0}}, {"BikeToRobot", "head", {0, 0, 0}, {0, 180, 0}},
+                        {"BikeToRobot", "arms", {0, 0, 90}, {0, 0, 0}},   {"RobotToBike", "legs", {0, 0, 0}, {90, 0, 0}}};
+    for (const End& end : ends) {
+        SCOPED_TRACE(std::string(end.state) + " " + end.joint);
+        auto i = t->stateIndex(end.state);
+        ASSERT_TRUE(i);
+        const engine::AnimState& s = t->states[static_cast<std::size_t>(*i)];
+        EXPECT_FALSE(s.loop);
+        EXPECT_DOUBLE_EQ(s.length, 1.5);
+        auto joint = t->jointIndex(end.joint);
+        auto track = std::find_if(s.tracks.begin(), s.tracks.end(), [&](const auto& tr) { return tr.joint == *joint; });
+        ASSERT_NE(track, s.tracks.end());
+        EXPECT_FLOAT_EQ(track->keys.front().time, 0);
+        EXPECT_FLOAT_EQ(track->keys.back().time, 1);
+        EXPECT_NEAR(engine::angle(track->keys.front().rotation, engine::Quat::euler(end.first)), 0.0, 0.1);
+        EXPECT_NEAR(engine::angle(track->keys.back().rotation, engine::Quat::euler(end.last)), 0.0, 0.1);
     }
+}
+
+// ---- clips from glTF models ---------------------------------------------------------
+
+// fixtures/models/clips.gltf: a node "body" with one triangle and its child "arm";
+// "Wave" turns the arm over 2 s from rest to Euler (60, 0, 0) at 1 s and (0, 90, 0) at
+// 2 s (written in glTF's axes: the y turn is mirrored there); "Slide" moves the arm,
+// "Snap" turns it by STEP keys, "Stray" turns "body".
+class ModelClips : public ::testing::Test {
+protected:
+    static engine::EngineConfig config() {
+        engine::EngineConfig c;
+        c.logToStderr = false;
+        c.contentDir = BAYGUARD_TEST_DIR "/fixtures";
+        return c;
+    }
+    std::shared_ptr<const AnimGraph> read(const std::string& state) {
+        return engine::readAnimGraph(json::parse(R"({ "joints": ["arm"], "states": [ )" + state + " ] }"), "", "g.json",
+                                     "/graph", engine::modelClipLookup(e));
+    }
+    engine::Engine e{config()};
+};
+
+TEST_F(ModelClips, AStateTakesItsKeysAndLengthFromTheModel) {
+    auto g = read(R"({ "name": "Wave", "clip": "models/clips#Wave" })");
+    const engine::AnimState& s = g->states[0];
+    EXPECT_DOUBLE_EQ(s.length, 2.0);
+    ASSERT_EQ(s.tracks.size(), 1u);
+    ASSERT_EQ(s.tracks[0].keys.size(), 3u);
+    EXPECT_FLOAT_EQ(s.tracks[0].keys[1].time, 0.5);
+    EXPECT_NEAR(engine::angle(s.tracks[0].keys[0].rotation, engine::Quat::identity()), 0.0, 0.01);
+    EXPECT_NEAR(engine::angle(s.tracks[0].keys[1].rotation, engine::Quat::euler({60, 0, 0})), 0.0, 0.01);
+    EXPECT_NEAR(engine::angle(s.tracks[0].keys[2].rotation, engine::Quat::euler({0, 90, 0})), 0.0, 0.01)
+        << "the turn about y comes over into the engine's axes";
+    auto slower = read(R"({ "name": "Wave", "clip": "models/clips#Wave", "length": 4, "loop": true })");
+    EXPECT_DOUBLE_EQ(slower->states[0].length, 4.0) << "a length of its own plays the clip at another pace";
+    EXPECT_TRUE(slower->states[0].loop);
+}
+
+TEST_F(ModelClips, EachWrongClipIsNamedAtTheState) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"("models/clips")", "g.json: /graph/states/0/clip: a clip is named by its model and animation, like \"models/robot#Wave\""},
+        {R"("models/clips#Jump")", "g.json: /graph/states/0/clip: no animation \"Jump\" in models/clips (it has Slide, Snap, Stray, Wave)"},
+        {R"("models/clips#Slide")",
+         "g.json: /graph/states/0/clip: clip \"models/clips#Slide\" drives the translation of node \"arm\"; a clip here turns joints only"},
+        {R"("models/clips#Snap")",
+         "g.json: /graph/states/0/clip: clip \"models/clips#Snap\" turns node \"arm\" with STEP keys; a clip here plays LINEAR keys"},
+        {R"("models/clips#Stray")",
+         "g.json: /graph/states/0/clip: clip \"models/clips#Stray\" turns node \"body\", which is not in \"joints\""},
+        {R"("models/clips#Wave", "pose": { "arm": [0, 0, 0] })",
+         "g.json: /graph/states/0/clip: a state takes its pose from \"pose\" or from \"clip\", not both"},
+    };
+    for (const auto& [clip, message] : cases) {
+        SCOPED_TRACE(clip);
+        try {
+            (void)read(R"({ "name": "S", "clip": )" + clip + " }");
+            ADD_FAILURE() << "read";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    try {
+        (void)read(R"({ "name": "S", "clip": "models/none#Wave" })");
+        ADD_FAILURE() << "read";
+    } catch (const engine::DataError& e) {
+        EXPECT_NE(e.reason().find("none"), std::string::npos) << e.what();
+    }
+    try {
+        (void)readInline(R"({ "joints": ["arm"], "states": [ { "name": "S", "clip": "models/clips#Wave" } ] })");
+        ADD_FAILURE() << "read without a clip lookup";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), "g.json: /graph/states/0/clip: clips from models cannot be read here");
+    }
+}
+
+// A graph inline in a scene plays a model's clip on the joints it binds.
+class ClipPlayback : public anim_test::AnimFixture {};
+
+TEST_F(ClipPlayback, TheAnimatorTurnsTheJointThroughTheClip) {
+    load({{"graph", json::parse(R"({ "joints": ["arm"], "states": [ { "name": "Wave", "clip": "models/clips#Wave" } ] })")},
+          {"bindJoints", true}});
+    engine::GameObject& arm = engine.createObject("arm", &robot());
+    animator().setGraph(animator().graph);  // looks up the new child
+    frames(30);  // a quarter of the clip: halfway to Euler (60, 0, 0)
+    EXPECT_NEAR(engine::angle(arm.transform.localRotation(), engine::Quat::euler({30, 0, 0})), 0.0, 1.0);
+    frames(30);
+    EXPECT_NEAR(engine::angle(arm.transform.localRotation(), engine::Quat::euler({60, 0, 0})), 0.0, 1.0);
+    frames(90);  // past its end, a clip that does not loop holds its last pose
+    EXPECT_NEAR(engine::angle(arm.transform.localRotation(), engine::Quat::euler({0, 90, 0})), 0.0, 1.0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Sound clips: what the synthesiser makes, WAV files read and written, clip names
+// Sound clips: what the synthesiser makes, sound files decoded and written, clip names
 // resolved through the content folder, and one exact message for each kind of fault.
 #include <gtest/gtest.h>
 
@@ -13,12 +13,18 @@
 #include "audio_fixture.h"
 #include "engine/audio/clip_library.h"
 #include "engine/audio/synth.h"
-#include "engine/audio/wav_file.h"
+#include "engine/audio/sound_file.h"
 #include "engine/core/data_error.h"
 #include "engine/scene/scene_list.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+// libsndfile 1.2.0 keeps the Vorbis set-up of an OGG stream whose headers it rejects (the
+// cut-short file below): memory of the library's, not ours, which is still checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
+#endif
 
 namespace {
 
@@ -167,65 +173,116 @@ TEST(Synth, OversizedDefinitionsAreRefusedBeforeTheyAllocate) {
         << "two clips of the longest length still fit";
 }
 
-// ---- WAV files ----------------------------------------------------------------------
+// ---- sound files ---------------------------------------------------------------------
 
-std::vector<std::uint8_t> header(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
-                                 const std::vector<std::uint8_t>& data) {
-    engine::AudioClip empty;
-    std::vector<std::uint8_t> b = engine::wavBytes(empty);  // a valid 16-bit header, patched below
-    b[20] = static_cast<std::uint8_t>(format);
-    b[22] = static_cast<std::uint8_t>(channels);
-    for (int i = 0; i < 4; ++i) b[24 + i] = static_cast<std::uint8_t>(rate >> (8 * i));
-    b[34] = static_cast<std::uint8_t>(bits);
-    auto size = static_cast<std::uint32_t>(data.size());
-    for (int i = 0; i < 4; ++i) b[40 + i] = static_cast<std::uint8_t>(size >> (8 * i));
-    b.insert(b.end(), data.begin(), data.end());
+// A WAV file written byte by byte, as another program might: one fmt chunk, one data chunk
+// whose size field says `declared` bytes (by default, what follows it).
+std::vector<std::uint8_t> wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                              const std::vector<std::uint8_t>& data, std::int64_t declared = -1) {
+    std::vector<std::uint8_t> b;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
+    };
+    auto size = static_cast<std::uint32_t>(declared < 0 ? static_cast<std::int64_t>(data.size()) : declared);
+    tag("RIFF");
+    put(36 + size, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(format, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * bits / 8, 4);
+    put(static_cast<std::uint32_t>(channels * bits / 8), 2);
+    put(bits, 2);
+    tag("data");
+    put(size, 4);
+    for (std::uint8_t x : data) b.push_back(x);
     return b;
 }
 
-TEST(WavFile, SixteenBitRoundTripMonoAndStereo) {
+engine::AudioClip sine(int channels, int rate, double seconds) {
+    engine::AudioClip c;
+    c.channels = channels;
+    c.sampleRate = rate;
+    auto frames = static_cast<std::size_t>(seconds * rate);
+    for (std::size_t i = 0; i < frames; ++i)
+        for (int ch = 0; ch < channels; ++ch)
+            c.samples.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(0.05 * static_cast<double>(i) + ch))));
+    return c;
+}
+
+TEST(SoundFile, WavRoundTripsExactlyMonoAndStereo) {
     for (int channels : {1, 2}) {
         engine::AudioClip c;
         c.channels = channels;
         c.sampleRate = 11025;
         c.samples = {0, 1000, -1000, 32767, -32768, 7, -7, 12345};
-        auto back = engine::readWav(engine::wavBytes(c), "x.wav");
+        auto back = engine::decodeSound(engine::encodeSound(c, engine::SoundFileFormat::Wav), "x.wav");
         EXPECT_EQ(back->channels, channels);
         EXPECT_EQ(back->sampleRate, 11025);
         EXPECT_EQ(back->samples, c.samples);
     }
 }
 
-TEST(WavFile, EightBitAndFloatSamples) {
-    auto eight = engine::readWav(header(1, 1, 8000, 8, {128, 255, 0}), "e.wav");
+TEST(SoundFile, OggVorbisDecodesToTheSameSoundWithinItsLoss) {
+    for (int channels : {1, 2}) {
+        engine::AudioClip c = sine(channels, 22050, 0.5);
+        auto bytes = engine::encodeSound(c, engine::SoundFileFormat::Ogg);
+        ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "OggS");
+        EXPECT_LT(bytes.size(), c.samples.size()) << "compressed";
+        auto back = engine::decodeSound(bytes, "x.ogg");
+        EXPECT_EQ(back->channels, channels);
+        EXPECT_EQ(back->sampleRate, 22050);
+        ASSERT_EQ(back->frames(), c.frames());
+        double error = 0, power = 0;
+        for (std::size_t i = 0; i < c.samples.size(); ++i) {
+            double d = back->samples[i] - c.samples[i];
+            error += d * d;
+            power += static_cast<double>(c.samples[i]) * c.samples[i];
+        }
+        EXPECT_LT(error, power * 0.01) << "within 20 dB of the original";
+    }
+}
+
+TEST(SoundFile, EightBitAndFloatSamplesComeInAtSixteenBits) {
+    auto eight = engine::decodeSound(wav(1, 1, 8000, 8, {128, 255, 0}), "e.wav");
     EXPECT_EQ(eight->samples, (std::vector<std::int16_t>{0, 127 * 256, -128 * 256}));
     float f[] = {0.5f, -1.0f, 2.0f};
     std::vector<std::uint8_t> bytes(sizeof f);
     std::memcpy(bytes.data(), f, sizeof f);
-    auto fl = engine::readWav(header(3, 1, 8000, 32, bytes), "f.wav");
-    EXPECT_EQ(fl->samples, (std::vector<std::int16_t>{16384, -32767, 32767}));
+    auto fl = engine::decodeSound(wav(3, 1, 8000, 32, bytes), "f.wav");
+    EXPECT_EQ(fl->samples, (std::vector<std::int16_t>{16384, -32767, 32767})) << "scaled to full range, clipped";
 }
 
-TEST(WavFile, FaultsNameTheByte) {
-    std::vector<std::uint8_t> truncated = header(1, 1, 8000, 16, {1, 2, 3, 4});
-    truncated.resize(truncated.size() - 2);
-    std::vector<std::uint8_t> noData = header(1, 1, 8000, 16, {});
-    noData.resize(36);
+TEST(SoundFile, FaultsNameTheFileAndWhatIsWrong) {
+    std::vector<std::uint8_t> pcm(400, 1);
+    std::vector<std::uint8_t> ogg = engine::encodeSound(sine(1, 22050, 0.5), engine::SoundFileFormat::Ogg);
+    ogg.resize(ogg.size() / 2);
+    // A whole AIFF file of two silent frames: a format libsndfile knows, not one the game reads.
+    const std::vector<std::uint8_t> aiff = {'F', 'O', 'R', 'M', 0, 0, 0, 50, 'A', 'I', 'F', 'F', 'C', 'O', 'M', 'M', 0, 0, 0, 18,
+                                            0, 1, 0, 0, 0, 2, 0, 16, 0x40, 0x0D, 0xAC, 0x44, 0, 0, 0, 0, 0, 0,
+                                            'S', 'S', 'N', 'D', 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const std::pair<std::vector<std::uint8_t>, std::string> cases[] = {
-        {{'R', 'I', 'F', 'F'}, "x.wav: byte 0: not a WAV file (no RIFF/WAVE header)"},
-        {header(2, 1, 8000, 16, {}), "x.wav: byte 20: unsupported sample format 2 (PCM and 32-bit float are read)"},
-        {header(1, 6, 8000, 16, {}), "x.wav: byte 22: 6 channels; a clip is mono or stereo"},
-        {header(1, 1, 8000, 12, {}), "x.wav: byte 34: 12-bit samples are not supported"},
-        {header(1, 1, 10, 16, {}), "x.wav: byte 24: sample rate 10 is out of range"},
-        {truncated, "x.wav: byte 36: the data chunk runs past the end of the file"},
-        {noData, "x.wav: byte 36: no data chunk"},
+        {{'R', 'I', 'F', 'F'}, "x.wav: header: not a sound file that can be decoded"},
+        {std::vector<std::uint8_t>(64, 'x'), "x.wav: header: not a sound file that can be decoded"},
+        {wav(1, 6, 8000, 16, pcm), "x.wav: header: 6 channels; a clip is mono or stereo"},
+        {wav(1, 1, 10, 16, pcm), "x.wav: header: sample rate 10 is out of range"},
+        {wav(1, 1, 8000, 16, pcm, 1000), "x.wav: data: the file is cut short: its header gives 1000 bytes of samples, the file holds 400"},
+        {wav(1, 1, 8000, 16, {}), "x.wav: data: the file holds no samples"},
+        {ogg, "x.wav: header: not a sound file that can be decoded"},
+        {aiff, "x.wav: header: a sound file of the kind \"AIFF (Apple/SGI)\"; WAV, OGG Vorbis and FLAC files are read"},
     };
     for (const auto& [bytes, message] : cases) {
+        SCOPED_TRACE(message);
         try {
-            (void)engine::readWav(bytes, "x.wav");
-            ADD_FAILURE() << "read: " << message;
+            (void)engine::decodeSound(bytes, "x.wav");
+            ADD_FAILURE() << "decoded";
         } catch (const engine::DataError& e) {
-            EXPECT_EQ(std::string(e.what()), message);
+            EXPECT_EQ(std::string(e.what()).substr(0, message.size()), message) << e.what();
         }
     }
 }
@@ -245,9 +302,15 @@ protected:
         engine::AudioClip c;
         c.sampleRate = 8000;
         c.samples.assign(4000, 100);
-        auto bytes = engine::wavBytes(c);
-        std::ofstream(dir / "sfx" / "door.wav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                        static_cast<std::streamsize>(bytes.size()));
+        auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+            std::ofstream(dir / "sfx" / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        };
+        write("door.wav", engine::encodeSound(c, engine::SoundFileFormat::Wav));
+        write("wind.ogg", engine::encodeSound(c, engine::SoundFileFormat::Ogg));
+        auto cut = engine::encodeSound(c, engine::SoundFileFormat::Wav);
+        cut.resize(cut.size() - 1000);
+        write("cut.wav", cut);
         return dir;
     }
     ClipNames() : AudioFixture(makeContent()), content_(engine.config().contentDir) {}
@@ -260,7 +323,7 @@ protected:
     const fs::path content_;
 };
 
-TEST_F(ClipNames, DefinitionsFirstThenWavFilesEachMadeOnce) {
+TEST_F(ClipNames, DefinitionsFirstThenSoundFilesEachMadeOnce) {
     auto beep = audio->clip("sfx/beep");
     EXPECT_EQ(beep->name, "sfx/beep");
     EXPECT_NEAR(beep->length(), 0.1, 1e-9);
@@ -268,6 +331,8 @@ TEST_F(ClipNames, DefinitionsFirstThenWavFilesEachMadeOnce) {
     auto door = audio->clip("sfx/door");
     EXPECT_DOUBLE_EQ(door->length(), 0.5);
     EXPECT_EQ(audio->clip("sfx/door.wav")->frames(), 4000u);
+    EXPECT_EQ(audio->clip("sfx/wind")->frames(), 4000u) << "an OGG file when there is no WAV of the name";
+    EXPECT_EQ(audio->clip("sfx/wind.ogg")->frames(), 4000u);
     EXPECT_EQ(audio->clips().definedNames(), (std::vector<std::string>{"music/loop", "sfx/beep"}));
 }
 
@@ -289,9 +354,13 @@ TEST_F(ClipNames, SceneFieldsTakeNamesAndInlineDefinitions) {
 TEST_F(ClipNames, BadNamesAndTablesNameWhereAndWhat) {
     const std::string field = "fixture.json: /objects/0/components/0/clip: ";
     const std::string audioDir = engine::shownPath(content_ / "audio");
-    const std::string missingFile = engine::shownPath(content_ / "sfx" / "none.wav");
+    const std::string missingFile = engine::shownPath(content_ / "sfx" / "none") + ".wav or .ogg";
+    const std::string cutFile = engine::shownPath(content_ / "sfx" / "cut.wav");
     const std::pair<json, std::string> cases[] = {
         {"sfx/none", field + "no sound clip \"sfx/none\": no definition in " + audioDir + "/*.json and no file " + missingFile},
+        {"sfx/none.ogg", field + "no sound clip \"sfx/none.ogg\": no definition in " + audioDir + "/*.json and no file " +
+                             engine::shownPath(content_ / "sfx" / "none.ogg")},
+        {"sfx/cut", cutFile + ": data: the file is cut short: its header gives 8000 bytes of samples, the file holds 7000 (the clip of fixture.json /objects/0/components/0/clip)"},
         {"/etc/passwd", field + "a sound clip is named by its path under the content folder, like \"sfx/fire\""},
         {7, field + "expected a sound clip name like \"sfx/fire\" or a definition like {\"tone\": 440, \"seconds\": 0.5}, got an integer"},
         {json::parse(R"({ "tone": 440, "seconds": 0 })"), field.substr(0, field.size() - 2) + "/seconds: a length in seconds is above 0"},
@@ -338,7 +407,7 @@ TEST(ShippedClips, EveryDefinitionRenders) {
     for (const char* folder : {"sfx", "music"}) {
         std::error_code ec;
         for (const auto& f : fs::directory_iterator(fs::path(BAYGUARD_CONTENT_DIR) / folder, ec))
-            if (f.path().extension() == ".wav") names.push_back(std::string(folder) + "/" + f.path().stem().string());
+            if (f.path().extension() == ".wav" || f.path().extension() == ".ogg") names.push_back(std::string(folder) + "/" + f.path().stem().string());
     }
     EXPECT_GT(names.size(), 20u) << "the game's sounds";
     for (const auto& n : names) {

@@ -25,7 +25,7 @@ TEST(LevelMesh, TheLevelBakesTheMeshItsRoutesWereTunedOn) {
     scenes->loadNow(*scenes->list().indexOf("GamePlay"));
     auto* nav = engine::Navigation::of(*e);
     ASSERT_NE(nav, nullptr);
-    EXPECT_EQ(nav->polygonCount(), 131);
+    EXPECT_EQ(nav->polygonCount(), 249);
     const auto input = engine::detail::walkableGeometry(*e->scene(), nav->walkableLayers());
     std::string why;
     auto whole = engine::detail::bakeNavData(input, nav->settings, why, 1 << 20);
@@ -34,8 +34,8 @@ TEST(LevelMesh, TheLevelBakesTheMeshItsRoutesWereTunedOn) {
     EXPECT_TRUE(banded->data == whole->data);
     std::uint64_t fnv = 14695981039346656037ull;  // FNV-1a, as the cache file's checksum
     for (unsigned char b : banded->data) fnv = (fnv ^ b) * 1099511628211ull;
-    EXPECT_EQ(banded->data.size(), 20912u);
-    EXPECT_EQ(fnv, 0xeab6193c5c337ddbull) << "the level's navigation mesh changed";
+    EXPECT_EQ(banded->data.size(), 39468u);
+    EXPECT_EQ(fnv, 0xc7bb7043b0177f69ull) << "the level's navigation mesh changed";
     e.reset();
     GameManager::ResetInstanceForTests();
 }

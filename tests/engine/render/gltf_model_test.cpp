@@ -1,5 +1,6 @@
 // glTF models through the asset library: the node tree and its meshes in engine axes,
-// material colours and textures, and one clear message for each way a file goes wrong.
+// material colours and textures, animations, and one clear message for each way a file
+// goes wrong.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +85,16 @@ TEST_F(GltfModelTest, EveryBadFileGetsOneMessageNamingIt) {
          triangleModel().substr(0, triangleModel().size() - 1) +
              R"(, "images": [{"name": "skin", "bufferView": 0, "mimeType": "image/png"}]})",
          "is not a file beside the model"},
+        {"animation_keys_not_times",
+         triangleModel().substr(0, triangleModel().size() - 1) +
+             R"(, "animations": [{"name": "Wave", "samplers": [{"input": 0, "output": 0}],
+                                  "channels": [{"sampler": 0, "target": {"node": 1, "path": "rotation"}}]}]})",
+         "accessor 0 is not 1 floats an element"},
+        {"animation_of_no_node",
+         triangleModel().substr(0, triangleModel().size() - 1) +
+             R"(, "animations": [{"name": "Wave", "samplers": [{"input": 0, "output": 0}],
+                                  "channels": [{"sampler": 0, "target": {"node": 7, "path": "rotation"}}]}]})",
+         "animation \"Wave\" has a channel without its sampler or node"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
