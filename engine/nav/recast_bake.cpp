@@ -16,6 +16,8 @@
 #include <memory>
 #include <mutex>
 
+#include <malloc.h>
+
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
@@ -65,9 +67,30 @@ rcConfig configFor(const NavBakeSettings& s, const std::vector<float>& verts) {
 
 // Recast's memory comes from malloc, said here rather than assumed, so that the compact
 // field's span arrays can grow with realloc: a large block is moved by remapping its
-// pages, never held twice while copied.
-void* recastAlloc(std::size_t size, rcAllocHint) { return std::malloc(size); }
-void recastFree(void* p) { std::free(p); }
+// pages, never held twice while copied. What the bake holds is counted as it goes, so
+// its peak can be reported (and kept down by the tests).
+struct ScratchMeter {
+    std::size_t now = 0, peak = 0;
+    void add(void* p) {
+        if (!p) return;
+        now += malloc_usable_size(p);
+        peak = std::max(peak, now);
+    }
+    void remove(void* p) {
+        if (p) now -= malloc_usable_size(p);
+    }
+};
+thread_local ScratchMeter* t_meter = nullptr;
+
+void* recastAlloc(std::size_t size, rcAllocHint) {
+    void* p = std::malloc(size);
+    if (t_meter) t_meter->add(p);
+    return p;
+}
+void recastFree(void* p) {
+    if (t_meter) t_meter->remove(p);
+    std::free(p);
+}
 void useMallocForRecast() {
     static std::once_flag once;
     std::call_once(once, [] { rcAllocSetCustom(recastAlloc, recastFree); });
@@ -76,8 +99,10 @@ void useMallocForRecast() {
 template <class T>
 bool append(T*& array, std::size_t& capacity, std::size_t size, const T* from, std::size_t n) {
     if (size + n > capacity) {
-        const std::size_t grown = std::max(size + n, capacity + capacity / 2 + 4096);
+        const std::size_t grown = std::max(size + n, capacity + capacity / 8 + 4096);
+        if (t_meter) t_meter->remove(array);
         void* moved = std::realloc(array, sizeof(T) * grown);
+        if (t_meter) t_meter->add(moved ? moved : array);
         if (!moved) return false;
         array = static_cast<T*>(moved);
         capacity = grown;
@@ -91,8 +116,9 @@ bool append(T*& array, std::size_t& capacity, std::size_t size, const T* from, s
 // that the ledge filter and the neighbour links of the band's first row look at; above,
 // the two the last row's ledge filter and links look at.
 constexpr int kGuardBelow = 3;
-// Cells per band by default: with its spans, a band's height field stays within a few MB.
-constexpr int kBandCells = 1 << 17;
+// Cells per band by default: with its spans, a band's height field stays near a MB (and
+// far below what the regions stage needs on top of the whole compact field).
+constexpr int kBandCells = 1 << 14;
 constexpr int kGuardAbove = 2;
 
 // Whether a band from row `z0` sees the grid exactly as the whole grid does: Recast finds
@@ -205,6 +231,13 @@ bool buildCompactInBands(rcContext& ctx, const rcConfig& cfg, int bandRows, cons
             count += end - begin;
         }
     }
+    // The arrays grew ahead of need; the later stages keep only what they hold.
+    if (count > 0) {
+        if (t_meter) t_meter->remove(chf.spans), t_meter->remove(chf.areas);
+        if (void* p = std::realloc(chf.spans, sizeof(rcCompactSpan) * count)) chf.spans = static_cast<rcCompactSpan*>(p);
+        if (void* p = std::realloc(chf.areas, count)) chf.areas = static_cast<unsigned char*>(p);
+        if (t_meter) t_meter->add(chf.spans), t_meter->add(chf.areas);
+    }
     chf.spanCount = static_cast<int>(count);
     return true;
 }
@@ -224,6 +257,9 @@ std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSe
     const int nv = static_cast<int>(input.vertices.size()), nt = static_cast<int>(input.triangleCount());
 
     useMallocForRecast();
+    ScratchMeter meter;
+    t_meter = &meter;
+    struct Unset { ~Unset() { t_meter = nullptr; } } unset;
     rcContext ctx(false);
     rcConfig cfg = configFor(s, verts);
     if (cfg.width <= 0 || cfg.height <= 0) {
@@ -304,6 +340,7 @@ std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSe
     out.data.assign(data, data + size);
     dtFree(data);
     out.polygons = polys->npolys;
+    out.scratchPeak = meter.peak;
     out.cellSize = cfg.cs;
     return out;
 }

@@ -15,6 +15,7 @@ struct BakeResult {
     std::vector<unsigned char> data;  // a Detour tile
     int polygons = 0;
     float cellSize = 0;  // as used: coarser than asked for a very large level
+    std::size_t scratchPeak = 0;  // the most bytes Recast and the bake held at once
 };
 
 // Fails (with the reason) when nothing is walkable or the level is too large for one tile.
