@@ -1,6 +1,6 @@
 // One windowed run: real frame times, paced to the target frame rate (vsync where the
-// driver gives it, else a sleep), window events into the engine's input, F3 for the
-// debug overlay, and the same stop conditions and screenshot as a headless run.
+// driver gives it, else a sleep), window events into the engine's input (F3 among them,
+// for the debug overlay), and the same stop conditions and screenshot as a headless run.
 #include "app/window_runner.h"
 
 #include <chrono>
@@ -45,27 +45,6 @@ void showError(engine::GameWindow& window, const std::string& message, const Run
     }
 }
 
-// Frame figures for the overlay, smoothed over half a second so they can be read.
-class FigureMeter {
-public:
-    void add(double frame, double logic, double physics, double render) {
-        sum_[0] += frame, sum_[1] += logic, sum_[2] += physics, sum_[3] += render;
-        ++count_;
-        if (sum_[0] >= 0.5) {
-            double n = count_;
-            figures_ = {n / sum_[0], sum_[0] / n * 1000, sum_[1] / n * 1000, sum_[2] / n * 1000, sum_[3] / n * 1000};
-            sum_[0] = sum_[1] = sum_[2] = sum_[3] = 0;
-            count_ = 0;
-        }
-    }
-    [[nodiscard]] const engine::FrameFigures& figures() const { return figures_; }
-
-private:
-    double sum_[4] = {0, 0, 0, 0};
-    int count_ = 0;
-    engine::FrameFigures figures_;
-};
-
 // Real frame times, window events, the picture shown after each frame and the overlay's
 // figures; frames paced to the target frame rate.
 class WindowSurface : public RunSurface {
@@ -81,21 +60,10 @@ public:
     bool poll(engine::Input& input) override {
         engine::WindowEvents events = window_.poll();
         if (events.quit) return false;
-        if (events.toggleOverlay) window_.renderer().setDebugOverlay(!window_.renderer().debugOverlay());
         for (auto& e : events.input) input.push(e);
         return true;
     }
-    // The settings panel's frame-rate switch shows or hides the overlay; F3 still toggles it.
-    void followFrameRateSetting(engine::Engine& engine) {
-        if (bool fps = engine::RenderWorld::of(engine).showFrameRate; fps != frameRateShown_) {
-            window_.renderer().setDebugOverlay(fps);
-            frameRateShown_ = fps;
-        }
-    }
-    void draw(engine::Engine& engine, bool /*forPicture*/) override {
-        followFrameRateSetting(engine);
-        window_.draw(engine);
-    }
+    void draw(engine::Engine& engine, bool /*forPicture*/) override { window_.draw(engine); }
     [[nodiscard]] engine::RgbaImage pixels() const override { return window_.pixels(); }
     void endFrame(engine::Engine& engine, double frameSeconds) override {
         // Logic is what the frame spent outside physics and drawing (before the swap,
@@ -105,7 +73,7 @@ public:
         const double logic = seconds(Clock::now() - frameStart_) - physics - render;
         window_.present();
         meter_.add(frameSeconds, logic, physics, render);
-        window_.renderer().setFrameFigures(meter_.figures());
+        engine::RenderWorld::of(engine).frameFigures = meter_.figures();
     }
     // Vsync paces already where the driver has it; the sleep covers drivers without it
     // (and Xvfb, whose swap returns at once).
@@ -120,7 +88,6 @@ private:
     engine::GameWindow& window_;
     FigureMeter meter_;
     Clock::time_point start_, last_, frameStart_;
-    bool frameRateShown_ = false;
 };
 
 }  // namespace

@@ -189,7 +189,6 @@ WindowEvents GameWindow::poll() {
             case SDL_KEYUP: {
                 if (ev.key.repeat) break;
                 bool down = ev.type == SDL_KEYDOWN;
-                if (ev.key.keysym.sym == SDLK_F3 && down) out.toggleOverlay = true;
                 if (auto k = keyOf(ev.key.keysym.sym)) {
                     InputEvent e;
                     e.kind = InputEvent::Kind::Key;

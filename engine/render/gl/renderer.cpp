@@ -149,7 +149,7 @@ void Renderer::draw(Engine& engine, int width, int height) {
     d.painter.begin(width, height, d.drawCalls);
     gl::drawUi(engine, d.painter, width, height);
     d.painter.end();
-    if (overlay_) d.drawOverlay(world, figures_, width, height);
+    if (world.overlayShown()) d.drawOverlay(world, world.frameFigures, width, height);
 
     if (++d.frameCount % 300 == 0) d.cache.prune();
     world.lastFrame.drawCalls = d.drawCalls;
