@@ -4,6 +4,8 @@
 #include "app/window_runner.h"
 
 #include <chrono>
+#include <exception>
+#include <optional>
 #include <thread>
 
 #include "app/bootstrap.h"
@@ -49,7 +51,9 @@ void showError(engine::GameWindow& window, const std::string& message, const Run
 // figures; frames paced to the target frame rate.
 class WindowSurface : public RunSurface {
 public:
-    explicit WindowSurface(engine::GameWindow& window) : window_(window) {}
+    explicit WindowSurface(Clock::time_point launched) : launched_(launched) {}
+    // The window the frames go to, open before the first frame.
+    void attach(engine::GameWindow& window) { window_ = &window; }
     FrameTime beginFrame(std::uint64_t frame) override {
         frameStart_ = Clock::now();
         if (frame == 1) start_ = last_ = frameStart_;
@@ -58,20 +62,25 @@ public:
         return {delta, seconds(frameStart_ - start_)};
     }
     bool poll(engine::Input& input) override {
-        engine::WindowEvents events = window_.poll();
+        engine::WindowEvents events = window_->poll();
         if (events.quit) return false;
         for (auto& e : events.input) input.push(e);
         return true;
     }
-    void draw(engine::Engine& engine, bool /*forPicture*/) override { window_.draw(engine); }
-    [[nodiscard]] engine::RgbaImage pixels() const override { return window_.pixels(); }
+    void draw(engine::Engine& engine, bool /*forPicture*/) override { window_->draw(engine); }
+    [[nodiscard]] engine::RgbaImage pixels() const override { return window_->pixels(); }
     void endFrame(engine::Engine& engine, double frameSeconds) override {
         // Logic is what the frame spent outside physics and drawing (before the swap,
         // which may wait for vsync).
         const double physics = engine.lastPhysicsSeconds();
         const double render = engine::RenderWorld::of(engine).lastFrame.renderSeconds;
         const double logic = seconds(Clock::now() - frameStart_) - physics - render;
-        window_.present();
+        window_->present();
+        if (!firstShown_) {
+            firstShown_ = true;
+            engine.log().print("window: first frame shown {:.0f} ms after launch",
+                               seconds(Clock::now() - launched_) * 1000);
+        }
         meter_.add(frameSeconds, logic, physics, render);
         engine::RenderWorld::of(engine).frameFigures = meter_.figures();
     }
@@ -85,7 +94,9 @@ public:
     [[nodiscard]] double elapsed(const FrameTime& /*t*/) const override { return seconds(Clock::now() - start_); }
 
 private:
-    engine::GameWindow& window_;
+    engine::GameWindow* window_ = nullptr;
+    Clock::time_point launched_;
+    bool firstShown_ = false;
     FigureMeter meter_;
     Clock::time_point start_, last_, frameStart_;
 };
@@ -93,20 +104,52 @@ private:
 }  // namespace
 
 int runWindowed(const RunOptions& o) {
-    auto prepared = prepareRun(o, false, static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
-    if (!prepared) return 2;
-    engine::Engine& eng = *prepared->engine;
-
+    const auto launched = Clock::now();
     engine::WindowOptions wo;
     wo.width = o.width.value_or(1280);
     wo.height = o.height.value_or(720);
     wo.fullscreen = o.fullscreen;
+
+    // The engine, the store and the first scene (its file read, its images and sounds
+    // decoded) are made on a worker while SDL opens the window and its GL context here,
+    // which takes longer; what needs the context (uploads) waits for the first frame.
+    // A fullscreen window's size is known only once it is open, so its first scene waits.
+    WindowSurface surface(launched);
+    std::optional<PreparedRun> prepared;
+    std::optional<RunLoop> loop;
+    std::string startError;  // the first scene could not be loaded
+    std::exception_ptr failure;
+    const bool loadEarly = !wo.fullscreen;
+    std::thread worker([&] {
+        try {
+            prepared = prepareRun(o, false, static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
+            if (!prepared) return;
+            engine::Engine& eng = *prepared->engine;
+            loop.emplace(*prepared, o, surface);
+            if (!loadEarly) return;
+            engine::RenderWorld::of(eng).setScreenSize(wo.width, wo.height);
+            if (auto* ui = eng.system<engine::UiSystem>())
+                ui->setScreenSize({static_cast<float>(wo.width), static_cast<float>(wo.height)});
+            loadStartScene(*engine::SceneManager::of(eng), o);
+        } catch (const engine::DataError& e) {
+            startError = e.what();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
     std::string error;
     auto window = engine::GameWindow::open(wo, error);
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+    if (!prepared) return 2;
+    engine::Engine& eng = *prepared->engine;
+    eng.makeCurrent();
     if (!window) {
+        loop.reset();
         say("bayguard: " + error + " (run with --headless to play without a window)");
         return 2;
     }
+    surface.attach(*window);
     eng.log().print("window: {} x {} on {}{}", window->width(), window->height(), window->driver(),
                     window->vsync() ? ", vsync" : "");
     engine::RenderWorld::of(eng).setScreenSize(window->width(), window->height());
@@ -115,21 +158,22 @@ int runWindowed(const RunOptions& o) {
 
     // Outside pages go to the desktop's browser or mail program (headless runs only log them).
     engine::Browser::of(eng).opener = [](const std::string& url) { return engine::GameWindow::openUrl(url); };
-    WindowSurface surface(*window);
-    int status = 2;
-    std::string loadError;
-    {
-        RunLoop loop(*prepared, o, surface);
+    if (!loadEarly && startError.empty()) {
         try {
             loadStartScene(*engine::SceneManager::of(eng), o);
         } catch (const engine::DataError& e) {
-            say(e.what());
-            showError(*window, e.what(), o);
-            return 2;
+            startError = e.what();
         }
-        status = loop.run();
-        loadError = loop.loadError();
     }
+    if (!startError.empty()) {
+        say(startError);
+        showError(*window, startError, o);
+        loop.reset();
+        return 2;
+    }
+    const int status = loop->run();
+    const std::string loadError = loop->loadError();
+    loop.reset();
     if (!loadError.empty()) showError(*window, loadError, o);
     return finishRun(o, eng, status);
 }
