@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/render/gl/font_atlas.h"
 #include "engine/render/gl/gl_api.h"
 
 namespace engine {
@@ -104,6 +105,7 @@ struct GameWindow::Impl {
 };
 
 std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& o, std::string& error) {
+    gl::FontAtlas::prebake();  // while SDL opens the window and its context
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("cannot start SDL's video: ") + SDL_GetError();
         return nullptr;
