@@ -11,12 +11,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
@@ -109,6 +112,35 @@ bool append(T*& array, std::size_t& capacity, std::size_t size, const T* from, s
     }
     std::memcpy(array + size, from, sizeof(T) * n);
     return true;
+}
+
+// Gives a block the size of `n` elements back to the allocator's tail.
+template <class T>
+void shrink(T*& array, std::size_t n) {
+    if (!array || n == 0) return;
+    if (t_meter) t_meter->remove(array);
+    if (void* p = std::realloc(array, sizeof(T) * n)) array = static_cast<T*>(p);
+    if (t_meter) t_meter->add(array);
+}
+
+// Hands back to the system the whole pages of `bytes` at `p` that hold only zeros; they
+// read as zeros again, without memory behind them until written.
+void releaseZeroPages(void* p, std::size_t bytes) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(p), end = begin + bytes;
+    std::uintptr_t from = (begin + page - 1) / page * page, run = 0;
+    auto flush = [&](std::uintptr_t upTo) {
+        if (run && upTo > run) madvise(reinterpret_cast<void*>(run), upTo - run, MADV_DONTNEED);
+        run = 0;
+    };
+    for (; from + page <= end; from += page) {
+        const auto* words = reinterpret_cast<const std::uint64_t*>(from);
+        bool zero = true;
+        for (std::size_t k = 0; k < page / sizeof(std::uint64_t) && zero; ++k) zero = words[k] == 0;
+        if (zero && !run) run = from;
+        if (!zero) flush(from);
+    }
+    flush(from);
 }
 
 // Rows a band rasterizes besides its own: below, one that also catches the pieces of the
@@ -232,20 +264,102 @@ bool buildCompactInBands(rcContext& ctx, const rcConfig& cfg, int bandRows, cons
         }
     }
     // The arrays grew ahead of need; the later stages keep only what they hold.
-    if (count > 0) {
-        if (t_meter) t_meter->remove(chf.spans), t_meter->remove(chf.areas);
-        if (void* p = std::realloc(chf.spans, sizeof(rcCompactSpan) * count)) chf.spans = static_cast<rcCompactSpan*>(p);
-        if (void* p = std::realloc(chf.areas, count)) chf.areas = static_cast<unsigned char*>(p);
-        if (t_meter) t_meter->add(chf.spans), t_meter->add(chf.areas);
-    }
+    shrink(chf.spans, count);
+    shrink(chf.areas, count);
     chf.spanCount = static_cast<int>(count);
     return true;
+}
+
+// Spans that erosion left unwalkable and that no walkable span reaches through the
+// neighbour links (the top of a sea wall too narrow for an agent) are read by nothing
+// after the distance field: the regions, contours and detail heights only follow links
+// from walkable spans. They are dropped, and the cell rows left empty give their pages
+// back, so the grid a level's far walls span costs memory only where agents can walk.
+// The distance field (and its maximum, which paces the regions' flood) is kept as made.
+void dropUnreachable(rcCompactHeightfield& chf) {
+    const int w = chf.width, h = chf.height, n = chf.spanCount;
+    if (n == 0 || !chf.dist) return;
+    std::vector<unsigned char> keep(static_cast<std::size_t>(n), 0);
+    struct At {
+        int x, y, i;
+    };
+    std::vector<At> queue;
+    auto reach = [&](int x, int y, int i) {
+        const rcCompactSpan& sp = chf.spans[i];
+        for (int dir = 0; dir < 4; ++dir) {
+            const int con = rcGetCon(sp, dir);
+            if (con == RC_NOT_CONNECTED) continue;
+            const int ax = x + rcGetDirOffsetX(dir), ay = y + rcGetDirOffsetY(dir);
+            const int ai = static_cast<int>(chf.cells[ax + ay * w].index) + con;
+            if (keep[static_cast<std::size_t>(ai)]) continue;
+            keep[static_cast<std::size_t>(ai)] = 1;
+            queue.push_back({ax, ay, ai});
+        }
+    };
+    for (int i = 0; i < n; ++i) keep[static_cast<std::size_t>(i)] = chf.areas[i] != RC_NULL_AREA;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const rcCompactCell& c = chf.cells[x + y * w];
+            for (int i = static_cast<int>(c.index), end = i + static_cast<int>(c.count); i < end; ++i)
+                if (chf.areas[i] != RC_NULL_AREA) reach(x, y, i);
+        }
+    while (!queue.empty()) {
+        const At at = queue.back();
+        queue.pop_back();
+        reach(at.x, at.y, at.i);
+    }
+    std::vector<At>().swap(queue);
+    int kept = 0;
+    for (unsigned char k : keep) kept += k;
+    if (kept == n) return;
+
+    // Links count layers within the neighbour's column: renumber them past the dropped
+    // spans before anything moves (a kept span's neighbours are all kept).
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const rcCompactCell& c = chf.cells[x + y * w];
+            for (int i = static_cast<int>(c.index), end = i + static_cast<int>(c.count); i < end; ++i) {
+                if (!keep[static_cast<std::size_t>(i)]) continue;
+                rcCompactSpan& sp = chf.spans[i];
+                for (int dir = 0; dir < 4; ++dir) {
+                    const int con = rcGetCon(sp, dir);
+                    if (con == RC_NOT_CONNECTED) continue;
+                    const rcCompactCell& nc =
+                        chf.cells[(x + rcGetDirOffsetX(dir)) + (y + rcGetDirOffsetY(dir)) * w];
+                    int layer = 0;
+                    for (int k = 0; k < con; ++k) layer += keep[nc.index + static_cast<unsigned>(k)];
+                    rcSetCon(sp, dir, layer);
+                }
+            }
+        }
+    int next = 0;
+    for (int ci = 0; ci < w * h; ++ci) {
+        rcCompactCell& c = chf.cells[ci];
+        const int first = next;
+        for (int i = static_cast<int>(c.index), end = i + static_cast<int>(c.count); i < end; ++i) {
+            if (!keep[static_cast<std::size_t>(i)]) continue;
+            chf.spans[next] = chf.spans[i];
+            chf.areas[next] = chf.areas[i];
+            chf.dist[next] = chf.dist[i];
+            ++next;
+        }
+        c = rcCompactCell{};
+        if (next > first) {
+            c.index = static_cast<unsigned>(first) & 0xffffffu;
+            c.count = static_cast<unsigned>(next - first) & 0xffu;
+        }
+    }
+    chf.spanCount = next;
+    releaseZeroPages(chf.cells, sizeof(rcCompactCell) * static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    shrink(chf.spans, static_cast<std::size_t>(next));
+    shrink(chf.areas, static_cast<std::size_t>(next));
+    shrink(chf.dist, static_cast<std::size_t>(next));
 }
 
 }  // namespace
 
 std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSettings& s, std::string& why,
-                                      int bandRows) {
+                                      int bandRows, bool dropUnreachableSpans) {
     if (input.triangleCount() == 0) {
         why = "no walkable geometry";
         return std::nullopt;
@@ -286,8 +400,9 @@ std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSe
     Owned<rcPolyMesh> polys(rcAllocPolyMesh());
     Owned<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
     bool built = contours && polys && detail && rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
-                 rcBuildDistanceField(&ctx, *chf) &&
-                 rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+                 rcBuildDistanceField(&ctx, *chf);
+    if (built && dropUnreachableSpans) dropUnreachable(*chf);
+    built = built && rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
     rcFree(chf->dist);  // the regions are made; nothing after them reads the distances
     chf->dist = nullptr;
     built = built && rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) &&

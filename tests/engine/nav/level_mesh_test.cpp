@@ -1,5 +1,6 @@
 // The real level scene's navigation mesh: the bake, however it cuts the level into bands
-// to save memory, gives the very tile the enemies' routes were tuned on.
+// and whatever unreachable spans it drops to save memory, gives the very tile the
+// enemies' routes were tuned on.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -28,7 +29,7 @@ TEST(LevelMesh, TheLevelBakesTheMeshItsRoutesWereTunedOn) {
     EXPECT_EQ(nav->polygonCount(), 131);
     const auto input = engine::detail::walkableGeometry(*e->scene(), nav->walkableLayers());
     std::string why;
-    auto whole = engine::detail::bakeNavData(input, nav->settings, why, 1 << 20);
+    auto whole = engine::detail::bakeNavData(input, nav->settings, why, 1 << 20, false);
     auto banded = engine::detail::bakeNavData(input, nav->settings, why);
     ASSERT_TRUE(whole && banded) << why;
     EXPECT_TRUE(banded->data == whole->data);
