@@ -102,7 +102,9 @@ void useMallocForRecast() {
 template <class T>
 bool append(T*& array, std::size_t& capacity, std::size_t size, const T* from, std::size_t n) {
     if (size + n > capacity) {
-        const std::size_t grown = std::max(size + n, capacity + capacity / 8 + 4096);
+        // Large blocks have pages of their own (see main), so growing one remaps it
+        // rather than copying: it grows by what it needs, with nothing held spare.
+        const std::size_t grown = size + n;
         if (t_meter) t_meter->remove(array);
         void* moved = std::realloc(array, sizeof(T) * grown);
         if (t_meter) t_meter->add(moved ? moved : array);
@@ -272,13 +274,13 @@ bool buildCompactInBands(rcContext& ctx, const rcConfig& cfg, int bandRows, cons
 
 // Spans that erosion left unwalkable and that no walkable span reaches through the
 // neighbour links (the top of a sea wall too narrow for an agent) are read by nothing
-// after the distance field: the regions, contours and detail heights only follow links
-// from walkable spans. They are dropped, and the cell rows left empty give their pages
-// back, so the grid a level's far walls span costs memory only where agents can walk.
-// The distance field (and its maximum, which paces the regions' flood) is kept as made.
-void dropUnreachable(rcCompactHeightfield& chf) {
+// after erosion but the distance field's maximum: the distances, regions, contours and
+// detail heights only follow links from walkable spans. They are dropped, and the cell
+// rows left empty give their pages back, so the grid a level's far walls span costs
+// memory only where agents can walk. True when any span was dropped.
+bool dropUnreachable(rcCompactHeightfield& chf) {
     const int w = chf.width, h = chf.height, n = chf.spanCount;
-    if (n == 0 || !chf.dist) return;
+    if (n == 0) return false;
     std::vector<unsigned char> keep(static_cast<std::size_t>(n), 0);
     struct At {
         int x, y, i;
@@ -311,7 +313,7 @@ void dropUnreachable(rcCompactHeightfield& chf) {
     std::vector<At>().swap(queue);
     int kept = 0;
     for (unsigned char k : keep) kept += k;
-    if (kept == n) return;
+    if (kept == n) return false;
 
     // Links count layers within the neighbour's column: renumber them past the dropped
     // spans before anything moves (a kept span's neighbours are all kept).
@@ -340,7 +342,7 @@ void dropUnreachable(rcCompactHeightfield& chf) {
             if (!keep[static_cast<std::size_t>(i)]) continue;
             chf.spans[next] = chf.spans[i];
             chf.areas[next] = chf.areas[i];
-            chf.dist[next] = chf.dist[i];
+            if (chf.dist) chf.dist[next] = chf.dist[i];
             ++next;
         }
         c = rcCompactCell{};
@@ -354,6 +356,7 @@ void dropUnreachable(rcCompactHeightfield& chf) {
     shrink(chf.spans, static_cast<std::size_t>(next));
     shrink(chf.areas, static_cast<std::size_t>(next));
     shrink(chf.dist, static_cast<std::size_t>(next));
+    return true;
 }
 
 }  // namespace
@@ -399,9 +402,21 @@ std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSe
     Owned<rcContourSet> contours(rcAllocContourSet());
     Owned<rcPolyMesh> polys(rcAllocPolyMesh());
     Owned<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    bool built = contours && polys && detail && rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
-                 rcBuildDistanceField(&ctx, *chf);
-    if (built && dropUnreachableSpans) dropUnreachable(*chf);
+    bool built = contours && polys && detail && rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+    const bool dropped = built && dropUnreachableSpans && dropUnreachable(*chf);
+    built = built && (!dropped || chf->spanCount > 0) && rcBuildDistanceField(&ctx, *chf);
+    // The regions' flood starts from the largest distance. A dropped span lay nearer a
+    // border than the erosion's reach (2 x radius) in a part of its own, where the
+    // distances run as the erosion's did; when what is kept reaches no further, the
+    // largest could have been a dropped one, and the level is baked again with every span.
+    // (Nothing left at all is said best by the bake that keeps every span.)
+    if (dropped && (chf->spanCount == 0 || (built && chf->maxDistance + 1 < 2 * cfg.walkableRadius))) {
+        chf.reset();
+        contours.reset();
+        polys.reset();
+        detail.reset();
+        return bakeNavData(input, s, why, bandRows, false);
+    }
     built = built && rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
     rcFree(chf->dist);  // the regions are made; nothing after them reads the distances
     chf->dist = nullptr;

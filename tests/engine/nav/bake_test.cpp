@@ -59,6 +59,22 @@ INSTANTIATE_TEST_SUITE_P(Cells, Bands,
                          ::testing::Values(Grid{"quarter", 0.25f}, Grid{"odd", 0.3f}, Grid{"fine", 0.13f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A causeway just wider than an agent keeps a strip whose distances to its edges are all
+// short, beside a wall too thin to stand on: the largest distance could have been one of
+// the dropped spans', so the bake keeps every span there; the tile is the same.
+TEST(Bands, ANarrowCausewayBesideAThinWallBakesAsWithEverySpan) {
+    World w(scene(R"(
+        {"name": "Causeway", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [1.6, 1, 30]}]},
+        {"name": "Wall", "position": [4, 0.5, 0], "components": [{"type": "BoxCollider", "size": [0.5, 3, 30]}]})"));
+    const engine::TriangleMesh input = engine::detail::walkableGeometry(*w.engine.scene(), w.nav->walkableLayers());
+    std::string why;
+    auto every = engine::detail::bakeNavData(input, w.nav->settings, why, 0, false);
+    ASSERT_TRUE(every) << why;
+    auto dropping = engine::detail::bakeNavData(input, w.nav->settings, why);
+    ASSERT_TRUE(dropping) << why;
+    EXPECT_TRUE(dropping->data == every->data);
+}
+
 TEST(Bands, ALevelTooSmallForAnAgentStillSaysSo) {
     World w(scene(R"({"name": "Post", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [0.6, 1, 0.6]}]})"));
     const engine::TriangleMesh input = engine::detail::walkableGeometry(*w.engine.scene(), w.nav->walkableLayers());
