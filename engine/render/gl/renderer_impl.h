@@ -49,6 +49,7 @@ struct Renderer::Impl {
     std::uint64_t shadowGeneration = 0;
     int drawCalls = 0;
     int frameCount = 0;
+    const Scene* shownScene = nullptr;  // the scene the last frame drew
     // The stored "graphicsQuality" (0 low, 1 high), read again now and then so the
     // settings panel's change shows without a restart.
     int quality = 1;
