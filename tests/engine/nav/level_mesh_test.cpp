@@ -37,8 +37,9 @@ TEST(LevelMesh, TheLevelBakesTheMeshItsRoutesWereTunedOn) {
     for (unsigned char b : banded->data) fnv = (fnv ^ b) * 1099511628211ull;
     EXPECT_EQ(banded->data.size(), 20912u);
     EXPECT_EQ(fnv, 0xeab6193c5c337ddbull) << "the level's navigation mesh changed";
-    // What the first launch holds on top of the game while it bakes: the whole compact
-    // field with the regions stage's buffers (about 15.7 MB here), never a whole height field.
+    // What the first launch holds on top of the game while it bakes: the compact field
+    // with the regions stage's buffers (15.5 MB of blocks here, though the cell rows the
+    // dropped sea walls leave empty have no pages behind them), never a whole height field.
     EXPECT_LT(banded->scratchPeak, std::size_t{16} << 20) << "the bake's scratch grew";
     EXPECT_GT(whole->scratchPeak, 2 * banded->scratchPeak);
     e.reset();
