@@ -15,6 +15,17 @@ namespace {
 constexpr double kTimeSlack = 1e-9;
 }
 
+void FigureMeter::add(double frame, double logic, double physics, double render) {
+    sum_[0] += frame, sum_[1] += logic, sum_[2] += physics, sum_[3] += render;
+    ++count_;
+    if (sum_[0] >= 0.5) {
+        const double n = count_;
+        figures_ = {n / sum_[0], sum_[0] / n * 1000, sum_[1] / n * 1000, sum_[2] / n * 1000, sum_[3] / n * 1000};
+        sum_[0] = sum_[1] = sum_[2] = sum_[3] = 0;
+        count_ = 0;
+    }
+}
+
 void Presenter::render() {
     const bool picture = pictureFile_.has_value();
     surface_.draw(engine_, picture);

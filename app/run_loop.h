@@ -14,6 +14,7 @@
 #include "app/run_setup.h"
 #include "engine/core/system.h"
 #include "engine/render/png_file.h"
+#include "engine/render/render_world.h"
 
 namespace engine {
 class Engine;
@@ -26,6 +27,18 @@ namespace bayguard {
 struct FrameTime {
     double delta = 0;
     double time = 0;
+};
+
+// Frame figures for the debug overlay, smoothed over half a second so they can be read.
+class FigureMeter {
+public:
+    void add(double frame, double logic, double physics, double render);
+    [[nodiscard]] const engine::FrameFigures& figures() const { return figures_; }
+
+private:
+    double sum_[4] = {0, 0, 0, 0};
+    int count_ = 0;
+    engine::FrameFigures figures_;
 };
 
 // What differs between the runners: where a frame's time and input come from, and where

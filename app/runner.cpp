@@ -1,6 +1,7 @@
 // One headless run from start-up scene to exit status.
 #include "app/runner.h"
 
+#include <chrono>
 #include <memory>
 
 #include "app/bootstrap.h"
@@ -59,12 +60,24 @@ std::optional<std::string> checkPictureOptions(const RunOptions& o, bool headles
 
 namespace {
 
-// Fixed frame time; a picture only when one is asked for (offscreen, through EGL).
+// Fixed frame time; a picture only when one is asked for (offscreen, through EGL). The
+// overlay's figures are the game's frame time and the real time the frame's parts took.
 class HeadlessSurface : public RunSurface {
 public:
     HeadlessSurface(double dt, std::unique_ptr<engine::OffscreenRenderer> offscreen)
         : dt_(dt), offscreen_(std::move(offscreen)) {}
-    FrameTime beginFrame(std::uint64_t frame) override { return {dt_, static_cast<double>(frame) * dt_}; }
+    FrameTime beginFrame(std::uint64_t frame) override {
+        if (offscreen_) frameStart_ = Clock::now();
+        return {dt_, static_cast<double>(frame) * dt_};
+    }
+    void endFrame(engine::Engine& engine, double frameSeconds) override {
+        if (!offscreen_) return;  // no picture, so no overlay to fill
+        auto& world = engine::RenderWorld::of(engine);
+        const double physics = engine.lastPhysicsSeconds(), render = world.lastFrame.renderSeconds;
+        const double logic = std::chrono::duration<double>(Clock::now() - frameStart_).count() - physics - render;
+        meter_.add(frameSeconds, logic, physics, render);
+        world.frameFigures = meter_.figures();
+    }
     void draw(engine::Engine& engine, bool forPicture) override {
         if (forPicture && offscreen_) offscreen_->render(engine);
     }
@@ -74,8 +87,11 @@ public:
     [[nodiscard]] bool endsWithPicture() const override { return true; }
 
 private:
+    using Clock = std::chrono::steady_clock;
     double dt_;
     std::unique_ptr<engine::OffscreenRenderer> offscreen_;
+    FigureMeter meter_;
+    Clock::time_point frameStart_;
 };
 
 }  // namespace

@@ -1,9 +1,11 @@
 // One windowed run: real frame times, paced to the target frame rate (vsync where the
-// driver gives it, else a sleep), window events into the engine's input, F3 for the
-// debug overlay, and the same stop conditions and screenshot as a headless run.
+// driver gives it, else a sleep), window events into the engine's input (F3 among them,
+// for the debug overlay), and the same stop conditions and screenshot as a headless run.
 #include "app/window_runner.h"
 
 #include <chrono>
+#include <exception>
+#include <optional>
 #include <thread>
 
 #include "app/bootstrap.h"
@@ -45,32 +47,13 @@ void showError(engine::GameWindow& window, const std::string& message, const Run
     }
 }
 
-// Frame figures for the overlay, smoothed over half a second so they can be read.
-class FigureMeter {
-public:
-    void add(double frame, double logic, double physics, double render) {
-        sum_[0] += frame, sum_[1] += logic, sum_[2] += physics, sum_[3] += render;
-        ++count_;
-        if (sum_[0] >= 0.5) {
-            double n = count_;
-            figures_ = {n / sum_[0], sum_[0] / n * 1000, sum_[1] / n * 1000, sum_[2] / n * 1000, sum_[3] / n * 1000};
-            sum_[0] = sum_[1] = sum_[2] = sum_[3] = 0;
-            count_ = 0;
-        }
-    }
-    [[nodiscard]] const engine::FrameFigures& figures() const { return figures_; }
-
-private:
-    double sum_[4] = {0, 0, 0, 0};
-    int count_ = 0;
-    engine::FrameFigures figures_;
-};
-
 // Real frame times, window events, the picture shown after each frame and the overlay's
 // figures; frames paced to the target frame rate.
 class WindowSurface : public RunSurface {
 public:
-    explicit WindowSurface(engine::GameWindow& window) : window_(window) {}
+    explicit WindowSurface(Clock::time_point launched) : launched_(launched) {}
+    // The window the frames go to, open before the first frame.
+    void attach(engine::GameWindow& window) { window_ = &window; }
     FrameTime beginFrame(std::uint64_t frame) override {
         frameStart_ = Clock::now();
         if (frame == 1) start_ = last_ = frameStart_;
@@ -79,34 +62,28 @@ public:
         return {delta, seconds(frameStart_ - start_)};
     }
     bool poll(engine::Input& input) override {
-        engine::WindowEvents events = window_.poll();
+        engine::WindowEvents events = window_->poll();
         if (events.quit) return false;
-        if (events.toggleOverlay) window_.renderer().setDebugOverlay(!window_.renderer().debugOverlay());
         for (auto& e : events.input) input.push(e);
-        if (auto r = input.takeRumble()) window_.rumble(r->strength, r->seconds);
+        if (auto r = input.takeRumble()) window_->rumble(r->strength, r->seconds);
         return true;
     }
-    // The settings panel's frame-rate switch shows or hides the overlay; F3 still toggles it.
-    void followFrameRateSetting(engine::Engine& engine) {
-        if (bool fps = engine::RenderWorld::of(engine).showFrameRate; fps != frameRateShown_) {
-            window_.renderer().setDebugOverlay(fps);
-            frameRateShown_ = fps;
-        }
-    }
-    void draw(engine::Engine& engine, bool /*forPicture*/) override {
-        followFrameRateSetting(engine);
-        window_.draw(engine);
-    }
-    [[nodiscard]] engine::RgbaImage pixels() const override { return window_.pixels(); }
+    void draw(engine::Engine& engine, bool /*forPicture*/) override { window_->draw(engine); }
+    [[nodiscard]] engine::RgbaImage pixels() const override { return window_->pixels(); }
     void endFrame(engine::Engine& engine, double frameSeconds) override {
         // Logic is what the frame spent outside physics and drawing (before the swap,
         // which may wait for vsync).
         const double physics = engine.lastPhysicsSeconds();
         const double render = engine::RenderWorld::of(engine).lastFrame.renderSeconds;
         const double logic = seconds(Clock::now() - frameStart_) - physics - render;
-        window_.present();
+        window_->present();
+        if (!firstShown_) {
+            firstShown_ = true;
+            engine.log().print("window: first frame shown {:.0f} ms after launch",
+                               seconds(Clock::now() - launched_) * 1000);
+        }
         meter_.add(frameSeconds, logic, physics, render);
-        window_.renderer().setFrameFigures(meter_.figures());
+        engine::RenderWorld::of(engine).frameFigures = meter_.figures();
     }
     // Vsync paces already where the driver has it; the sleep covers drivers without it
     // (and Xvfb, whose swap returns at once).
@@ -118,29 +95,62 @@ public:
     [[nodiscard]] double elapsed(const FrameTime& /*t*/) const override { return seconds(Clock::now() - start_); }
 
 private:
-    engine::GameWindow& window_;
+    engine::GameWindow* window_ = nullptr;
+    Clock::time_point launched_;
+    bool firstShown_ = false;
     FigureMeter meter_;
     Clock::time_point start_, last_, frameStart_;
-    bool frameRateShown_ = false;
 };
 
 }  // namespace
 
 int runWindowed(const RunOptions& o) {
-    auto prepared = prepareRun(o, false, static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
-    if (!prepared) return 2;
-    engine::Engine& eng = *prepared->engine;
-
+    const auto launched = Clock::now();
     engine::WindowOptions wo;
     wo.width = o.width.value_or(1280);
     wo.height = o.height.value_or(720);
     wo.fullscreen = o.fullscreen;
+
+    // The engine, the store and the first scene (its file read, its images and sounds
+    // decoded) are made on a worker while SDL opens the window and its GL context here,
+    // which takes longer; what needs the context (uploads) waits for the first frame.
+    // A fullscreen window's size is known only once it is open, so its first scene waits.
+    WindowSurface surface(launched);
+    std::optional<PreparedRun> prepared;
+    std::optional<RunLoop> loop;
+    std::string startError;  // the first scene could not be loaded
+    std::exception_ptr failure;
+    const bool loadEarly = !wo.fullscreen;
+    std::thread worker([&] {
+        try {
+            prepared = prepareRun(o, false, static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
+            if (!prepared) return;
+            engine::Engine& eng = *prepared->engine;
+            loop.emplace(*prepared, o, surface);
+            if (!loadEarly) return;
+            engine::RenderWorld::of(eng).setScreenSize(wo.width, wo.height);
+            if (auto* ui = eng.system<engine::UiSystem>())
+                ui->setScreenSize({static_cast<float>(wo.width), static_cast<float>(wo.height)});
+            loadStartScene(*engine::SceneManager::of(eng), o);
+        } catch (const engine::DataError& e) {
+            startError = e.what();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
     std::string error;
     auto window = engine::GameWindow::open(wo, error);
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+    if (!prepared) return 2;
+    engine::Engine& eng = *prepared->engine;
+    eng.makeCurrent();
     if (!window) {
+        loop.reset();
         say("bayguard: " + error + " (run with --headless to play without a window)");
         return 2;
     }
+    surface.attach(*window);
     eng.log().print("window: {} x {} on {}{}", window->width(), window->height(), window->driver(),
                     window->vsync() ? ", vsync" : "");
     engine::RenderWorld::of(eng).setScreenSize(window->width(), window->height());
@@ -149,21 +159,22 @@ int runWindowed(const RunOptions& o) {
 
     // Outside pages go to the desktop's browser or mail program (headless runs only log them).
     engine::Browser::of(eng).opener = [](const std::string& url) { return engine::GameWindow::openUrl(url); };
-    WindowSurface surface(*window);
-    int status = 2;
-    std::string loadError;
-    {
-        RunLoop loop(*prepared, o, surface);
+    if (!loadEarly && startError.empty()) {
         try {
             loadStartScene(*engine::SceneManager::of(eng), o);
         } catch (const engine::DataError& e) {
-            say(e.what());
-            showError(*window, e.what(), o);
-            return 2;
+            startError = e.what();
         }
-        status = loop.run();
-        loadError = loop.loadError();
     }
+    if (!startError.empty()) {
+        say(startError);
+        showError(*window, startError, o);
+        loop.reset();
+        return 2;
+    }
+    const int status = loop->run();
+    const std::string loadError = loop->loadError();
+    loop.reset();
     if (!loadError.empty()) showError(*window, loadError, o);
     return finishRun(o, eng, status);
 }

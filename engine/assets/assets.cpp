@@ -207,7 +207,21 @@ std::shared_ptr<Texture> Assets::texture(std::string_view name, std::string* err
     if (!t) return nullptr;
     t->name = std::string(name);
     textures_.emplace(std::string(name), t);
+    fromFiles_[std::string(name)] = true;
     return t;
+}
+
+void Assets::sceneLoaded(Scene&) {
+    // A sprite held only here goes first, so its texture may go with it.
+    std::erase_if(sprites_, [&](const auto& kv) {
+        return kv.second.use_count() == 1 && kv.second->texture && fromFiles_.contains(kv.second->texture->name) &&
+               textures_.contains(kv.second->texture->name);
+    });
+    std::erase_if(textures_, [&](const auto& kv) {
+        if (kv.second.use_count() != 1 || !fromFiles_.contains(kv.first)) return false;
+        fromFiles_.erase(kv.first);
+        return true;
+    });
 }
 
 std::shared_ptr<Sprite> Assets::sprite(std::string_view name, std::string* error) {

@@ -44,6 +44,10 @@ public:
 
     [[nodiscard]] const std::filesystem::path& contentDir() const { return contentDir_; }
 
+    // Once a scene is in, the images read from files that nothing holds any more (the
+    // level select's pictures in a level) are let go; asking for one again reads it again.
+    void sceneLoaded(Scene& scene) override;
+
 private:
     std::shared_ptr<Texture> describedTexture(const std::filesystem::path& file, std::string* error);
     std::shared_ptr<Material> describedMaterial(const std::filesystem::path& file, std::string* error);
@@ -55,6 +59,7 @@ private:
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes_;
     std::map<std::string, GltfModel, std::less<>> models_;
+    std::map<std::string, bool, std::less<>> fromFiles_;  // textures texture() can read again
 };
 
 // Decodes a PNG (or any image stb_image reads) into a texture; null with `error` set.

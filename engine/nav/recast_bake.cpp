@@ -11,10 +11,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
@@ -65,9 +70,30 @@ rcConfig configFor(const NavBakeSettings& s, const std::vector<float>& verts) {
 
 // Recast's memory comes from malloc, said here rather than assumed, so that the compact
 // field's span arrays can grow with realloc: a large block is moved by remapping its
-// pages, never held twice while copied.
-void* recastAlloc(std::size_t size, rcAllocHint) { return std::malloc(size); }
-void recastFree(void* p) { std::free(p); }
+// pages, never held twice while copied. What the bake holds is counted as it goes, so
+// its peak can be reported (and kept down by the tests).
+struct ScratchMeter {
+    std::size_t now = 0, peak = 0;
+    void add(void* p) {
+        if (!p) return;
+        now += malloc_usable_size(p);
+        peak = std::max(peak, now);
+    }
+    void remove(void* p) {
+        if (p) now -= malloc_usable_size(p);
+    }
+};
+thread_local ScratchMeter* t_meter = nullptr;
+
+void* recastAlloc(std::size_t size, rcAllocHint) {
+    void* p = std::malloc(size);
+    if (t_meter) t_meter->add(p);
+    return p;
+}
+void recastFree(void* p) {
+    if (t_meter) t_meter->remove(p);
+    std::free(p);
+}
 void useMallocForRecast() {
     static std::once_flag once;
     std::call_once(once, [] { rcAllocSetCustom(recastAlloc, recastFree); });
@@ -76,8 +102,12 @@ void useMallocForRecast() {
 template <class T>
 bool append(T*& array, std::size_t& capacity, std::size_t size, const T* from, std::size_t n) {
     if (size + n > capacity) {
-        const std::size_t grown = std::max(size + n, capacity + capacity / 2 + 4096);
+        // Large blocks have pages of their own (see main), so growing one remaps it
+        // rather than copying: it grows by what it needs, with nothing held spare.
+        const std::size_t grown = size + n;
+        if (t_meter) t_meter->remove(array);
         void* moved = std::realloc(array, sizeof(T) * grown);
+        if (t_meter) t_meter->add(moved ? moved : array);
         if (!moved) return false;
         array = static_cast<T*>(moved);
         capacity = grown;
@@ -86,13 +116,43 @@ bool append(T*& array, std::size_t& capacity, std::size_t size, const T* from, s
     return true;
 }
 
+// Gives a block the size of `n` elements back to the allocator's tail.
+template <class T>
+void shrink(T*& array, std::size_t n) {
+    if (!array || n == 0) return;
+    if (t_meter) t_meter->remove(array);
+    if (void* p = std::realloc(array, sizeof(T) * n)) array = static_cast<T*>(p);
+    if (t_meter) t_meter->add(array);
+}
+
+// Hands back to the system the whole pages of `bytes` at `p` that hold only zeros; they
+// read as zeros again, without memory behind them until written.
+void releaseZeroPages(void* p, std::size_t bytes) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(p), end = begin + bytes;
+    std::uintptr_t from = (begin + page - 1) / page * page, run = 0;
+    auto flush = [&](std::uintptr_t upTo) {
+        if (run && upTo > run) madvise(reinterpret_cast<void*>(run), upTo - run, MADV_DONTNEED);
+        run = 0;
+    };
+    for (; from + page <= end; from += page) {
+        const auto* words = reinterpret_cast<const std::uint64_t*>(from);
+        bool zero = true;
+        for (std::size_t k = 0; k < page / sizeof(std::uint64_t) && zero; ++k) zero = words[k] == 0;
+        if (zero && !run) run = from;
+        if (!zero) flush(from);
+    }
+    flush(from);
+}
+
 // Rows a band rasterizes besides its own: below, one that also catches the pieces of the
 // triangles that start before the band (Recast clamps them into its first row) and two
 // that the ledge filter and the neighbour links of the band's first row look at; above,
 // the two the last row's ledge filter and links look at.
 constexpr int kGuardBelow = 3;
-// Cells per band by default: with its spans, a band's height field stays within a few MB.
-constexpr int kBandCells = 1 << 17;
+// Cells per band by default: with its spans, a band's height field stays near a MB (and
+// far below what the regions stage needs on top of the whole compact field).
+constexpr int kBandCells = 1 << 14;
 constexpr int kGuardAbove = 2;
 
 // Whether a band from row `z0` sees the grid exactly as the whole grid does: Recast finds
@@ -205,14 +265,104 @@ bool buildCompactInBands(rcContext& ctx, const rcConfig& cfg, int bandRows, cons
             count += end - begin;
         }
     }
+    // The arrays grew ahead of need; the later stages keep only what they hold.
+    shrink(chf.spans, count);
+    shrink(chf.areas, count);
     chf.spanCount = static_cast<int>(count);
+    return true;
+}
+
+// Spans that erosion left unwalkable and that no walkable span reaches through the
+// neighbour links (the top of a sea wall too narrow for an agent) are read by nothing
+// after erosion but the distance field's maximum: the distances, regions, contours and
+// detail heights only follow links from walkable spans. They are dropped, and the cell
+// rows left empty give their pages back, so the grid a level's far walls span costs
+// memory only where agents can walk. True when any span was dropped.
+bool dropUnreachable(rcCompactHeightfield& chf) {
+    const int w = chf.width, h = chf.height, n = chf.spanCount;
+    if (n == 0) return false;
+    std::vector<unsigned char> keep(static_cast<std::size_t>(n), 0);
+    struct At {
+        int x, y, i;
+    };
+    std::vector<At> queue;
+    auto reach = [&](int x, int y, int i) {
+        const rcCompactSpan& sp = chf.spans[i];
+        for (int dir = 0; dir < 4; ++dir) {
+            const int con = rcGetCon(sp, dir);
+            if (con == RC_NOT_CONNECTED) continue;
+            const int ax = x + rcGetDirOffsetX(dir), ay = y + rcGetDirOffsetY(dir);
+            const int ai = static_cast<int>(chf.cells[ax + ay * w].index) + con;
+            if (keep[static_cast<std::size_t>(ai)]) continue;
+            keep[static_cast<std::size_t>(ai)] = 1;
+            queue.push_back({ax, ay, ai});
+        }
+    };
+    for (int i = 0; i < n; ++i) keep[static_cast<std::size_t>(i)] = chf.areas[i] != RC_NULL_AREA;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const rcCompactCell& c = chf.cells[x + y * w];
+            for (int i = static_cast<int>(c.index), end = i + static_cast<int>(c.count); i < end; ++i)
+                if (chf.areas[i] != RC_NULL_AREA) reach(x, y, i);
+        }
+    while (!queue.empty()) {
+        const At at = queue.back();
+        queue.pop_back();
+        reach(at.x, at.y, at.i);
+    }
+    std::vector<At>().swap(queue);
+    int kept = 0;
+    for (unsigned char k : keep) kept += k;
+    if (kept == n) return false;
+
+    // Links count layers within the neighbour's column: renumber them past the dropped
+    // spans before anything moves (a kept span's neighbours are all kept).
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const rcCompactCell& c = chf.cells[x + y * w];
+            for (int i = static_cast<int>(c.index), end = i + static_cast<int>(c.count); i < end; ++i) {
+                if (!keep[static_cast<std::size_t>(i)]) continue;
+                rcCompactSpan& sp = chf.spans[i];
+                for (int dir = 0; dir < 4; ++dir) {
+                    const int con = rcGetCon(sp, dir);
+                    if (con == RC_NOT_CONNECTED) continue;
+                    const rcCompactCell& nc =
+                        chf.cells[(x + rcGetDirOffsetX(dir)) + (y + rcGetDirOffsetY(dir)) * w];
+                    int layer = 0;
+                    for (int k = 0; k < con; ++k) layer += keep[nc.index + static_cast<unsigned>(k)];
+                    rcSetCon(sp, dir, layer);
+                }
+            }
+        }
+    int next = 0;
+    for (int ci = 0; ci < w * h; ++ci) {
+        rcCompactCell& c = chf.cells[ci];
+        const int first = next;
+        for (int i = static_cast<int>(c.index), end = i + static_cast<int>(c.count); i < end; ++i) {
+            if (!keep[static_cast<std::size_t>(i)]) continue;
+            chf.spans[next] = chf.spans[i];
+            chf.areas[next] = chf.areas[i];
+            if (chf.dist) chf.dist[next] = chf.dist[i];
+            ++next;
+        }
+        c = rcCompactCell{};
+        if (next > first) {
+            c.index = static_cast<unsigned>(first) & 0xffffffu;
+            c.count = static_cast<unsigned>(next - first) & 0xffu;
+        }
+    }
+    chf.spanCount = next;
+    releaseZeroPages(chf.cells, sizeof(rcCompactCell) * static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    shrink(chf.spans, static_cast<std::size_t>(next));
+    shrink(chf.areas, static_cast<std::size_t>(next));
+    shrink(chf.dist, static_cast<std::size_t>(next));
     return true;
 }
 
 }  // namespace
 
 std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSettings& s, std::string& why,
-                                      int bandRows) {
+                                      int bandRows, bool dropUnreachableSpans) {
     if (input.triangleCount() == 0) {
         why = "no walkable geometry";
         return std::nullopt;
@@ -224,6 +374,9 @@ std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSe
     const int nv = static_cast<int>(input.vertices.size()), nt = static_cast<int>(input.triangleCount());
 
     useMallocForRecast();
+    ScratchMeter meter;
+    t_meter = &meter;
+    struct Unset { ~Unset() { t_meter = nullptr; } } unset;
     rcContext ctx(false);
     rcConfig cfg = configFor(s, verts);
     if (cfg.width <= 0 || cfg.height <= 0) {
@@ -249,9 +402,22 @@ std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSe
     Owned<rcContourSet> contours(rcAllocContourSet());
     Owned<rcPolyMesh> polys(rcAllocPolyMesh());
     Owned<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    bool built = contours && polys && detail && rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
-                 rcBuildDistanceField(&ctx, *chf) &&
-                 rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    bool built = contours && polys && detail && rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+    const bool dropped = built && dropUnreachableSpans && dropUnreachable(*chf);
+    built = built && (!dropped || chf->spanCount > 0) && rcBuildDistanceField(&ctx, *chf);
+    // The regions' flood starts from the largest distance. A dropped span lay nearer a
+    // border than the erosion's reach (2 x radius) in a part of its own, where the
+    // distances run as the erosion's did; when what is kept reaches no further, the
+    // largest could have been a dropped one, and the level is baked again with every span.
+    // (Nothing left at all is said best by the bake that keeps every span.)
+    if (dropped && (chf->spanCount == 0 || (built && chf->maxDistance + 1 < 2 * cfg.walkableRadius))) {
+        chf.reset();
+        contours.reset();
+        polys.reset();
+        detail.reset();
+        return bakeNavData(input, s, why, bandRows, false);
+    }
+    built = built && rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
     rcFree(chf->dist);  // the regions are made; nothing after them reads the distances
     chf->dist = nullptr;
     built = built && rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) &&
@@ -304,6 +470,7 @@ std::optional<BakeResult> bakeNavData(const TriangleMesh& input, const NavBakeSe
     out.data.assign(data, data + size);
     dtFree(data);
     out.polygons = polys->npolys;
+    out.scratchPeak = meter.peak;
     out.cellSize = cfg.cs;
     return out;
 }

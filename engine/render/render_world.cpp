@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -42,6 +43,14 @@ void RenderWorld::add(MeshRenderer& r) {
 void RenderWorld::remove(MeshRenderer& r) {
     erase(renderers_, &r);
     ++renderersVersion_;
+}
+
+void RenderWorld::update() {
+    if (showFrameRate != settingSeen_) {
+        settingSeen_ = showFrameRate;
+        overlay_ = showFrameRate;
+    }
+    if (const Input* input = engine_->system<Input>(); input && input->keyDown(Key::F3)) overlay_ = !overlay_;
 }
 
 void RenderWorld::remove(Light& l) { erase(lights_, &l); }

@@ -16,6 +16,15 @@ class MeshRenderer;
 class Light;
 class ParticleEffect;
 
+// Figures the debug overlay shows, measured by the runner.
+struct FrameFigures {
+    double framesPerSecond = 0;
+    double frameMs = 0;
+    double logicMs = 0;
+    double physicsMs = 0;
+    double renderMs = 0;
+};
+
 struct RenderStats {
     int drawCalls = 0;
     int staticBatches = 0;     // merged groups drawn this frame
@@ -37,8 +46,14 @@ public:
     [[nodiscard]] int screenWidth() const { return width_; }
     [[nodiscard]] int screenHeight() const { return height_; }
 
-    // The player's "show frame rate" setting: the window keeps its frame figures up.
+    // The player's "show frame rate" setting: the frame figures stay up while it is on.
     bool showFrameRate = false;
+    // The debug overlay of frame figures: F3 (a key event from the window or a replay)
+    // shows or hides it, and a change of the setting above shows or hides it too.
+    [[nodiscard]] bool overlayShown() const { return overlay_; }
+    void setOverlayShown(bool on) { overlay_ = on; }
+    // What the overlay shows: the runner's measures of recent frames.
+    FrameFigures frameFigures;
 
     // Live (active and enabled) members, in the order they went live.
     [[nodiscard]] const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
@@ -63,6 +78,9 @@ public:
     void add(Camera& c) { cameras_.push_back(&c); }
     void remove(Camera& c);
 
+    // Reads F3 and the frame-rate setting, after the frame's input edges.
+    void update() override;
+
 private:
     int width_ = 1280, height_ = 720;
     std::vector<MeshRenderer*> renderers_;
@@ -70,6 +88,8 @@ private:
     std::vector<ParticleEffect*> effects_;
     std::vector<Camera*> cameras_;
     std::uint64_t renderersVersion_ = 1;
+    bool overlay_ = false;
+    bool settingSeen_ = false;  // showFrameRate as last followed
     Engine* engine_;
 };
 

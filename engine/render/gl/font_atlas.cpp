@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 
 namespace engine::gl {
@@ -35,7 +37,22 @@ std::vector<unsigned char> readFont(const char* file) {
 
 }  // namespace
 
-FontAtlas::FontAtlas() {
+// The atlas made on the CPU: its coverage rows bottom up, as GL takes them, and the glyphs.
+struct FontAtlas::Baked {
+    std::vector<unsigned char> pixels;
+    std::array<Glyph, kCount> regular{}, bold{};
+    float ascent = 0, lineHeight = 0;
+};
+
+namespace {
+
+std::mutex g_prebakeMutex;
+std::future<FontAtlas::Baked> g_prebake;
+
+}  // namespace
+
+FontAtlas::Baked FontAtlas::bake() {
+    Baked out;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, pixels.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr))
@@ -59,8 +76,8 @@ FontAtlas::FontAtlas() {
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
     float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
-    ascent_ = static_cast<float>(asc) * scale;
-    lineHeight_ = static_cast<float>(asc - desc + gap) * scale;
+    out.ascent = static_cast<float>(asc) * scale;
+    out.lineHeight = static_cast<float>(asc - desc + gap) * scale;
 
     for (int f = 0; f < 2; ++f)
         for (int i = 0; i < kCount; ++i) {
@@ -70,17 +87,36 @@ FontAtlas::FontAtlas() {
             // flipped on upload and v = 1 - row.
             Glyph g{p.x0 * inv, 1 - p.y1 * inv, p.x1 * inv, 1 - p.y0 * inv, p.xoff, -p.yoff2, p.xoff2, -p.yoff,
                     p.xadvance};
-            (f == 0 ? regular_ : bold_)[static_cast<std::size_t>(i)] = g;
+            (f == 0 ? out.regular : out.bold)[static_cast<std::size_t>(i)] = g;
         }
 
-    std::vector<unsigned char> flipped(pixels.size());
+    out.pixels.resize(pixels.size());
     for (int y = 0; y < kAtlasSize; ++y)
         std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * kAtlasSize, kAtlasSize,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(kAtlasSize - 1 - y) * kAtlasSize);
+                    out.pixels.begin() + static_cast<std::ptrdiff_t>(kAtlasSize - 1 - y) * kAtlasSize);
+    return out;
+}
+
+void FontAtlas::prebake() {
+    std::lock_guard lock(g_prebakeMutex);
+    if (!g_prebake.valid()) g_prebake = std::async(std::launch::async, bake);
+}
+
+FontAtlas::FontAtlas() {
+    std::future<Baked> started;
+    {
+        std::lock_guard lock(g_prebakeMutex);
+        started = std::move(g_prebake);
+    }
+    const Baked baked = started.valid() ? started.get() : bake();
+    regular_ = baked.regular;
+    bold_ = baked.bold;
+    ascent_ = baked.ascent;
+    lineHeight_ = baked.lineHeight;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, baked.pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -23,8 +23,13 @@ public:
     static constexpr int kFirst = 32, kLast = 255;
     static constexpr float kBakeSize = 32;
 
-    // Throws std::runtime_error naming the font file when it cannot be read.
+    // Throws std::runtime_error naming the font file when it cannot be read. Takes the
+    // atlas a prebake made, if one was started; else bakes it now.
     FontAtlas();
+    // Starts baking the next atlas's pixels on a thread of its own, so a window can open
+    // meanwhile; the GL texture is still made by the constructor, on the GL thread.
+    static void prebake();
+    struct Baked;
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
@@ -40,8 +45,10 @@ public:
     // Width of a run of UTF-8 text at `size` pixels.
     [[nodiscard]] float width(std::string_view text, float size, bool bold) const;
 
-private:
     static constexpr int kCount = kLast - kFirst + 1;
+
+private:
+    [[nodiscard]] static Baked bake();
     std::array<Glyph, kCount> regular_{}, bold_{};
     GLuint texture_ = 0;
     float ascent_ = 0, lineHeight_ = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/render/gl/font_atlas.h"
 #include "engine/render/gl/gl_api.h"
 
 namespace engine {
@@ -104,6 +105,7 @@ struct GameWindow::Impl {
 };
 
 std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& o, std::string& error) {
+    gl::FontAtlas::prebake();  // while SDL opens the window and its context
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("cannot start SDL's video: ") + SDL_GetError();
         return nullptr;
@@ -189,7 +191,6 @@ WindowEvents GameWindow::poll() {
             case SDL_KEYUP: {
                 if (ev.key.repeat) break;
                 bool down = ev.type == SDL_KEYDOWN;
-                if (ev.key.keysym.sym == SDLK_F3 && down) out.toggleOverlay = true;
                 if (auto k = keyOf(ev.key.keysym.sym)) {
                     InputEvent e;
                     e.kind = InputEvent::Kind::Key;

@@ -21,7 +21,6 @@ struct WindowOptions {
 
 struct WindowEvents {
     bool quit = false;
-    bool toggleOverlay = false;  // F3
     std::vector<InputEvent> input;
 };
 

@@ -2,6 +2,7 @@
 // small generated images that carry the flat-coloured look, and repeat so tiling works.
 #include "engine/render/gl/gpu_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -90,6 +91,43 @@ void appendVertices(const Mesh& mesh, const float* m, const float* nm, Color col
     }
 }
 
+namespace {
+
+// Uploads `rgba` as level 0 and, for a mipmapped texture, every smaller level made here
+// by averaging 2 x 2 texels. The driver could make them, but a software rasteriser does
+// it by drawing with shaders it first has to compile: 70 ms on the first frame for one
+// small atlas, against well under a millisecond here.
+void uploadLevels(const Texture& t) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    if (!t.mipmaps) return;
+    std::vector<std::uint8_t> from(t.rgba.begin(), t.rgba.end()), to;
+    int w = t.width, h = t.height;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        to.assign(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4, 0);
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int px, int py) {
+                        return static_cast<int>(from[(static_cast<std::size_t>(py) * static_cast<std::size_t>(w) +
+                                                      static_cast<std::size_t>(px)) * 4 + static_cast<std::size_t>(c)]);
+                    };
+                    const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                    to[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) * 4 +
+                       static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+            }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, to.data());
+        from.swap(to);
+        w = nw, h = nh;
+    }
+}
+
+}  // namespace
+
 GpuCache::GpuCache() {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -138,12 +176,8 @@ void GpuCache::bindTexture(const std::shared_ptr<Texture>& t) {
     }
     glBindTexture(GL_TEXTURE_2D, e.id);
     if (e.version != t->version) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
-        if (t->mipmaps) {
-            glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        }
+        uploadLevels(*t);
+        if (t->mipmaps) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         e.version = t->version;
     }
 }

@@ -154,9 +154,13 @@ void Renderer::draw(Engine& engine, int width, int height) {
     d.painter.begin(width, height, d.drawCalls);
     gl::drawUi(engine, d.painter, width, height, d.map);
     d.painter.end();
-    if (overlay_) d.drawOverlay(world, figures_, width, height);
+    if (world.overlayShown()) d.drawOverlay(world, world.frameFigures, width, height);
 
-    if (++d.frameCount % 300 == 0) d.cache.prune();
+    // What the last scene alone used goes at once (the asset library lets go of it as the
+    // next scene comes in), and every few seconds what a scene stopped using.
+    const bool newScene = engine.scene() != d.shownScene;
+    d.shownScene = engine.scene();
+    if (++d.frameCount % 300 == 0 || newScene) d.cache.prune();
     world.lastFrame.drawCalls = d.drawCalls;
     world.lastFrame.staticBatches = static_cast<int>(d.batches.groups().size());
     world.lastFrame.dynamicRenderers = static_cast<int>(d.batches.loose().size());

@@ -12,15 +12,6 @@
 
 namespace engine {
 
-// Figures the debug overlay shows, measured by the runner.
-struct FrameFigures {
-    double framesPerSecond = 0;
-    double frameMs = 0;
-    double logicMs = 0;
-    double physicsMs = 0;
-    double renderMs = 0;
-};
-
 class Renderer {
 public:
     // Throws std::runtime_error when a shader does not build on this driver.
@@ -35,15 +26,9 @@ public:
     // The pixels of the bound framebuffer, bottom row first.
     [[nodiscard]] RgbaImage readPixels(int width, int height) const;
 
-    void setDebugOverlay(bool on) { overlay_ = on; }
-    [[nodiscard]] bool debugOverlay() const { return overlay_; }
-    void setFrameFigures(const FrameFigures& f) { figures_ = f; }
-
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    bool overlay_ = false;
-    FrameFigures figures_;
 };
 
 }  // namespace engine

@@ -56,6 +56,7 @@ struct Renderer::Impl {
     int mapSettle = 0, mapCooldown = 0;
     int drawCalls = 0;
     int frameCount = 0;
+    const Scene* shownScene = nullptr;  // the scene the last frame drew
     // The stored "graphicsQuality" (0 low, 1 high), read again now and then so the
     // settings panel's change shows without a restart.
     int quality = 1;

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/assets/assets.h"
+#include "engine/core/scene.h"
 
 namespace {
 
@@ -40,3 +41,41 @@ TEST(AssetNames, StayInsideTheContentFolder) {
 }
 
 }  // namespace
+
+// Once a scene is in, images read from files that nothing holds are let go (and read again
+// when asked for); what a scene, a material or a sprite holds stays, and so does a
+// texture the game made itself, which has no file to be read from again.
+TEST(AssetLibrary, LetsGoOfImagesNoSceneHolds) {
+    const fs::path root = fs::temp_directory_path() / ("bg_asset_release_" + std::to_string(::getpid()));
+    fs::create_directories(root / "content/tex");
+    for (const char* name : {"a", "b", "c", "d"})
+        std::ofstream(root / "content/tex" / (std::string(name) + ".json")) << R"({"color": [1, 0, 0]})";
+    std::ofstream(root / "content/tex/mat.json") << R"({"color": [1, 1, 1], "texture": "tex/d"})";
+    engine::Assets assets(root / "content");
+    engine::EngineConfig config;
+    config.logToStderr = false;
+    engine::Engine engine(config);
+    engine::Scene scene(engine, "Next");
+
+    std::weak_ptr<engine::Texture> dropped = assets.texture("tex/a");
+    std::weak_ptr<engine::Sprite> droppedSprite = assets.sprite("tex/b");
+    const std::shared_ptr<engine::Sprite> held = assets.sprite("tex/c");
+    const engine::Texture* heldTexture = held->texture.get();
+    const std::shared_ptr<engine::Material> material = assets.material("tex/mat");
+    auto made = std::make_shared<engine::Texture>();
+    std::weak_ptr<engine::Texture> madeWeak = made;
+    assets.addTexture("gen/made", std::move(made));
+    ASSERT_FALSE(dropped.expired());
+    ASSERT_FALSE(droppedSprite.expired());
+
+    assets.sceneLoaded(scene);
+    EXPECT_TRUE(dropped.expired()) << "an image nothing holds";
+    EXPECT_TRUE(droppedSprite.expired()) << "a sprite nothing holds, with its image";
+    EXPECT_EQ(assets.sprite("tex/c").get(), held.get());
+    EXPECT_EQ(assets.texture("tex/c").get(), heldTexture) << "a held sprite's image";
+    ASSERT_TRUE(material->mainTexture);
+    EXPECT_EQ(assets.texture("tex/d").get(), material->mainTexture.get()) << "a material's image";
+    EXPECT_FALSE(madeWeak.expired()) << "a texture the game made";
+    EXPECT_NE(assets.texture("tex/a"), nullptr) << "read again when asked for";
+    fs::remove_all(root);
+}

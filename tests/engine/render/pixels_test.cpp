@@ -212,8 +212,8 @@ TEST_F(Pixels, TheDebugOverlayAndTheErrorScreenShowText) {
         return lit;
     };
     EXPECT_EQ(litInTopLeft(draw(*e)), 0);
-    offscreen_->renderer().setDebugOverlay(true);
-    offscreen_->renderer().setFrameFigures({60, 16.7, 1, 0.5, 4});
+    engine::RenderWorld::of(*e).setOverlayShown(true);
+    engine::RenderWorld::of(*e).frameFigures = {60, 16.7, 1, 0.5, 4};
     EXPECT_GT(litInTopLeft(draw(*e)), 200) << "frame figures in the top left";
 
     offscreen_->renderMessage("The scene cannot be loaded", "level.json: /objects/0: no object at path \"/Spawn\"");
