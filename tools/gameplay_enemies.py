@@ -126,6 +126,20 @@ def player_weapon(power=25.0, fire_rate=0.2, position=(0.25, 1.2, 0.6), hit_mark
                  "gravityModifier": 1, "playOnStart": True}]}]}
 
 
+STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 0], "size": [0, 0]}
+
+
+def enemy_pointer():
+    """The HUD's pointer to the robot the aim would take next, for the level's HUD:
+    shown on the screen's edge towards it while nothing is locked."""
+    return {"name": "EnemyPointer", "rect": STRETCH, "components": [
+        {"type": "EnemyPointer", "marker": "./Marker", "label": "./Marker/Text", "margin": 70}], "children": [
+        {"name": "Marker", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5], "pos": [640, 360], "size": [120, 44]},
+         "components": [{"type": "Image", "color": "#b8322acc", "raycastTarget": False}], "children": [
+            {"name": "Text", "rect": STRETCH,
+             "components": [{"type": "Text", "text": "", "fontSize": 28, "color": "#ffffff", "align": "center"}]}]}]}
+
+
 # ---- the combat levels' line-ups -----------------------------------------------------
 # Every number that makes a fight lives here. The player lands on the quay (the old
 # town's south edge, z 45) from the combat spawn in the water just off it; the robots

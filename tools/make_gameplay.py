@@ -120,7 +120,7 @@ def hud():
          "children": [{"name": "Map", "rect": rect(stretch=True), "components": [{"type": "MinimapView", "target": "/Player/JetSki", "size": 200, "range": 120}]}]},
         button("PauseButton", "II", rect((-60, -140), (80, 80), (1, 1)),
                [call(LEVEL, "LevelManager.PauseGame"), call("/Canvas/Pause", "GameObject.SetActive", True)], "#ffffffcc"),
-    ] + player_hud()}
+    ] + player_hud() + [gameplay_enemies.enemy_pointer()]}
 
 
 def canvas():

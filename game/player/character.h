@@ -67,6 +67,10 @@ public:
     [[nodiscard]] float timeSinceSwitch() const { return transformTimer; }
     // Where the crosshair rests without a lock, in screen pixels.
     [[nodiscard]] engine::Vec2 crosshairRest() const;
+    // The enemy auto-aim would take: the nearest living one (the later on a tie), or none.
+    [[nodiscard]] AIRobotCharacter* nearestLivingEnemy() const;
+    // The aircraft's camera while it is on, else the main camera.
+    [[nodiscard]] engine::Camera* activeCamera() const;
 
 protected:
     void onCreate() override;
@@ -85,7 +89,6 @@ private:
 
     [[nodiscard]] bool rescueLevel() const;
     [[nodiscard]] engine::GameObject* form(int id) const;
-    [[nodiscard]] engine::Camera* activeCamera() const;
     void setPanel(int id, bool active) const;
     void hideAllFormsAndPanels() const;
     void showCrosshair(bool shown) const;
