@@ -37,13 +37,19 @@ def _model(color=ENEMY_RED):
     ]
 
 
+# The gunners' aim: it settles on a moving form AIM_LAG seconds behind and leads it by
+# LEAD seconds of its velocity, so it falls (AIM_LAG - LEAD) x speed behind: a jet ski
+# that sits still is hit, one at full throttle mostly missed, one that weaves more so.
+AIM_LAG, LEAD = 0.45, 0.2
+
+
 def _gun(damage, fire_rate, gun_range):
     # The muzzle stands in front of the body and a little above the waist: shots start
     # one unit above it, clear of the enemy's own collider.
     return {"name": "Gun", "position": [0.6, 1.1, 0.7], "components": [
         {"type": "AudioSource", "volume": 0.6},
         {"type": "GunScript", "Damage": damage, "Range": gun_range, "FireRate": fire_rate,
-         "MuzzleFlash": "./Muzzle", "Impact": "./Impact", "FireSound": {"tone": 180, "seconds": 0.08}}],
+         "AimLag": AIM_LAG, "Lead": LEAD, "MuzzleFlash": "./Muzzle", "Impact": "./Impact", "FireSound": {"tone": 180, "seconds": 0.08}}],
         "children": [
             {"name": "Muzzle", "components": [
                 {"type": "ParticleEffect", "burst": 6, "rate": 0, "duration": 0.1, "startSpeed": 6,

@@ -51,6 +51,8 @@ void registerCombatTypes() {
         .field("Impact", &G::Impact)
         .field("FireRate", &G::FireRate)
         .field("FireSound", &G::FireSound)
+        .field("AimLag", &G::AimLag)
+        .field("Lead", &G::Lead)
         .method("Shoot", &G::Shoot);
 
     engine::registerType<RandomPosition>("RandomPosition")
