@@ -46,6 +46,10 @@ public:
     std::vector<engine::Ref<AIRobotCharacter>> enemies;
     bool enableAutoAim = true;
     engine::Ref<engine::MinimapView> minimap;  // the second minimap view
+    // Shown for a moment when the robot on land asks for the jet ski, which only goes
+    // on the water: the switch is refused.
+    engine::Ref<engine::GameObject> formNotice;
+    float formNoticeSeconds = 2;
 
     // The hub of the running level: set when the hub starts, empty once it is destroyed.
     [[nodiscard]] static Character* Instance() { return _instance.get(); }
@@ -57,6 +61,9 @@ public:
     // Gathers the active enemy robots again and points the first minimap view at the form.
     void UpdateEnemiesAndMap();
     engine::Routine WheelClosed();
+    void HideFormNotice();
+    // Whether the jet ski could come on the water right under this form.
+    [[nodiscard]] bool waterBelow(const engine::GameObject& form) const;
 
     // For tests and inspection: state the hub keeps to itself.
     [[nodiscard]] bool transformedToRobotSide() const { return change; }
@@ -83,6 +90,7 @@ private:
     engine::Ref<AIRobotCharacter> lockedTarget_;
 
     void ChangeControllerInput();
+    [[nodiscard]] bool refuseJetSkiOnLand();
     void AutoAiming();
     void _DisableAutoAiming();
     engine::Routine WaitToFinishAnimation();
