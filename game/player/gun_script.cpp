@@ -44,6 +44,28 @@ Body bodyOf(const engine::GameObject& form) {
 
 }  // namespace
 
+engine::Vec3 GunScript::bodyCentre(const engine::GameObject& form) { return bodyOf(form).centre; }
+
+bool GunScript::clearShotAt(const engine::GameObject& form) const {
+    engine::Physics* physics = engine::Physics::of(engine());
+    if (!physics) return true;
+    engine::Vec3 muzzle = MuzzleFlash ? MuzzleFlash->transform().position() : transform().position();
+    engine::Vec3 origin = muzzle + engine::Vec3{0, kMuzzleRaise, 0};
+    engine::Vec3 to = bodyCentre(form) - origin;
+    engine::RaycastQuery ray;
+    ray.origin = origin;
+    ray.direction = to;
+    ray.maxDistance = to.length() + 0.5f;
+    ray.hitTriggers = false;
+    const engine::GameObject* shooter = gameObject().parent();
+    for (const engine::RaycastHit& hit : physics->raycastAll(ray)) {
+        const engine::GameObject* o = hit.object;
+        if (!o || (shooter && (o == shooter || o->isChildOf(*shooter)))) continue;
+        return o == &form || o->isChildOf(form) || o->compareTag(tags::Player);
+    }
+    return true;
+}
+
 void GunScript::onStart() {
     GunPlay = getComponent<engine::AudioSource>();
     if (GunPlay) GunPlay->clip = FireSound;

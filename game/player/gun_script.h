@@ -33,6 +33,10 @@ public:
     float Lead = 0;    // seconds of the form's velocity aimed ahead of it
 
     void Shoot();
+    // Where on a form a shot is aimed: the middle of its solid collider.
+    [[nodiscard]] static engine::Vec3 bodyCentre(const engine::GameObject& form);
+    // Whether a shot from the muzzle at the form would meet the form before anything else.
+    [[nodiscard]] bool clearShotAt(const engine::GameObject& form) const;
 
     // For tests and inspection.
     [[nodiscard]] engine::GameObject* lastImpact() const { return temporaryImpact.get(); }
