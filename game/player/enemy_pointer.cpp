@@ -57,5 +57,10 @@ void EnemyPointer::onLateUpdate() {
         else arrow = d.y < 0 ? "v" : "^";
     }
     float metres = engine::distance(hub->currentController->transform.position(), target->transform().position());
-    label->text = fmt::format("{} {} m", arrow, static_cast<int>(std::lround(metres)));
+    int whole = static_cast<int>(std::lround(metres));
+    // Written again only when it reads differently: no new text every frame.
+    if (label->text.empty() || whole != shownMetres_ || arrow != shownArrow_)
+        label->text = fmt::format("{} {} m", arrow, whole);
+    shownMetres_ = whole;
+    shownArrow_ = arrow;
 }

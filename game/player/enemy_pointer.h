@@ -30,4 +30,6 @@ private:
     void show(bool on);
     bool shown_ = true;
     engine::Vec2 pixel_{};
+    int shownMetres_ = -1;
+    const char* shownArrow_ = nullptr;
 };

@@ -29,16 +29,17 @@ struct Body {
 
 Body bodyOf(const engine::GameObject& form) {
     Body body{form.transform.position() + engine::Vec3{0, GunScript::kMuzzleRaise, 0}, 1};
-    for (engine::Collider* c : form.getComponents<engine::Collider>()) {
-        if (c->isTrigger || !c->isActiveAndEnabled()) continue;
-        float scale = form.transform.lossyScale().y;
+    bool found = false;
+    form.forEachComponent<engine::Collider>([&](engine::Collider* c) {
+        if (found || c->isTrigger || !c->isActiveAndEnabled()) return;
         float half = 0;
         if (auto* box = dynamic_cast<engine::BoxCollider*>(c)) half = box->size.y / 2;
         else if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(c)) half = capsule->height / 2;
         else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(c)) half = sphere->radius;
-        if (!(half > 0)) continue;
-        return {form.transform.transformPoint(c->center), half * scale};
-    }
+        if (!(half > 0)) return;
+        found = true;
+        body = {form.transform.transformPoint(c->center), half * form.transform.lossyScale().y};
+    });
     return body;
 }
 
@@ -57,13 +58,17 @@ bool GunScript::clearShotAt(const engine::GameObject& form) const {
     ray.direction = to;
     ray.maxDistance = to.length() + 0.5f;
     ray.hitTriggers = false;
+    // The first thing in the way decides. Its own robot (the muzzle stands clear of it)
+    // and another robot, which is soon out of the way, are no cover.
+    auto hit = physics->raycast(ray);
+    if (!hit || !hit->object) return true;
+    const engine::GameObject* o = hit->object;
     const engine::GameObject* shooter = gameObject().parent();
-    for (const engine::RaycastHit& hit : physics->raycastAll(ray)) {
-        const engine::GameObject* o = hit.object;
-        if (!o || (shooter && (o == shooter || o->isChildOf(*shooter)))) continue;
-        return o == &form || o->isChildOf(form) || o->compareTag(tags::Player);
-    }
-    return true;
+    if (shooter && (o == shooter || o->isChildOf(*shooter))) return true;
+    const engine::GameObject* robot = o;
+    while (robot && !robot->compareTag(tags::Enemy)) robot = robot->parent();
+    if (robot) return true;
+    return o == &form || o->isChildOf(form) || o->compareTag(tags::Player);
 }
 
 void GunScript::onStart() {

@@ -142,9 +142,15 @@ void Patrol::onPhysicsStep() {
     FindState();
 }
 
-bool Patrol::clearShot() const {
+// The line of fire is looked along every kLineCheckSeconds, not every physics step: a
+// ray through the city is not free, and cover does not change that fast.
+bool Patrol::clearShot() {
+    lineCheckIn_ -= static_cast<float>(engine().time().physicsStep);
+    if (lineCheckIn_ > 0) return lastClear_;
+    lineCheckIn_ = kLineCheckSeconds;
     engine::GameObject* p = player();
-    return !gun || !p || gun->clearShotAt(*p);
+    lastClear_ = !gun || !p || gun->clearShotAt(*p);
+    return lastClear_;
 }
 
 // A ranged robot does not stand firing into a wall: once its line of fire has been

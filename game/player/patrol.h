@@ -40,6 +40,7 @@ public:
     // behind it, up to the player, until it has a clear shot again.
     static constexpr float kBlockedSeconds = 1.5f;
     static constexpr float kClearSeconds = 0.4f;  // clear this long: it stops to attack
+    static constexpr float kLineCheckSeconds = 0.1f;
 
     std::vector<engine::Ref<engine::GameObject>> points;
     int destPoint = 0;
@@ -93,7 +94,7 @@ private:
     void countForLevel(bool onCounter);
     void startChase();
     void noticeHits();
-    [[nodiscard]] bool clearShot() const;
+    [[nodiscard]] bool clearShot();
     void watchLineOfFire();
 
     engine::Ref<engine::NavAgent> agent;
@@ -108,5 +109,7 @@ private:
     std::optional<engine::Vec3> lastChase_;  // where the player was when last chased
     float blockedFor_ = 0;   // seconds in attack with the line of fire blocked
     float clearFor_ = 0;     // seconds of a clear line while flanking
+    float lineCheckIn_ = 0;  // seconds to the next look along the line of fire
+    bool lastClear_ = true;
     bool flanking_ = false;  // chasing right up to the player for a clear shot
 };
