@@ -37,13 +37,19 @@ def _model(color=ENEMY_RED):
     ]
 
 
+# The gunners' aim: it settles on a moving form AIM_LAG seconds behind and leads it by
+# LEAD seconds of its velocity, so it falls (AIM_LAG - LEAD) x speed behind: a jet ski
+# that sits still is hit, one at full throttle mostly missed, one that weaves more so.
+AIM_LAG, LEAD = 0.45, 0.2
+
+
 def _gun(damage, fire_rate, gun_range):
     # The muzzle stands in front of the body and a little above the waist: shots start
     # one unit above it, clear of the enemy's own collider.
     return {"name": "Gun", "position": [0.6, 1.1, 0.7], "components": [
         {"type": "AudioSource", "volume": 0.6},
         {"type": "GunScript", "Damage": damage, "Range": gun_range, "FireRate": fire_rate,
-         "MuzzleFlash": "./Muzzle", "Impact": "./Impact", "FireSound": {"tone": 180, "seconds": 0.08}}],
+         "AimLag": AIM_LAG, "Lead": LEAD, "MuzzleFlash": "./Muzzle", "Impact": "./Impact", "FireSound": {"tone": 180, "seconds": 0.08}}],
         "children": [
             {"name": "Muzzle", "components": [
                 {"type": "ParticleEffect", "burst": 6, "rate": 0, "duration": 0.1, "startSpeed": 6,
@@ -124,6 +130,20 @@ def player_weapon(power=25.0, fire_rate=0.2, position=(0.25, 1.2, 0.6), hit_mark
                 {"type": "ParticleEffect", "burst": 14, "rate": 0, "duration": 0.1, "startSpeed": 5,
                  "startLifetime": 0.35, "startSize": 0.16, "spread": 70, "color": "#ffd36b",
                  "gravityModifier": 1, "playOnStart": True}]}]}
+
+
+STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 0], "size": [0, 0]}
+
+
+def enemy_pointer():
+    """The HUD's pointer to the robot the aim would take next, for the level's HUD:
+    shown on the screen's edge towards it while nothing is locked."""
+    return {"name": "EnemyPointer", "rect": STRETCH, "components": [
+        {"type": "EnemyPointer", "marker": "./Marker", "label": "./Marker/Text", "margin": 70}], "children": [
+        {"name": "Marker", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5], "pos": [640, 360], "size": [120, 44]},
+         "components": [{"type": "Image", "color": "#b8322acc", "raycastTarget": False}], "children": [
+            {"name": "Text", "rect": STRETCH,
+             "components": [{"type": "Text", "text": "", "fontSize": 28, "color": "#ffffff", "align": "center"}]}]}]}
 
 
 # ---- the combat levels' line-ups -----------------------------------------------------

@@ -96,8 +96,13 @@ def civilian(n, position, parent="/Civilians", walkers="/Walkers", spots="/Spots
         {"type": "Animator", "graph": "anim/walker", "applyRootMotion": True}],
         "children": [_mesh("Body", (0, 0.9, 0), (0.4, 0.9, 0.3), SHIRT),
                      _mesh("Head", (0, 1.6, 0), (0.3, 0.3, 0.3), SKIN, "sphere")]}
+    # The figure stands and walks on a float moored beside the raft, from its spot to its
+    # stop, not on the open water; the float stays when the civilian is taken.
+    float_from, float_to = x + 0.9, walker_at[0] + 0.6
+    float_ = _mesh("Float", ((float_from + float_to) / 2 - stop_at[0], 0.0, 0), (float_to - float_from, 0.12, 1.2),
+                   "#8d6e63")
     stop = {"name": f"Stop{n}", "position": list(stop_at), "components": [
-        {"type": "BoxCollider", "size": [1, 3, 2], "isTrigger": True}, {"type": "StopWalker"}]}
+        {"type": "BoxCollider", "size": [1, 3, 2], "isTrigger": True}, {"type": "StopWalker"}], "children": [float_]}
     return {"civilian": civ, "walker": walker, "stop": stop,
             "shot": _spot(f"Pick{n}Cam", (x + 6, y + 4, z - 6), look_at((x + 6, y + 4, z - 6), (x + 0.5, y + 0.6, z + 1.5))),
             "ski_spot": _spot(f"Pick{n}Ski", ski_at, (0, facing(ski_at, camp) if camp else 0, 0)),

@@ -120,7 +120,7 @@ def hud():
          "children": [{"name": "Map", "rect": rect(stretch=True), "components": [{"type": "MinimapView", "target": "/Player/JetSki", "size": 200, "range": 120}]}]},
         button("PauseButton", "II", rect((-60, -140), (80, 80), (1, 1)),
                [call(LEVEL, "LevelManager.PauseGame"), call("/Canvas/Pause", "GameObject.SetActive", True)], "#ffffffcc"),
-    ] + player_hud()}
+    ] + player_hud() + [gameplay_enemies.enemy_pointer()]}
 
 
 def canvas():
@@ -453,7 +453,7 @@ def player():
            "healthSlider": "/Canvas/HUD/Health/Bar", "enemyHealthSlider": "/Canvas/HUD/EnemyHealth",
            "airjet": AIRCRAFT, "myHealth": HUB,
            "airCamera": "/Cameras/AirCam", "RobotCam": "/Cameras/RobotCam", "JetSkiCam": "/Cameras/JetSkiCam",
-           "minimap": "/Canvas/HUD/Radar/View"}
+           "minimap": "/Canvas/HUD/Radar/View", "formNotice": "/Canvas/HUD/FormNotice"}
     # The hub stays at the world origin: the forms are placed in world coordinates.
     return {"name": "Player", "components": [hub, {"type": "Health", "startingHealth": 100}],
             "children": [jetski(), aircraft(), robot(), transformer(), gameplay_tutorial.hub_bike()]}
@@ -609,7 +609,15 @@ def player_hud():
          "children": [{"name": "View", "rect": rect(stretch=True), "components": [
              {"type": "MinimapView", "target": JETSKI, "size": 140, "range": 40}]}]},
         crosshair(),
+        form_notice(),
     ]
+
+
+def form_notice():
+    # Shown for a moment when the robot on land asks for the jet ski.
+    return {"name": "FormNotice", "active": False, "rect": rect((0, -190), (560, 56), (0.5, 1)),
+            "components": [{"type": "Image", "color": PANEL}],
+            "children": [text("Text", "The jet ski needs water: walk into the bay", rect(stretch=True), 26, ACCENT)]}
 
 
 def demo_label():

@@ -14,7 +14,7 @@ public:
     Event onClick;
     // Keyboard and controller: `back` is what Escape (or the controller's B) presses
     // while the button can be reached; `focusFirst` takes the focus when its screen or
-    // panel comes up.
+    // panel comes up, and the first Return there presses it.
     bool back = false;
     bool focusFirst = false;
 

@@ -164,6 +164,12 @@ void UiSystem::handleFocusKeys() {
     if (!any) return;
     if (!focusShown_ || !focus_ || !unreachable(*focus_).empty()) {
         focus(firstFocus());  // the first key shows where the focus is
+        // A screen or panel that came up by itself has a default button: Return (or the
+        // controller's A) presses it at once, as the player expects. Space, which also
+        // fires in play, and the arrows only show the focus first.
+        auto* button = dynamic_cast<Button*>(focus_.get());
+        bool enter = in->keyDown(Key::Return) || in->padButtonDown("A");
+        if (enter && button && button->focusFirst) pressFocused();
         return;
     }
     if (tab) stepFocus(shift ? -1 : 1);

@@ -44,12 +44,12 @@ engine::Vec2 Character::crosshairRest() const {
     return {static_cast<float>(static_cast<int>(screen.x) / 2), screen.y / 1.5f};
 }
 
-void Character::AutoAiming() {
-    if (!currentController) return;
+AIRobotCharacter* Character::nearestLivingEnemy() const {
+    if (!currentController) return nullptr;
     engine::Vec3 from = currentController->transform.position();
     AIRobotCharacter* target = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (auto& ref : enemies) {
+    for (const auto& ref : enemies) {
         AIRobotCharacter* enemy = ref.get();
         if (!enemy || !living(*enemy)) continue;
         float d = engine::distance(from, enemy->transform().position());
@@ -58,6 +58,13 @@ void Character::AutoAiming() {
             target = enemy;
         }
     }
+    return target;
+}
+
+void Character::AutoAiming() {
+    if (!currentController) return;
+    engine::Vec3 from = currentController->transform.position();
+    AIRobotCharacter* target = nearestLivingEnemy();
     if (!target) {
         _DisableAutoAiming();
         return;

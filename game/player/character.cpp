@@ -4,11 +4,13 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/services/minimap.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "game/core/form_index.h"
+#include "game/core/tags.h"
 #include "game/level/level_manager.h"
 #include "game/level/sound_manager.h"
 #include "game/player/ai_robot_character.h"
@@ -86,6 +88,41 @@ void Character::ChangeControllerInput() {
     if (input->keyDown(engine::Key::T)) ChangeToTransfomer();
 }
 
+// The robot on land asking for the jet ski (E, T, its "Jet ski" button): the jet ski only
+// goes on the water, so the switch is refused with a notice. The robot walking into the
+// bay still turns into it, and the aircraft has its own over-water button.
+bool Character::refuseJetSkiOnLand() {
+    engine::GameObject* live = currentController.get();
+    if (!live || live != form(form::Robot) || !live->activeInHierarchy() || waterBelow(*live)) return false;
+    engine().log().print("form: no jet ski on land");
+    if (formNotice) {
+        formNotice->setActive(true);
+        cancelInvoke("HideFormNotice");
+        invoke("HideFormNotice", formNoticeSeconds);
+    }
+    return true;
+}
+
+void Character::HideFormNotice() {
+    if (formNotice) formNotice->setActive(false);
+}
+
+bool Character::waterBelow(const engine::GameObject& live) const {
+    auto* physics = engine::Physics::of(engine());
+    if (!physics) return true;  // nothing to tell land from water by: as before
+    engine::RaycastQuery ray;
+    ray.origin = live.transform.position() + engine::Vec3{0, 1, 0};
+    ray.direction = {0, -1, 0};
+    ray.maxDistance = 4;
+    ray.hitTriggers = false;
+    for (const engine::RaycastHit& hit : physics->raycastAll(ray)) {
+        const engine::GameObject* o = hit.object;
+        if (!o || o->isChildOf(gameObject()) || o->compareTag(tags::Player)) continue;
+        return o->compareTag(tags::WaterCollider);
+    }
+    return false;
+}
+
 void Character::UpdateEnemiesAndMap() {
     enemies.clear();
     for (AIRobotCharacter* e : engine().findObjectsOfType<AIRobotCharacter>()) enemies.emplace_back(e);
@@ -99,6 +136,7 @@ void Character::ChangeControllerVehicle(int id) {
         return;
     }
     if (switching_ || !canTransform || (myHealth && myHealth->isDead)) return;
+    if (id == form::JetSki && refuseJetSkiOnLand()) return;
     SwitchScope scope(switching_);
     // The transformation's side follows the form reached: from the robot the next
     // transformation gives the jet ski, from the jet ski or the aircraft the robot.
@@ -162,6 +200,7 @@ void Character::ChangeToTransfomer() {
         engine().log().print("Character on {}: ChangeToTransfomer needs the robot as form 2", gameObject().path());
         return;
     }
+    if (change && refuseJetSkiOnLand()) return;
     SwitchScope scope(switching_);
     hideAllFormsAndPanels();
     playTransformSound();

@@ -46,6 +46,10 @@ public:
     std::vector<engine::Ref<AIRobotCharacter>> enemies;
     bool enableAutoAim = true;
     engine::Ref<engine::MinimapView> minimap;  // the second minimap view
+    // Shown for a moment when the robot on land asks for the jet ski, which only goes
+    // on the water: the switch is refused.
+    engine::Ref<engine::GameObject> formNotice;
+    float formNoticeSeconds = 2;
 
     // The hub of the running level: set when the hub starts, empty once it is destroyed.
     [[nodiscard]] static Character* Instance() { return _instance.get(); }
@@ -57,6 +61,9 @@ public:
     // Gathers the active enemy robots again and points the first minimap view at the form.
     void UpdateEnemiesAndMap();
     engine::Routine WheelClosed();
+    void HideFormNotice();
+    // Whether the jet ski could come on the water right under this form.
+    [[nodiscard]] bool waterBelow(const engine::GameObject& form) const;
 
     // For tests and inspection: state the hub keeps to itself.
     [[nodiscard]] bool transformedToRobotSide() const { return change; }
@@ -67,6 +74,10 @@ public:
     [[nodiscard]] float timeSinceSwitch() const { return transformTimer; }
     // Where the crosshair rests without a lock, in screen pixels.
     [[nodiscard]] engine::Vec2 crosshairRest() const;
+    // The enemy auto-aim would take: the nearest living one (the later on a tie), or none.
+    [[nodiscard]] AIRobotCharacter* nearestLivingEnemy() const;
+    // The aircraft's camera while it is on, else the main camera.
+    [[nodiscard]] engine::Camera* activeCamera() const;
 
 protected:
     void onCreate() override;
@@ -79,13 +90,13 @@ private:
     engine::Ref<AIRobotCharacter> lockedTarget_;
 
     void ChangeControllerInput();
+    [[nodiscard]] bool refuseJetSkiOnLand();
     void AutoAiming();
     void _DisableAutoAiming();
     engine::Routine WaitToFinishAnimation();
 
     [[nodiscard]] bool rescueLevel() const;
     [[nodiscard]] engine::GameObject* form(int id) const;
-    [[nodiscard]] engine::Camera* activeCamera() const;
     void setPanel(int id, bool active) const;
     void hideAllFormsAndPanels() const;
     void showCrosshair(bool shown) const;

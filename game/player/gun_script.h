@@ -1,6 +1,10 @@
 // A ranged enemy's gun: fires at its own rate from the muzzle towards the player's live
 // form with a small spread, hurting only what is tagged "Player" and marking hits on
-// "Player" and "Car" with a short-lived impact effect.
+// "Player" and "Car" with a short-lived impact effect. The shot goes through the middle
+// of the form's body, and the spread is sized to it: a standing robot is aimed at as it
+// always was, a low jet ski no longer has half the shots pass over it. With `AimLag` the
+// aim follows a moving form a moment behind, and `Lead` aims ahead of it by its speed:
+// a fast, weaving jet ski is harder to hit than one that sits still.
 #pragma once
 
 #include <memory>
@@ -25,8 +29,14 @@ public:
     engine::Ref<engine::GameObject> Impact;
     float FireRate = 1;
     std::shared_ptr<const engine::AudioClip> FireSound;
+    float AimLag = 0;  // seconds the aim takes to settle on the form (0: at once)
+    float Lead = 0;    // seconds of the form's velocity aimed ahead of it
 
     void Shoot();
+    // Where on a form a shot is aimed: the middle of its solid collider.
+    [[nodiscard]] static engine::Vec3 bodyCentre(const engine::GameObject& form);
+    // Whether a shot from the muzzle at the form would meet the form before anything else.
+    [[nodiscard]] bool clearShotAt(const engine::GameObject& form) const;
 
     // For tests and inspection.
     [[nodiscard]] engine::GameObject* lastImpact() const { return temporaryImpact.get(); }
@@ -41,6 +51,8 @@ private:
     double NextTimeToFire = 0.5;
     engine::Ref<engine::AudioSource> GunPlay;
     engine::Vec3 fwd{};
+    engine::Vec3 tracked_{};      // where the aim has got to on the form's body
+    double trackedAt_ = -1;       // game clock of the last aim, -1 never
 };
 
 // A scene-editor aid: keeps picking a random point on the ground disc around its object.

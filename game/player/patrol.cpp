@@ -110,13 +110,21 @@ void Patrol::onPhysicsStep() {
         }
         // The agent stops inside AttackRange, so the test is against the range itself:
         // an enemy that has arrived always attacks.
-        if (distanceToPlayer() < AttackRange && !playerDead()) {
+        // Out from behind cover, it walks on a little while the line stays clear, so that
+        // turning to fire does not swing the gun back behind the corner.
+        if (flanking_) clearFor_ = clearShot() ? clearFor_ + static_cast<float>(engine().time().physicsStep) : 0;
+        bool outOfCover = !flanking_ || clearFor_ >= kClearSeconds || distanceToPlayer() < kApproachMargin * 2;
+        if (distanceToPlayer() < AttackRange && !playerDead() && outOfCover) {
+            if (flanking_ && agent) agent->stoppingDistance = approachDistance();
+            flanking_ = false;
+            blockedFor_ = clearFor_ = 0;
             AIState = State::Attack;
             setBool("Shoot", true);
             setDrag(kAttackDrag);
             setBool("Run", false);
         }
     }
+    if (AIState == State::Attack) watchLineOfFire();
     if (AIState == State::Attack) {
         if (distanceToPlayer() < AttackRange) {
             if (anim && anim->isName("Shoot")) {
@@ -132,6 +140,40 @@ void Patrol::onPhysicsStep() {
         }
     }
     FindState();
+}
+
+// The line of fire is looked along every kLineCheckSeconds, not every physics step: a
+// ray through the city is not free, and cover does not change that fast.
+bool Patrol::clearShot() {
+    lineCheckIn_ -= static_cast<float>(engine().time().physicsStep);
+    if (lineCheckIn_ > 0) return lastClear_;
+    lineCheckIn_ = kLineCheckSeconds;
+    engine::GameObject* p = player();
+    lastClear_ = !gun || !p || gun->clearShotAt(*p);
+    return lastClear_;
+}
+
+// A ranged robot does not stand firing into a wall: once its line of fire has been
+// blocked for kBlockedSeconds it chases right up to the player, and stops to attack again
+// as soon as the line is clear.
+void Patrol::watchLineOfFire() {
+    if (enemytype != EnemyType::Range || !gun) return;
+    if (clearShot()) {
+        blockedFor_ = 0;
+        return;
+    }
+    blockedFor_ += static_cast<float>(engine().time().physicsStep);
+    if (blockedFor_ < kBlockedSeconds) return;
+    blockedFor_ = 0;
+    flanking_ = true;
+    engine().log().debug("{}: no clear shot; moving out of cover", gameObject().path());
+    startChase();
+    if (agent) agent->stoppingDistance = 0;
+    setBool("Shoot", false);
+    setBool("Run", true);
+    setDrag(kMoveDrag);
+    lastChase_.reset();
+    Chase();
 }
 
 void Patrol::FindState() {

@@ -36,6 +36,11 @@ public:
     static constexpr double kKillDelay = 2.0;     // deactivation after an ordinary death
     static constexpr double kBlowDestroyDelay = 5.0;
     static constexpr double kDeathEffectSeconds = 3.0;
+    // A ranged robot in attack whose shots have met a wall this long walks out from
+    // behind it, up to the player, until it has a clear shot again.
+    static constexpr float kBlockedSeconds = 1.5f;
+    static constexpr float kClearSeconds = 0.4f;  // clear this long: it stops to attack
+    static constexpr float kLineCheckSeconds = 0.1f;
 
     std::vector<engine::Ref<engine::GameObject>> points;
     int destPoint = 0;
@@ -73,6 +78,8 @@ public:
     // Where a chasing agent stops: inside AttackRange, so arriving means attacking.
     [[nodiscard]] float approachDistance() const;
     [[nodiscard]] bool alerted() const;
+    // Walking out from behind cover to get a clear shot.
+    [[nodiscard]] bool flanking() const { return flanking_; }
 
 protected:
     void onStart() override;
@@ -87,6 +94,8 @@ private:
     void countForLevel(bool onCounter);
     void startChase();
     void noticeHits();
+    [[nodiscard]] bool clearShot();
+    void watchLineOfFire();
 
     engine::Ref<engine::NavAgent> agent;
     engine::Ref<engine::Animator> anim;
@@ -98,4 +107,9 @@ private:
     float lastHealth_ = 0;      // own hit points at the last physics step
     double alertUntil_ = -1;    // game clock; a hit keeps the chase on until then
     std::optional<engine::Vec3> lastChase_;  // where the player was when last chased
+    float blockedFor_ = 0;   // seconds in attack with the line of fire blocked
+    float clearFor_ = 0;     // seconds of a clear line while flanking
+    float lineCheckIn_ = 0;  // seconds to the next look along the line of fire
+    bool lastClear_ = true;
+    bool flanking_ = false;  // chasing right up to the player for a clear shot
 };

@@ -4,7 +4,10 @@
 #include "engine/audio/audio_codec.h"
 #include "engine/render/particle_effect.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/player/enemy_health_bar.h"
+#include "game/player/enemy_pointer.h"
 #include "game/player/gun_script.h"
 #include "game/player/patrol.h"
 #include "game/player/weapon.h"
@@ -48,6 +51,8 @@ void registerCombatTypes() {
         .field("Impact", &G::Impact)
         .field("FireRate", &G::FireRate)
         .field("FireSound", &G::FireSound)
+        .field("AimLag", &G::AimLag)
+        .field("Lead", &G::Lead)
         .method("Shoot", &G::Shoot);
 
     engine::registerType<RandomPosition>("RandomPosition")
@@ -67,4 +72,9 @@ void registerCombatTypes() {
         .field("back", &EnemyHealthBar::back)
         .field("fill", &EnemyHealthBar::fill)
         .field("showSeconds", &EnemyHealthBar::showSeconds);
+
+    engine::registerType<EnemyPointer>("EnemyPointer")
+        .field("marker", &EnemyPointer::marker)
+        .field("label", &EnemyPointer::label)
+        .field("margin", &EnemyPointer::margin);
 }

@@ -2,6 +2,8 @@
 // way back into the water.
 #include "game/player/tps_controller.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -16,6 +18,20 @@
 namespace {
 constexpr float kGroundedDrag = 10;
 constexpr float kRayLift = 1.0f;  // the ground ray starts this far above the robot's feet
+
+// A side key held (A/D or an arrow) without a lock. The stick's way, read against the
+// camera, leans the robot nearly a quarter turn for the smallest push; a key has no
+// small push, so it turns the robot on the spot (or while W walks it) at a rate that
+// starts slow and rises the longer the key is held: a tap lines a shot up by a few
+// degrees, a held key swings it round.
+constexpr float kKeyTurnStart = 40;   // degrees a second when the key goes down
+constexpr float kKeyTurnRise = 200;   // degrees a second more, each second it is held
+constexpr float kKeyTurnTop = 160;    // degrees a second at most
+
+bool sideKeyHeld(const engine::Input& input) {
+    using engine::Key;
+    return input.key(Key::A) || input.key(Key::D) || input.key(Key::Left) || input.key(Key::Right);
+}
 }  // namespace
 
 void TPSController::onCreate() {
@@ -67,6 +83,8 @@ void TPSController::Move() {
     if (!m_Cam) return;
     engine::Transform& cam = m_Cam->transform();
     aiming = playerHolder && playerHolder->aiming;
+    if (!aiming && vertical >= 0 && horizontal != 0 && keyTurn()) return;
+    keyTurnSeconds_ = 0;
     // The camera looks down at the robot, so its up vector leans the way it looks.
     engine::Vec3 flatForward = cam.up();
     flatForward.y = 0;
@@ -103,6 +121,31 @@ void TPSController::Move() {
         m_Animator->setFloat("forward", forwardValue);
         m_Animator->setFloat("turn", turnValue);
     }
+}
+
+// The keyboard's turn (see kKeyTurnStart): true when it drove the robot this frame.
+bool TPSController::keyTurn() {
+    auto* input = engine().system<engine::Input>();
+    if (!input || !sideKeyHeld(*input)) return false;
+    float dt = static_cast<float>(engine().time().frameDelta);
+    float rate = std::min(kKeyTurnTop, kKeyTurnStart + kKeyTurnRise * keyTurnSeconds_);
+    keyTurnSeconds_ += dt;
+    float yaw = (horizontal > 0 ? 1.0f : -1.0f) * rate * dt;
+    transform().setRotation(engine::Quat::euler({0, yaw, 0}) * transform().rotation());
+    // W keeps walking the way the robot now faces, also once the side key is let go.
+    engine::Vec3 facing = transform().forward();
+    facing.y = 0;
+    facing = facing.normalized();
+    heldForward_ = facing;
+    heldRight_ = engine::Vec3{facing.z, 0, -facing.x};
+    steeringHeld_ = true;
+    moveVector = facing * vertical;
+    if (m_Animator) {
+        m_Animator->setBool("aiming", false);
+        m_Animator->setFloat("forward", vertical > 0 ? 1.0f : 0.0f);
+        m_Animator->setFloat("turn", 0);
+    }
+    return true;
 }
 
 void TPSController::turnTowards(engine::Vec3 look) {

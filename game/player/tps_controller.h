@@ -47,6 +47,7 @@ private:
     void ReadInput();
     void Move();
     void turnTowards(engine::Vec3 look);
+    bool keyTurn();
 
     float horizontal = 0, vertical = 0;
     bool aiming = false;
@@ -59,4 +60,5 @@ private:
     // The camera's frame when the stick was pushed, steered by until it is let go.
     bool steeringHeld_ = false;
     engine::Vec3 heldRight_{}, heldForward_{};
+    float keyTurnSeconds_ = 0;  // how long a side key has turned the robot
 };

@@ -88,6 +88,49 @@ TEST(Focus, TheFirstKeyShowsTheFocusThenArrowsMoveItAndReturnPresses) {
     EXPECT_EQ(k.pings(), (std::vector<int>{2, 2, 2}));
 }
 
+// A screen that came up by itself: Return (or the controller's A) presses its default
+// button at once; Space and the arrows only show the focus; without a default button the
+// first Return only shows the focus, and the next presses.
+struct FirstKey {
+    const char* name;
+    bool panel;           // the default-less panel over the screen
+    bool touchFirst;      // a touch beforehand (the frame was shown, then hidden)
+    bool pad;             // the controller's A instead of the key
+    engine::Key key;
+    std::vector<int> afterOne, afterTwo;
+};
+
+class FirstPress : public ::testing::TestWithParam<FirstKey> {};
+
+TEST_P(FirstPress, PressesTheDefaultButtonOnlyForReturn) {
+    const FirstKey& c = GetParam();
+    Keys k;
+    if (c.touchFirst) {
+        k.key(engine::Key::Down);
+        k.touch(InputEvent::Phase::Down, {20, 20});
+        k.touch(InputEvent::Phase::Up, {20, 20});
+        ASSERT_FALSE(k.ui->focusShown());
+    }
+    if (c.panel) {
+        k.at("/Canvas/Panel").setActive(true);
+        k.engine.frame(1.0 / 60);
+    }
+    auto press = [&] { c.pad ? k.pad("A") : k.key(c.key); };
+    press();
+    EXPECT_EQ(k.pings(), c.afterOne) << "first";
+    EXPECT_TRUE(k.ui->focusShown());
+    press();
+    EXPECT_EQ(k.pings(), c.afterTwo) << "second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FirstPress, ::testing::Values(
+    FirstKey{"Return", false, false, false, engine::Key::Return, {2}, {2, 2}},
+    FirstKey{"PadA", false, false, true, engine::Key::Return, {2}, {2, 2}},
+    FirstKey{"ReturnAfterATouch", false, true, false, engine::Key::Return, {2}, {2, 2}},
+    FirstKey{"Space", false, false, false, engine::Key::Space, {}, {2}},
+    FirstKey{"ReturnOnAPanelWithoutDefault", true, false, false, engine::Key::Return, {}, {5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Focus, TabWalksTheScreenInOrderAndTheDPadMovesLikeTheArrows) {
     Keys k;
     k.key(engine::Key::Tab);  // shows the focus on Middle

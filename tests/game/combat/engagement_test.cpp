@@ -108,3 +108,28 @@ TEST_F(CombatWorld, AHitFromAfarStartsAChaseForTheAlertTime) {
 }
 
 }  // namespace
+
+// A gunner in attack behind cover (the car between it and the player) does not fire into
+// the car for ever: it walks out until it has a clear shot, then stands and fires.
+TEST_F(CombatWorld, AGunnerBehindCoverWalksOutForAClearShot) {
+    load("arena.json");
+    Patrol& p = patrol();
+    p.points.clear();
+    p.StartChaseDistance = 30;
+    p.LoseDistance = 40;
+    p.AttackRange = 25;  // in range from behind the car at once
+    object("/Levels/L1/Enemy1").transform.setPosition({-29, 0, 0});
+    const engine::Vec3 player{-9, 0, 0};
+    bool attackedFromCover = false, flanked = false;
+    for (int i = 0; i < 60 * 12; ++i) {
+        robot().transform.setPosition(player);
+        e->frame(kFrame);
+        attackedFromCover = attackedFromCover || (p.AIState == Patrol::State::Attack && !flanked);
+        flanked = flanked || p.flanking();
+    }
+    EXPECT_TRUE(attackedFromCover) << "it first stands in its range behind the car";
+    EXPECT_TRUE(flanked) << "it never moved out of cover";
+    EXPECT_EQ(p.AIState, Patrol::State::Attack);
+    EXPECT_TRUE(gun().clearShotAt(robot())) << "it stopped where it can hit";
+    EXPECT_LT(playerHealth().CurrentHealth(), 100.0f) << "and it hit";
+}

@@ -277,7 +277,7 @@ TEST(Transformation, ARobotReachedAtOnceBecomesTheJetSkiAtTheFirstTransformation
     w.hub().ChangeControllerVehicle(2);
     ASSERT_TRUE(w.hub().transformedToRobotSide());
     ASSERT_TRUE(w.on("/Canvas/Crosshair"));
-    w.robot().transform.setPosition({0, 0, 10});  // up on the shore
+    w.robot().transform.setPosition({0, 0, -3});  // in the shallows: the jet ski goes only on water
     w.pastCooldown();
     w.hub().ChangeToTransfomer();
     EXPECT_EQ(w.hub().bikeAimator->currentStateName(), "RobotToBike");
@@ -349,6 +349,34 @@ TEST(Hub, KeysQEAndTSwitchToTheAircraftTheJetSkiAndTransform) {
     w.key(engine::Key::T);
     EXPECT_TRUE(w.on("/Player/Transformer"));
     EXPECT_EQ(w.hub().currentController.get(), &w.robot());
+}
+
+// The jet ski goes only on the water: the robot on land asking for it (E, T, its "Jet
+// ski" button) stays the robot; over the water it gets it.
+TEST(Hub, TheRobotOnLandGetsNoJetSki) {
+    World w;
+    w.pastCooldown();
+    w.hub().ChangeControllerVehicle(2);
+    w.robot().transform.setPosition({0, 0, 10});
+    w.frame();
+    w.pastCooldown();
+    w.key(engine::Key::E);
+    EXPECT_EQ(w.hub().currentController.get(), &w.robot()) << "E on land";
+    w.key(engine::Key::T);
+    w.hub().ChangeToTransfomer();  // the robot panel's "Jet ski" button
+    EXPECT_EQ(w.hub().currentController.get(), &w.robot()) << "T or the button on land";
+    EXPECT_FALSE(w.on("/Player/Transformer"));
+    EXPECT_TRUE(w.on("/Player/Robot"));
+    EXPECT_EQ(w.logCount("form: no jet ski on land"), 3);
+    EXPECT_TRUE(w.hub().switchAllowed()) << "a refused switch leaves the cooldown alone";
+    w.hub().ChangeControllerVehicle(1);
+    EXPECT_EQ(w.hub().currentController.get(), &w.aircraft()) << "the aircraft still takes off from land";
+    w.pastCooldown();
+    w.hub().ChangeControllerVehicle(2);
+    w.robot().transform.setPosition({0, 0, -10});
+    w.pastCooldown();
+    w.key(engine::Key::E);
+    EXPECT_EQ(w.hub().currentController.get(), &w.jetSki()) << "E over the water";
 }
 
 // Behind a panel that pauses the game (the level's instructions, the pause menu) the keys

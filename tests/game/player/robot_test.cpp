@@ -73,6 +73,59 @@ TEST(Robot, ADiagonalStillWalksAtFullPaceAndTurnsTheRobotTowardsIt) {
     EXPECT_NEAR(yawOf(w.robot()), expected, 1.0f);
 }
 
+// A side key turns the robot by a rate that rises while it is held: a tap lines a shot
+// up by a few degrees, a long hold swings the robot round; the on-screen stick above
+// still points the way at once.
+struct KeyTurnCase {
+    engine::Key key;
+    double seconds;
+    float minYaw, maxYaw;  // degrees turned, signed
+};
+
+class KeyTurn : public ::testing::TestWithParam<KeyTurnCase> {};
+
+TEST_P(KeyTurn, TurnsByHowLongTheKeyIsHeld) {
+    const KeyTurnCase& c = GetParam();
+    World w;
+    robotOnShore(w);
+    Vec3 start = w.robot().transform.position();
+    w.holdKey(c.key, true);
+    w.run(c.seconds);
+    w.holdKey(c.key, false);
+    w.run(0.5);
+    float yaw = yawOf(w.robot());
+    EXPECT_GE(yaw, c.minYaw);
+    EXPECT_LE(yaw, c.maxYaw);
+    EXPECT_LT(engine::distance(w.robot().transform.position(), start), 0.3f) << "a side key alone turns on the spot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, KeyTurn, ::testing::Values(
+    KeyTurnCase{engine::Key::D, 0.1, 2, 8},
+    KeyTurnCase{engine::Key::Left, 0.1, -8, -2},
+    KeyTurnCase{engine::Key::A, 0.5, -60, -25},
+    KeyTurnCase{engine::Key::Right, 1.0, 90, 150}));
+
+TEST(Robot, WalkingOnWithASideKeyCurvesAndKeepsTheNewHeading) {
+    World w;
+    robotOnShore(w);
+    w.holdKey(engine::Key::W, true);
+    w.run(0.5);
+    w.holdKey(engine::Key::D, true);
+    w.run(0.4);
+    w.holdKey(engine::Key::D, false);
+    w.run(0.1);
+    float turned = yawOf(w.robot());
+    EXPECT_GT(turned, 15);
+    EXPECT_LT(turned, 45);
+    Vec3 from = w.robot().transform.position();
+    w.run(1.5);
+    Vec3 to = w.robot().transform.position();
+    EXPECT_NEAR(yawOf(w.robot()), turned, 1.0f) << "W alone keeps the heading the key left";
+    float way = std::atan2(to.x - from.x, to.z - from.z) * engine::kRad2Deg;
+    EXPECT_NEAR(way, turned, 6.0f);
+    EXPECT_GT(engine::distance(from, to), 1.5f);
+}
+
 struct AimCase {
     float horizontal, vertical;
     float forward, turn;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "app/bootstrap.h"
@@ -436,6 +437,13 @@ TEST_F(Rescue, TheWalkingFigureLeavesAtItsStopAndOtherCollidersPassThrough) {
 // the jet ski and leaves at its side before the civilian shows seated.
 TEST_F(Rescue, TheWalkingFigureWaitsOutsideTheTriggerAndWalksToTheJetSki) {
     start(2);
+    // Whether a walking figure stands on its float beside its civilian's raft.
+    auto onFloat = [this](const char* walker) {
+        const std::string float_ = std::string("/Walkers/Stop") + walker[std::strlen(walker) - 1] + "/Float";
+        const engine::Transform& f = obj(float_.c_str()).transform;
+        const engine::Vec3 c = f.position(), size = f.lossyScale(), p = at(walker);
+        return std::fabs(p.x - c.x) <= size.x / 2 && std::fabs(p.z - c.z) <= size.z / 2 && std::fabs(p.y - c.y) < 0.3f;
+    };
     runAtSpeed(1.0, 0);
     EXPECT_FALSE(logged("collison: Walker")) << "a figure inside its civilian's trigger";
     struct Pair {
@@ -447,6 +455,7 @@ TEST_F(Rescue, TheWalkingFigureWaitsOutsideTheTriggerAndWalksToTheJetSki) {
         const float radius = obj(p.walker).getComponent<engine::CapsuleCollider>()->radius;
         const engine::Vec3 d = at(p.walker) - at(p.civilian);
         EXPECT_TRUE(std::fabs(d.x) - radius > half.x || std::fabs(d.z) - radius > half.z) << p.walker;
+        EXPECT_TRUE(onFloat(p.walker)) << p.walker << " waits on the open water";
     }
     stopBeside("/Civilians/Civ1");
     const engine::Vec3 from = at("/Walkers/Walker1");
@@ -455,6 +464,7 @@ TEST_F(Rescue, TheWalkingFigureWaitsOutsideTheTriggerAndWalksToTheJetSki) {
     for (int i = 0; i < static_cast<int>(VictimTriggerBehavior::kMusicPauseSeconds / kFrame) +
                             static_cast<int>(VictimTriggerBehavior::kSeatSeconds / kFrame) && !gone; ++i) {
         const engine::Vec3 last = at("/Walkers/Walker1");
+        EXPECT_TRUE(onFloat("/Walkers/Walker1")) << "it walks off its float at " << last.x << ", " << last.z;
         runAtSpeed(kFrame, 0);
         gone = !active("/Walkers/Walker1");
         if (gone) {
