@@ -143,8 +143,7 @@ int runWindowed(const RunOptions& o) {
     eng.log().print("window: {} x {} on {}{}", window->width(), window->height(), window->driver(),
                     window->vsync() ? ", vsync" : "");
     engine::RenderWorld::of(eng).setScreenSize(window->width(), window->height());
-    if (auto* ui = eng.system<engine::UiSystem>())
-        ui->setScreenSize({static_cast<float>(window->width()), static_cast<float>(window->height())});
+    engine::UiSystem::of(eng).setScreenSize({static_cast<float>(window->width()), static_cast<float>(window->height())});
 
     // Outside pages go to the desktop's browser or mail program (headless runs only log them).
     engine::Browser::of(eng).opener = [](const std::string& url) { return engine::GameWindow::openUrl(url); };
@@ -154,7 +153,7 @@ int runWindowed(const RunOptions& o) {
     {
         RunLoop loop(*prepared, o, surface);
         try {
-            loadStartScene(*engine::SceneManager::of(eng), o);
+            loadStartScene(engine::SceneManager::of(eng), o);
         } catch (const engine::DataError& e) {
             say(e.what());
             showError(*window, e.what(), o);

@@ -40,10 +40,10 @@ public:
 protected:
     void onPhysicsStep() override {
         engine::GameObject* player = engine().find("/Player");
-        auto* physics = engine::Physics::of(engine());
-        if (!player || !physics) return;
+        if (!player) return;
+        engine::Physics& physics = engine::Physics::of(engine());
         engine::Vec3 from = transform().position() + engine::Vec3{0, 1.5f, 0};
-        auto hit = physics->raycast({.origin = from, .direction = player->transform.position() - from, .maxDistance = 100});
+        auto hit = physics.raycast({.origin = from, .direction = player->transform.position() - from, .maxDistance = 100});
         hits += hit && hit->owner() == player;
         engine::Vec3 at = transform().position();
         if (seen_) walked += engine::distance(at, last_);

@@ -28,7 +28,7 @@ std::shared_ptr<const AnimGraph> readGraphAsset(const std::filesystem::path& con
 
 }  // namespace
 
-Animation* Animation::of(Engine& engine) { return engine.system<Animation>(); }
+Animation& Animation::of(Engine& engine) { return engine.systemOrAdd<Animation>(engine); }
 
 std::shared_ptr<const AnimGraph> Animation::graph(std::string_view name) {
     if (auto it = graphs_.find(name); it != graphs_.end()) return it->second;
@@ -38,8 +38,7 @@ std::shared_ptr<const AnimGraph> Animation::graph(std::string_view name) {
 }
 
 std::shared_ptr<const AnimGraph> loadAnimGraphAsset(Engine& engine, std::string_view name) {
-    if (Animation* a = Animation::of(engine)) return a->graph(name);
-    return readGraphAsset(engine.config().contentDir, name);
+    return Animation::of(engine).graph(name);
 }
 
 void Animation::add(Animator& animator) {

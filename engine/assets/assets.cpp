@@ -173,10 +173,7 @@ std::shared_ptr<Material> Assets::describedMaterial(const std::filesystem::path&
     return m;
 }
 
-Assets& Assets::of(Engine& engine) {
-    if (Assets* a = engine.system<Assets>()) return *a;
-    return engine.addSystem(std::make_unique<Assets>(engine.config().contentDir));
-}
+Assets& Assets::of(Engine& engine) { return engine.systemOrAdd<Assets>(engine.config().contentDir); }
 
 void Assets::addTexture(std::string name, std::shared_ptr<Texture> texture) {
     texture->name = name;

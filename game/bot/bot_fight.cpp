@@ -57,14 +57,13 @@ std::vector<AutoplayBot::Foe> AutoplayBot::foes(engine::Vec3 at) const {
 
 // Whether a shot from the robot's gun, along the aim, meets the robot aimed at first.
 bool AutoplayBot::lineOfFire(const Character& hub, engine::Vec3 at, const Foe& foe) const {
-    auto* physics = engine::Physics::of(engine_);
-    if (!physics) return false;
+    engine::Physics& physics = engine::Physics::of(engine_);
     engine::RaycastQuery ray;
     ray.origin = at + engine::Vec3{0, 1.2f, 0};
     engine::Vec3 to = foe.position - at;
     ray.maxDistance = to.length() + 1;
     ray.direction = to.normalized();
-    for (auto& hit : physics->raycastAll(ray)) {
+    for (auto& hit : physics.raycastAll(ray)) {
         if (partOf(hit.object, hub.currentController.get())) continue;
         return partOf(hit.object, foe.object);
     }

@@ -50,8 +50,7 @@ void RouteGrid::resurvey(engine::Engine& engine, engine::Vec3 c, float radius) {
 }
 
 Ground RouteGrid::look(engine::Engine& engine, int cell) const {
-    auto* physics = engine::Physics::of(engine);
-    if (!physics) return Ground::Blocked;
+    engine::Physics& physics = engine::Physics::of(engine);
     engine::OverlapQuery all;
     all.layerMask = ~0u;
     all.hitTriggers = true;
@@ -62,20 +61,19 @@ Ground RouteGrid::look(engine::Engine& engine, int cell) const {
     const engine::Vec3 wallBox{kCell / 2 + clearance_, 1.2f, kCell / 2 + clearance_};
     engine::Vec3 c = centre(cell);
     bool water = false, land = false;
-    for (engine::Collider* hit : physics->overlapBox({c.x, -0.45f, c.z}, groundBox, {}, all)) {
+    for (engine::Collider* hit : physics.overlapBox({c.x, -0.45f, c.z}, groundBox, {}, all)) {
         if (hit->gameObject().compareTag("water")) water = true;
         else if (isStatic(hit) && !hit->gameObject().compareTag("waterCollider")) land = true;
     }
     if (!water && !land) return Ground::Blocked;
-    for (engine::Collider* hit : physics->overlapBox({c.x, 1.6f, c.z}, wallBox, {}, solids))
+    for (engine::Collider* hit : physics.overlapBox({c.x, 1.6f, c.z}, wallBox, {}, solids))
         if (isStatic(hit)) return Ground::Blocked;
     return land ? Ground::Land : Ground::Water;
 }
 
 // The highest static solid under the cell's centre, seen from far above.
 float RouteGrid::lookTop(engine::Engine& engine, int cell) const {
-    auto* physics = engine::Physics::of(engine);
-    if (!physics) return 0;
+    engine::Physics& physics = engine::Physics::of(engine);
     engine::Vec3 c = centre(cell);
     engine::RaycastQuery ray;
     ray.origin = {c.x, kSkyHeight, c.z};
@@ -83,7 +81,7 @@ float RouteGrid::lookTop(engine::Engine& engine, int cell) const {
     ray.maxDistance = kSkyHeight + 1;
     ray.layerMask = ~0u;
     ray.hitTriggers = false;
-    for (auto& hit : physics->raycastAll(ray))
+    for (auto& hit : physics.raycastAll(ray))
         if (isStatic(hit.collider)) return std::max(0.0f, hit.point.y);
     return 0;
 }

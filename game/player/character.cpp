@@ -73,17 +73,16 @@ void Character::onUpdate() {
 }
 
 void Character::ChangeControllerInput() {
-    auto* input = engine().system<engine::Input>();
-    if (!input) return;
+    engine::Input& input = engine::Input::of(engine());
     // A paused game (a panel up, the pause menu, a decided level) takes no form switch.
     if (engine().time().timeScale == 0) return;
-    if (input->keyDown(engine::Key::Q)) ChangeControllerVehicle(form::Aircraft);
+    if (input.keyDown(engine::Key::Q)) ChangeControllerVehicle(form::Aircraft);
     // From the aircraft, E is its jet ski button: it works only where that button shows.
-    if (input->keyDown(engine::Key::E)) {
+    if (input.keyDown(engine::Key::E)) {
         const AirCraft* plane = currentController ? currentController->getComponent<AirCraft>() : nullptr;
         if (!plane || plane->jetSkiCanLand()) ChangeControllerVehicle(form::JetSki);
     }
-    if (input->keyDown(engine::Key::T)) ChangeToTransfomer();
+    if (input.keyDown(engine::Key::T)) ChangeToTransfomer();
 }
 
 void Character::UpdateEnemiesAndMap() {

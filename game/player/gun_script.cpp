@@ -41,13 +41,12 @@ void GunScript::Shoot() {
     // Each axis is pulled by a whole unit or not at all, and only ever towards minus.
     auto pull = [this] { return static_cast<float>(engine().random().range(-1, 1)); };
     engine::Vec3 spread{pull(), pull(), pull()};
-    engine::Physics* physics = engine::Physics::of(engine());
-    if (!physics) return;
+    engine::Physics& physics = engine::Physics::of(engine());
     engine::RaycastQuery ray;
     ray.origin = origin;
     ray.direction = fwd + spread;
     ray.maxDistance = Range;
-    auto hit = physics->raycast(ray);
+    auto hit = physics.raycast(ray);
     if (!hit) return;
     engine::GameObject* target = hit->owner();
     if (!target || (target->tag != tags::Player && target->tag != tags::Car)) return;

@@ -34,7 +34,7 @@ public:
         return {1.0 / 60, static_cast<double>(frame) / 60};
     }
     void draw(engine::Engine& e, bool /*forPicture*/) override {
-        if (frames == switchOnFrame) engine::SceneManager::of(e)->load(switchTo);
+        if (frames == switchOnFrame) engine::SceneManager::of(e).load(switchTo);
         engine::Scene* scene = e.scene();
         if (!scene) return;
         if (scene->name == switchTo) ++drawsOfTarget;
@@ -58,7 +58,7 @@ RunResult runWith(RunOptions o, ProbeSurface& surface) {
     auto prepared = bayguard::prepareRun(o, true, 1);
     if (!prepared) return {};
     bayguard::RunLoop loop(*prepared, o, surface);
-    bayguard::loadStartScene(*engine::SceneManager::of(*prepared->engine), o);
+    bayguard::loadStartScene(engine::SceneManager::of(*prepared->engine), o);
     int status = loop.run();
     return {status, surface.frames};
 }

@@ -19,7 +19,7 @@ protected:
         engine::EngineConfig config;
         config.logToStderr = false;
         e = bayguard::makeEngine(config);
-        engine::SceneManager::of(*e)->loadFileNow(kFixture);
+        engine::SceneManager::of(*e).loadFileNow(kFixture);
     }
     void run(double seconds) {
         for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) e->frame(1.0 / 60);

@@ -319,17 +319,17 @@ TEST_F(AnimatorTest, ANegativeSpeedIsRefused) {
     }
 }
 
-TEST_F(AnimatorTest, AnimatorsWithoutTheSystemSayWhy) {
+// An engine that was given no animation system makes one for its first Animator.
+TEST_F(AnimatorTest, AnAnimatorInABareEngineStillPlays) {
     engine::Engine bare(anim_test::quietConfig());
-    bare.log().setKeep(true);
+    ASSERT_EQ(bare.system<engine::Animation>(), nullptr);
     bare.switchScene(engine::buildScene(
         bare, {{"format", "bayguard-scene/1"}, {"name", "f"}, {"objects", {{{"name", "A"}, {"components", {{{"type", "Animator"}, {"graph", walkGraph()}}}}}}}},
         "f.json"));
-    bare.frame(kFrame);
-    const auto& lines = bare.log().lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.find("anim: /A: this engine has no animation system") != std::string::npos;
-    }));
+    for (int i = 0; i < 30; ++i) bare.frame(kFrame);
+    EXPECT_NE(bare.system<engine::Animation>(), nullptr);
+    const auto* a = bare.scene()->find("/A")->getComponent<engine::Animator>();
+    EXPECT_NEAR(a->normalizedTime(), 0.25, 1e-9);  // half a second of the 2 s idle loop
 }
 
 // ---- graph assets -------------------------------------------------------------------

@@ -35,7 +35,7 @@ void FrontEnd::launch(std::string platform) {
 }
 
 void FrontEnd::loadScene(int buildIndex) {
-    engine::SceneManager::of(*e)->loadNow(buildIndex);
+    engine::SceneManager::of(*e).loadNow(buildIndex);
     frame();
 }
 

@@ -43,14 +43,14 @@ public:
         GameManager::Instance().CurrentLevel = level;
         GameManager::Instance().SessionStatus = 1;
         // Nothing here walks on a navigation mesh; baking one per test only costs time.
-        e->system<engine::Navigation>()->setWalkableLayers(0);
+        engine::Navigation::of(*e).setWalkableLayers(0);
         if (edit) {
             std::ifstream file(kFixtures + "hub.json");
             nlohmann::json doc = nlohmann::json::parse(file);
             edit(doc);
             e->switchScene(engine::buildScene(*e, doc, "hub.json"));
         } else {
-            engine::SceneManager::of(*e)->loadFileNow(kFixtures + "hub.json");
+            engine::SceneManager::of(*e).loadFileNow(kFixtures + "hub.json");
         }
         e->frame(kFrame);
         // The level opens behind its instruction panel with the game paused.
@@ -84,7 +84,7 @@ public:
     [[nodiscard]] engine::RigidBody& body(const std::string& path) const {
         return *at(path).getComponent<engine::RigidBody>();
     }
-    [[nodiscard]] engine::Input& input() const { return *e->system<engine::Input>(); }
+    [[nodiscard]] engine::Input& input() const { return engine::Input::of(*e); }
     [[nodiscard]] engine::GameObject* mapTarget(const std::string& path) const {
         return at(path).getComponent<engine::MinimapView>()->target.get();
     }

@@ -43,7 +43,7 @@ protected:
     void start(int level, const std::function<void()>& tweak = {}) {
         GameManager::Instance().CurrentLevel = level;
         GameManager::Instance().SessionStatus = 1;
-        engine::SceneManager::of(*e)->loadFileNow(kFixture);
+        engine::SceneManager::of(*e).loadFileNow(kFixture);
         if (tweak) tweak();
         e->frame(kFrame);
         ASSERT_NE(LevelManager::Instance(), nullptr);
@@ -380,7 +380,7 @@ TEST_F(Rescue, OneCivilianRidesAtATime) {
 TEST_F(Rescue, ControlsHeldThroughACutSceneAreReleased) {
     start(2);
     stopBeside("/Civilians/Civ1");
-    auto* input = e->system<engine::Input>();
+    engine::Input* input = &engine::Input::of(*e);
     engine::InputEvent w;
     w.kind = engine::InputEvent::Kind::Key;
     w.key = engine::Key::W;

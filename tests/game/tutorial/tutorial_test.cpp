@@ -38,7 +38,7 @@ protected:
     void start(int level = 1) {
         GameManager::Instance().CurrentLevel = level;
         GameManager::Instance().SessionStatus = 1;
-        engine::SceneManager::of(*e)->loadFileNow(kFixture);
+        engine::SceneManager::of(*e).loadFileNow(kFixture);
         run(2.0 / 60);
     }
     void run(double seconds) {
@@ -150,7 +150,7 @@ TEST_F(Tutorial, ReturnOnTheKeyboardClosesThePanelThatIsUp) {
     key.kind = engine::InputEvent::Kind::Key;
     key.key = engine::Key::Return;
     key.down = true;
-    e->system<engine::Input>()->push(key);
+    engine::Input::of(*e).push(key);
     run(1.0 / 60);
     EXPECT_FALSE(active("/Canvas/P0"));
     run(0.7);
@@ -301,7 +301,7 @@ TEST_F(Tutorial, TheMessagesFollowTheirStepsAndTheLastCountsOneObjective) {
 
 TEST_F(Tutorial, ThePlayersFirstThrottleIsTheFirstStepButNotWhilePaused) {
     start(1);
-    auto* input = e->system<engine::Input>();
+    engine::Input* input = &engine::Input::of(*e);
     e->setTimeScale(0);  // the pause panel is up
     input->setVirtualAxis("Forward", 1);
     run(0.5);

@@ -33,7 +33,7 @@ protected:
         e->switchScene(engine::buildScene(*e, doc, "fixture"));
     }
     void sceneFile(const std::string& name) {
-        engine::SceneManager::of(*e)->loadFileNow(std::string(BAYGUARD_TEST_DIR) + "/fixtures/" + name);
+        engine::SceneManager::of(*e).loadFileNow(std::string(BAYGUARD_TEST_DIR) + "/fixtures/" + name);
     }
     void frames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) e->frame(dt);
@@ -45,7 +45,7 @@ protected:
         e->frame(1.0 / 60);
         keyEvent(key, false);
     }
-    void axis(const char* name, float value) { e->system<engine::Input>()->setVirtualAxis(name, value); }
+    void axis(const char* name, float value) { engine::Input::of(*e).setVirtualAxis(name, value); }
 
     [[nodiscard]] engine::GameObject& object(const char* path) const {
         engine::GameObject* g = e->scene()->find(path);
@@ -72,7 +72,7 @@ private:
         ev.kind = engine::InputEvent::Kind::Key;
         ev.key = key;
         ev.down = down;
-        e->system<engine::Input>()->push(ev);
+        engine::Input::of(*e).push(ev);
     }
 };
 
