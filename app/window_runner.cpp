@@ -143,7 +143,8 @@ int runWindowed(const RunOptions& o) {
     eng.log().print("window: {} x {} on {}{}", window->width(), window->height(), window->driver(),
                     window->vsync() ? ", vsync" : "");
     engine::RenderWorld::of(eng).setScreenSize(window->width(), window->height());
-    engine::UiSystem::of(eng).setScreenSize({static_cast<float>(window->width()), static_cast<float>(window->height())});
+    engine::UiSystem::of(eng).setScreenSize(
+        {static_cast<float>(window->width()), static_cast<float>(window->height())});
 
     // Outside pages go to the desktop's browser or mail program (headless runs only log them).
     engine::Browser::of(eng).opener = [](const std::string& url) { return engine::GameWindow::openUrl(url); };

@@ -358,9 +358,9 @@ TEST_F(AnimatorTest, BadGraphFieldsNameTheSceneFieldOrTheGraphFile) {
     const std::pair<json, std::string> cases[] = {
         {"anim/none", field + "no animation graph \"anim/none\": " + none + " does not exist"},
         {"../secret", field + "an animation graph is named by its path under the content folder, like \"anim/robot\""},
-        {"anim/broken", broken + ": /states/1/length: a state's length is above 0 seconds (the graph of fixture.json "
+        {"anim/broken", broken + ": /states/1/length: a state's length is above 0 seconds (the animation graph of fixture.json "
                                  "/objects/0/components/0/graph)"},
-        {42, field + "expected an animation graph name like \"anim/robot\" or a graph object, got an integer"},
+        {42, field + "expected an animation graph name like \"anim/robot\" or an inline animation graph like {\"states\": [...], ...}, got an integer"},
         {json::parse(R"({ "states": [] })"),
          "fixture.json: /objects/0/components/0/graph/states: expected a non-empty array of states, got an array"},
     };

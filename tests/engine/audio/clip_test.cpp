@@ -293,7 +293,7 @@ TEST_F(ClipNames, BadNamesAndTablesNameWhereAndWhat) {
     const std::pair<json, std::string> cases[] = {
         {"sfx/none", field + "no sound clip \"sfx/none\": no definition in " + audioDir + "/*.json and no file " + missingFile},
         {"/etc/passwd", field + "a sound clip is named by its path under the content folder, like \"sfx/fire\""},
-        {7, field + "expected a sound clip name like \"sfx/fire\" or a definition like {\"tone\": 440, \"seconds\": 0.5}, got an integer"},
+        {7, field + "expected a sound clip name like \"sfx/fire\" or an inline sound clip like {\"tone\": 440, \"seconds\": 0.5}, got an integer"},
         {json::parse(R"({ "tone": 440, "seconds": 0 })"), field.substr(0, field.size() - 2) + "/seconds: a length in seconds is above 0"},
     };
     for (const auto& [clip, message] : cases) {
@@ -314,7 +314,7 @@ TEST_F(ClipNames, AFaultInATableNamesTheTableAndTheField) {
         FAIL() << "loaded";
     } catch (const engine::DataError& e) {
         EXPECT_EQ(std::string(e.what()), engine::shownPath(content_ / "audio" / "b.json") +
-                                             ": /clips/sfx~1bad/seconds: a length in seconds is above 0 (the clip of "
+                                             ": /clips/sfx~1bad/seconds: a length in seconds is above 0 (the sound clip of "
                                              "fixture.json /objects/0/components/0/clip)");
     }
 }
