@@ -85,9 +85,10 @@ const char* kFloor =
 }  // namespace
 
 void cratePosition(int i, float out[3]) {
-    out[0] = static_cast<float>(i % kCratesPerRow) * kCrateSpacing - 24;
+    const int column = i % kCratesPerRow, row = i / kCratesPerRow;
+    out[0] = static_cast<float>(column) * kCrateSpacing - 24;
     out[1] = 0.5f;
-    out[2] = static_cast<float>(i / kCratesPerRow) * kCrateSpacing - 24;
+    out[2] = static_cast<float>(row) * kCrateSpacing - 24;
 }
 
 std::unique_ptr<engine::Engine> crateScene(int crates, int agents, bool allowSleep) {

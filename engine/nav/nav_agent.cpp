@@ -41,7 +41,7 @@ Vec3 searchBox(const NavAgent& a) {
 }
 
 struct Corners {
-    std::array<float, kMaxCorners * 3> verts{};
+    std::array<float, std::size_t{kMaxCorners} * 3> verts{};
     std::array<unsigned char, kMaxCorners> flags{};
     std::array<dtPolyRef, kMaxCorners> polys{};
     int count = 0;

@@ -173,6 +173,7 @@ void AutoplayBot::retreat(const Character& hub, Form f, engine::Vec3 at) {
     say("retreating to the water");
     if (!haven_ || now - havenPlanned_ > 3) {
         std::vector<engine::Vec3> away;
+        away.reserve(seen.size());
         for (const Foe& x : seen) away.push_back(x.position);
         RouteRules water;
         water.land = false;

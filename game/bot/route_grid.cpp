@@ -28,7 +28,7 @@ bool RouteGrid::surveySome(engine::Engine& engine, float clearance, int rows) {
     if (cells_.empty()) {
         clearance_ = clearance;
         surveyedRows_ = 0;
-        cells_.assign(static_cast<std::size_t>(n * n), Ground::Blocked);
+        cells_.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), Ground::Blocked);
         tops_.assign(cells_.size(), 0.0f);
     }
     for (int r = 0; r < rows && surveyedRows_ < n; ++r, ++surveyedRows_)
@@ -94,7 +94,8 @@ float RouteGrid::top(engine::Vec3 p) const {
     for (int dz = -1; dz <= 1; ++dz)
         for (int dx = -1; dx <= 1; ++dx) {
             int x = cx + dx, z = cz + dz;
-            if (x >= 0 && z >= 0 && x < n && z < n) highest = std::max(highest, tops_[static_cast<std::size_t>(z * n + x)]);
+            const int at = z * n + x;
+            if (x >= 0 && z >= 0 && x < n && z < n) highest = std::max(highest, tops_[static_cast<std::size_t>(at)]);
         }
     return highest;
 }
@@ -109,8 +110,9 @@ std::optional<int> RouteGrid::cellOf(engine::Vec3 p) const {
 
 engine::Vec3 RouteGrid::centre(int cell) const {
     const int n = side();
-    return {-kHalfSpan + (static_cast<float>(cell % n) + 0.5f) * kCell, 0,
-            -kHalfSpan + (static_cast<float>(cell / n) + 0.5f) * kCell};
+    const int column = cell % n, row = cell / n;
+    return {-kHalfSpan + (static_cast<float>(column) + 0.5f) * kCell, 0,
+            -kHalfSpan + (static_cast<float>(row) + 0.5f) * kCell};
 }
 
 Ground RouteGrid::ground(engine::Vec3 p) const {

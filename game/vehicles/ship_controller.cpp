@@ -157,13 +157,11 @@ void ShipController::onUpdate() {
     }
     if (slid) {
         // the slide has moved it this frame
-    } else if (forward) {
+    } else if (forward || (forwardAxis == 0 && continueForward)) {
         moveAlong(mSpeed * maxMovementSpeed, dt);
     } else if (forwardAxis > 0) {
         continueForward = false;
         if (!boxOccupied(2, kRearBox)) moveAlong(-kReverseFraction * maxMovementSpeed, dt);
-    } else if (forwardAxis == 0 && continueForward) {
-        moveAlong(mSpeed * maxMovementSpeed, dt);
     }
 }
 

@@ -3,6 +3,8 @@
 // panel buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "app/bootstrap.h"
@@ -44,7 +46,7 @@ protected:
         return *lm;
     }
     void run(double seconds) {
-        int n = static_cast<int>(seconds * 60 + 0.5);
+        int n = static_cast<int>(std::lround(seconds * 60));
         for (int i = 0; i < n; ++i) e->frame(1.0 / 60);
     }
     void pressK() {
@@ -356,7 +358,7 @@ TEST_F(LevelFlow, TheLoaderRefusesLevelValuesThatCannotBePlayed) {
     std::string threeTimed = R"("Levels":[{"Objective":1,"isTimeBased":true,"LevelTime":0.5}])";
     std::string s1 = std::string(R"("StartLevel":4,)") + three;
     std::string s2 = std::string(R"("StartLevel":0,)") + three;
-    std::string s3 = threeTimed;
+    const std::string& s3 = threeTimed;
     std::string s4 = R"("StartLevel":7)";  // no table at all: nothing to hold it to
     const Case cases[] = {
         {"past the table", s1.c_str(),

@@ -132,7 +132,7 @@ TEST(Synth, OversizedDefinitionsAreRefusedBeforeTheyAllocate) {
     const std::string longTone = R"({ "tone": 440, "seconds": 300 })";
     // At the lowest rate, so that reaching the budget costs the test little.
     std::string nested = longTone;
-    for (int i = 0; i < 12; ++i) nested = R"({ "mix": [ )" + nested + " ] }";
+    for (int i = 0; i < 12; ++i) nested.insert(0, R"({ "mix": [ )").append(" ] }");
     nested.insert(1, R"( "rate": 8000,)");
     std::string wide = R"({ "rate": 8000, "mix": [ )";
     for (int i = 0; i < 100; ++i) wide += (i ? ", " : "") + longTone;

@@ -2,6 +2,7 @@
 // with its instruction closed, fixed frames, input events and handy lookups.
 #pragma once
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -65,7 +66,7 @@ public:
 
     void frame(double dt = kFrame) { e->frame(dt); }
     void run(double seconds, double dt = kFrame) {
-        int n = static_cast<int>(seconds / dt + 0.5);
+        int n = static_cast<int>(std::lround(seconds / dt));
         for (int i = 0; i < n; ++i) e->frame(dt);
     }
     // Lets the switch cooldown that runs from the start of the level pass.

@@ -119,7 +119,7 @@ public:
     // Waits with the hands off, for a cut-scene.
     void wait(double seconds) {
         letGo();
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) step();
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) step();
     }
 
 private:

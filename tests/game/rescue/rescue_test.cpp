@@ -51,12 +51,12 @@ protected:
         run(0.6);  // the camp marker hides itself after half a second
     }
     void run(double seconds) {
-        const int n = static_cast<int>(seconds / kFrame + 0.5);
+        const int n = static_cast<int>(std::lround(seconds / kFrame));
         for (int i = 0; i < n; ++i) e->frame(kFrame);
     }
     // Runs while holding the jet ski at `speed`, as the controller reads it in the physics steps.
     void runAtSpeed(double seconds, float speed) {
-        const int n = static_cast<int>(seconds / kFrame + 0.5);
+        const int n = static_cast<int>(std::lround(seconds / kFrame));
         for (int i = 0; i < n; ++i) {
             ski().mSpeed = speed;
             ski().mTargetSpeed = speed;

@@ -3,6 +3,8 @@
 // and the hand-over (or skip) into the normal start of level 1.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/motorbike.h"
@@ -42,7 +44,7 @@ protected:
         run(2.0 / 60);
     }
     void run(double seconds) {
-        int n = static_cast<int>(seconds * 60 + 0.5);
+        int n = static_cast<int>(std::lround(seconds * 60));
         for (int i = 0; i < n; ++i) e->frame(1.0 / 60);
     }
     [[nodiscard]] engine::GameObject& object(const std::string& path) const { return *e->scene()->find(path); }

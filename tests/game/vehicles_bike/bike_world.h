@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -33,12 +34,12 @@ protected:
         e->switchScene(engine::buildScene(*e, doc, "fixture"));
     }
     void sceneFile(const std::string& name) {
-        engine::SceneManager::of(*e).loadFileNow(std::string(BAYGUARD_TEST_DIR) + "/fixtures/" + name);
+        engine::SceneManager::of(*e).loadFileNow(std::filesystem::path(BAYGUARD_TEST_DIR) / "fixtures" / name);
     }
     void frames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) e->frame(dt);
     }
-    void run(double seconds, double dt = 1.0 / 60) { frames(static_cast<int>(seconds / dt + 0.5), dt); }
+    void run(double seconds, double dt = 1.0 / 60) { frames(static_cast<int>(std::lround(seconds / dt)), dt); }
     // The key goes down at the start of the next frame and up at the start of the one after.
     void press(engine::Key key) {
         keyEvent(key, true);
