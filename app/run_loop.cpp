@@ -51,12 +51,12 @@ RunLoop::RunLoop(PreparedRun& run, const RunOptions& options, RunSurface& surfac
     if (until_) listener_ = engine_.log().addListener([this](std::string_view line) {
         if (!matched_ && untilMatches(*until_, line)) matched_ = true;
     });
-    if (auto* scenes = engine::SceneManager::of(engine_)) scenes->onError = [this](const engine::DataError& e) {
+    engine::SceneManager::of(engine_).onError = [this](const engine::DataError& e) {
         say(e.what());
         loadError_ = e.what();
         status_ = 2;
     };
-    engine_.system<engine::Input>()->setRecording(options.record.has_value());
+    engine::Input::of(engine_).setRecording(options.record.has_value());
 }
 
 RunLoop::~RunLoop() {
@@ -76,7 +76,7 @@ std::optional<int> RunLoop::stopStatus(std::uint64_t frame, const FrameTime& t) 
 }
 
 int RunLoop::run() {
-    auto* input = engine_.system<engine::Input>();
+    engine::Input* input = &engine::Input::of(engine_);
     engine::ReplayPlayer player(std::move(replay_));
     std::uint64_t frame = 0;
     FrameTime t;

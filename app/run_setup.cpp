@@ -80,7 +80,7 @@ std::optional<PreparedRun> prepareRun(const RunOptions& o, bool headless, std::u
     }
     eng.setStore(std::move(opened.store));
     player_options::apply(eng);  // the player's volumes and frame-rate display from the start
-    if (auto* player = bot::AutoplayBot::of(eng); player && o.autoplay) player->setPlaying(true);
+    if (o.autoplay) bot::AutoplayBot::of(eng).setPlaying(true);
     return run;
 }
 
@@ -88,8 +88,7 @@ int finishRun(const RunOptions& o, engine::Engine& eng, int status) {
     if (status == 1) say(fmt::format("bayguard: --until \"{}\" was not seen", *o.until));
     if (o.record) {
         std::ofstream out(*o.record);
-        auto* input = eng.system<engine::Input>();
-        out << engine::replayJson(input ? input->applied() : std::vector<engine::InputEvent>{}).dump(2) << '\n';
+        out << engine::replayJson(engine::Input::of(eng).applied()).dump(2) << '\n';
         if (!out) {
             say("bayguard: cannot write the replay file " + *o.record);
             if (status == 0) status = 2;

@@ -101,7 +101,7 @@ int runHeadless(const RunOptions& o) {
     if (!prepared) return 2;
     engine::Engine& eng = *prepared->engine;
 
-    auto* input = eng.system<engine::Input>();
+    engine::Input* input = &engine::Input::of(eng);
     if (!input->pointerHandler) {
         input->pointerHandler = [&eng](const engine::InputEvent& e) {
             eng.log().print("replay: {} ignored: this build has no UI", e.name.empty() ? "tap" : e.name);
@@ -112,8 +112,7 @@ int runHeadless(const RunOptions& o) {
     // projects at start-up uses it.
     const int width = o.width.value_or(1280), height = o.height.value_or(720);
     engine::RenderWorld::of(eng).setScreenSize(width, height);
-    if (auto* ui = eng.system<engine::UiSystem>())
-        ui->setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    engine::UiSystem::of(eng).setScreenSize({static_cast<float>(width), static_cast<float>(height)});
 
     std::unique_ptr<engine::OffscreenRenderer> offscreen;
     if (o.screenshot) {
@@ -129,7 +128,7 @@ int runHeadless(const RunOptions& o) {
     {
         RunLoop loop(*prepared, o, surface);
         try {
-            loadStartScene(*engine::SceneManager::of(eng), o);
+            loadStartScene(engine::SceneManager::of(eng), o);
         } catch (const engine::DataError& e) {
             say(e.what());
             return 2;

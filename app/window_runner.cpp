@@ -131,7 +131,7 @@ int runWindowed(const RunOptions& o) {
             engine::RenderWorld::of(eng).setScreenSize(wo.width, wo.height);
             if (auto* ui = eng.system<engine::UiSystem>())
                 ui->setScreenSize({static_cast<float>(wo.width), static_cast<float>(wo.height)});
-            loadStartScene(*engine::SceneManager::of(eng), o);
+            loadStartScene(engine::SceneManager::of(eng), o);
         } catch (const engine::DataError& e) {
             startError = e.what();
         } catch (...) {
@@ -154,14 +154,14 @@ int runWindowed(const RunOptions& o) {
     eng.log().print("window: {} x {} on {}{}", window->width(), window->height(), window->driver(),
                     window->vsync() ? ", vsync" : "");
     engine::RenderWorld::of(eng).setScreenSize(window->width(), window->height());
-    if (auto* ui = eng.system<engine::UiSystem>())
-        ui->setScreenSize({static_cast<float>(window->width()), static_cast<float>(window->height())});
+    engine::UiSystem::of(eng).setScreenSize(
+        {static_cast<float>(window->width()), static_cast<float>(window->height())});
 
     // Outside pages go to the desktop's browser or mail program (headless runs only log them).
     engine::Browser::of(eng).opener = [](const std::string& url) { return engine::GameWindow::openUrl(url); };
     if (!loadEarly && startError.empty()) {
         try {
-            loadStartScene(*engine::SceneManager::of(eng), o);
+            loadStartScene(engine::SceneManager::of(eng), o);
         } catch (const engine::DataError& e) {
             startError = e.what();
         }

@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LevelManager::resetInstance();
     eng->store().clear();
     eng->setTimeScale(1);
-    auto* scenes = engine::SceneManager::of(*eng);
-    scenes->onError = [](const engine::DataError&) {};
+    auto& scenes = engine::SceneManager::of(*eng);
+    scenes.onError = [](const engine::DataError&) {};
     try {
-        scenes->loadFileNow(inputFile());
+        scenes.loadFileNow(inputFile());
     } catch (const engine::DataError&) {
         return 0;
     }

@@ -38,8 +38,8 @@ void loadLevel(engine::Engine& e, int level) {
     GameManager::Instance().CurrentLevel = level;
     GameManager::Instance().SessionStatus = 1;
     GameManager::Instance().GameStatus.reset();
-    auto* scenes = engine::SceneManager::of(e);
-    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+    auto& scenes = engine::SceneManager::of(e);
+    scenes.loadNow(*scenes.list().indexOf("GamePlay"));
     e.frame(kFrame);
 }
 
@@ -121,7 +121,7 @@ void BM_CombatFightFrame(benchmark::State& state) {
         e->frame(1.0 / 60);
         if (hub->currentController) hub->currentController->transform.setPosition({0, 0, 70});
     }
-    if (auto* input = e->system<engine::Input>()) input->setVirtualButton("Jump", true);
+    engine::Input::of(*e).setVirtualButton("Jump", true);
     for (int i = 0; i < 60; ++i) e->frame(1.0 / 60);
     for (auto _ : state) e->frame(1.0 / 60);
     int attacking = 0;

@@ -47,8 +47,8 @@ void BM_LevelDrawn(benchmark::State& state) {
     }
     auto e = levelEngine(level, benchDataDir());
     e->store().setInt("graphicsQuality", quality);
-    auto* scenes = engine::SceneManager::of(*e);
-    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+    auto& scenes = engine::SceneManager::of(*e);
+    scenes.loadNow(*scenes.list().indexOf("GamePlay"));
     e->frame(1.0 / 60);
     if (LevelManager* lm = LevelManager::Instance()) lm->HideInstruction();
     for (int i = 0; i < 60; ++i) {  // the level under way, still things merged
@@ -81,15 +81,15 @@ void BM_GamePlayLoad(benchmark::State& state) {
     const auto dir = benchDataDir();
     {
         auto warm = levelEngine(12, dir);
-        auto* scenes = engine::SceneManager::of(*warm);
-        scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+        auto& scenes = engine::SceneManager::of(*warm);
+        scenes.loadNow(*scenes.list().indexOf("GamePlay"));
     }
     for (auto _ : state) {
         state.PauseTiming();
         auto e = levelEngine(12, dir);
-        auto* scenes = engine::SceneManager::of(*e);
+        auto& scenes = engine::SceneManager::of(*e);
         state.ResumeTiming();
-        scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+        scenes.loadNow(*scenes.list().indexOf("GamePlay"));
         e->frame(1.0 / 60);  // starts run: clips and meshes are made by now
         state.PauseTiming();
         e.reset();

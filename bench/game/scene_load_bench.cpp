@@ -24,11 +24,11 @@ void loadScene(benchmark::State& state, const std::string& name, bool warmCache)
         config.dataDir = dir;
     }
     auto e = bayguard::makeEngine(config);
-    auto* scenes = engine::SceneManager::of(*e);
-    const int index = *scenes->list().indexOf(name);
-    if (warmCache) scenes->loadNow(index);  // fills the cache
+    auto& scenes = engine::SceneManager::of(*e);
+    const int index = *scenes.list().indexOf(name);
+    if (warmCache) scenes.loadNow(index);  // fills the cache
     for (auto _ : state) {
-        scenes->loadNow(index);
+        scenes.loadNow(index);
         e->frame(1.0 / 60);
     }
     e.reset();
@@ -42,7 +42,7 @@ void registerSceneLoads() {
     engine::EngineConfig config;
     config.logToStderr = false;
     auto e = bayguard::makeEngine(config);
-    const auto& list = engine::SceneManager::of(*e)->list();
+    const auto& list = engine::SceneManager::of(*e).list();
     for (int i = 0; i < list.size(); ++i) {
         const std::string name = list.at(i)->name;
         for (bool warm : {true, false})

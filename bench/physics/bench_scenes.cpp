@@ -40,10 +40,10 @@ public:
 protected:
     void onPhysicsStep() override {
         engine::GameObject* player = engine().find("/Player");
-        auto* physics = engine::Physics::of(engine());
-        if (!player || !physics) return;
+        if (!player) return;
+        engine::Physics& physics = engine::Physics::of(engine());
         engine::Vec3 from = transform().position() + engine::Vec3{0, 1.5f, 0};
-        auto hit = physics->raycast({.origin = from, .direction = player->transform.position() - from, .maxDistance = 100});
+        auto hit = physics.raycast({.origin = from, .direction = player->transform.position() - from, .maxDistance = 100});
         hits += hit && hit->owner() == player;
         engine::Vec3 at = transform().position();
         if (seen_) walked += engine::distance(at, last_);
@@ -85,9 +85,10 @@ const char* kFloor =
 }  // namespace
 
 void cratePosition(int i, float out[3]) {
-    out[0] = static_cast<float>(i % kCratesPerRow) * kCrateSpacing - 24;
+    const int column = i % kCratesPerRow, row = i / kCratesPerRow;
+    out[0] = static_cast<float>(column) * kCrateSpacing - 24;
     out[1] = 0.5f;
-    out[2] = static_cast<float>(i / kCratesPerRow) * kCrateSpacing - 24;
+    out[2] = static_cast<float>(row) * kCrateSpacing - 24;
 }
 
 std::unique_ptr<engine::Engine> crateScene(int crates, int agents, bool allowSleep) {

@@ -3,28 +3,24 @@
 
 #include "engine/anim/anim_graph_loader.h"
 #include "engine/anim/animation.h"
+#include "engine/scene/asset_field.h"
 
 namespace engine {
 
 void FieldCodec<std::shared_ptr<const AnimGraph>>::read(std::shared_ptr<const AnimGraph>& out, const json& v,
                                                         FieldReadContext& ctx) {
-    if (v.is_null()) {
-        out.reset();
-        return;
-    }
-    if (v.is_object()) {
-        out = readAnimGraph(v, "", ctx.file, ctx.pointer, modelClipLookup(ctx.engine));
-        return;
-    }
-    if (!v.is_string()) ctx.fail("expected an animation graph name like \"anim/robot\" or a graph object, got " + jsonKindName(v));
-    try {
-        out = loadAnimGraphAsset(ctx.engine, v.get<std::string>());
-    } catch (const MissingAnimGraph& e) {
-        ctx.fail(e.reason());
-    } catch (const DataError& e) {
-        // The fault is in the graph file; say which scene field asked for it as well.
-        throw DataError(e.file(), e.pointer(), e.reason() + " (the graph of " + ctx.file + " " + ctx.pointer + ")");
-    }
+    static constexpr AssetKind kind{"animation graph", "anim/robot", "{\"states\": [...], ...}"};
+    readAssetField(
+        out, v, ctx, kind,
+        [&](const std::string& name, std::string& error) -> std::shared_ptr<const AnimGraph> {
+            try {
+                return loadAnimGraphAsset(ctx.engine, name);
+            } catch (const MissingAnimGraph& e) {
+                error = e.reason();
+                return nullptr;
+            }
+        },
+        [&](const json& def) { return readAnimGraph(def, "", ctx.file, ctx.pointer, modelClipLookup(ctx.engine)); });
 }
 
 json FieldCodec<std::shared_ptr<const AnimGraph>>::write(const std::shared_ptr<const AnimGraph>& g) {

@@ -75,7 +75,7 @@ AnimClipLookup modelClipLookup(Engine& engine) {
     return [&engine](std::string_view name, std::string& error) { return clipOfModel(engine, name, error); };
 }
 
-Animation* Animation::of(Engine& engine) { return engine.system<Animation>(); }
+Animation& Animation::of(Engine& engine) { return engine.systemOrAdd<Animation>(engine); }
 
 std::shared_ptr<const AnimGraph> Animation::graph(std::string_view name) {
     if (auto it = graphs_.find(name); it != graphs_.end()) return it->second;
@@ -85,8 +85,7 @@ std::shared_ptr<const AnimGraph> Animation::graph(std::string_view name) {
 }
 
 std::shared_ptr<const AnimGraph> loadAnimGraphAsset(Engine& engine, std::string_view name) {
-    if (Animation* a = Animation::of(engine)) return a->graph(name);
-    return readGraphAsset(engine, name);
+    return Animation::of(engine).graph(name);
 }
 
 void Animation::add(Animator& animator) {

@@ -39,8 +39,8 @@ struct RootMotionStep {
 class Animation : public System {
 public:
     explicit Animation(Engine& engine) : engine_(engine) {}
-    // The engine's animation system, or null when it has none (bare tests).
-    [[nodiscard]] static Animation* of(Engine& engine);
+    // The engine's animation system, made on first use.
+    [[nodiscard]] static Animation& of(Engine& engine);
 
     // The graph asset `name` ("anim/robot" -> content/anim/robot.json), read once per
     // engine. Throws DataError naming the file and place for a bad or missing graph.

@@ -170,12 +170,11 @@ void Animator::onCreate() {
 }
 
 void Animator::onEnable() {
-    if (Animation* a = Animation::of(engine())) a->add(*this);
-    else warnOnce("this engine has no animation system: the Animator will not play");
+    Animation::of(engine()).add(*this);
 }
 
 void Animator::onDisable() {
-    if (Animation* a = Animation::of(engine())) a->remove(*this);
+    if (auto* a = engine().system<Animation>()) a->remove(*this);
     // An object switched off starts over when it comes back, as a fresh model would;
     // an Animator merely disabled keeps its state and freezes its pose.
     if (!gameObject().activeInHierarchy() && player_) {

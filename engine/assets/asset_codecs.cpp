@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/asset_field.h"
+
 namespace engine {
 
 namespace {
@@ -37,18 +39,11 @@ std::shared_ptr<Texture> inlineTexture(const json& v, FieldReadContext& ctx) {
 }  // namespace
 
 void FieldCodec<std::shared_ptr<Texture>>::read(std::shared_ptr<Texture>& out, const json& v, FieldReadContext& ctx) {
-    if (v.is_null()) {
-        out.reset();
-        return;
-    }
-    if (v.is_object()) {
-        out = inlineTexture(v, ctx);
-        return;
-    }
-    if (!v.is_string()) ctx.fail("expected a texture name or {\"color\": ...}, got " + jsonKindName(v));
-    std::string error;
-    out = Assets::of(ctx.engine).texture(v.get<std::string>(), &error);
-    if (!out) ctx.fail(error);
+    static constexpr AssetKind kind{"texture", "tex/robot_blue", "{\"color\": ..., \"size\": [w, h]}"};
+    readAssetField(
+        out, v, ctx, kind,
+        [&](const std::string& name, std::string& error) { return Assets::of(ctx.engine).texture(name, &error); },
+        [&](const json& def) { return inlineTexture(def, ctx); });
 }
 
 json FieldCodec<std::shared_ptr<Texture>>::write(const std::shared_ptr<Texture>& t) {
@@ -58,21 +53,16 @@ json FieldCodec<std::shared_ptr<Texture>>::write(const std::shared_ptr<Texture>&
 }
 
 void FieldCodec<std::shared_ptr<Sprite>>::read(std::shared_ptr<Sprite>& out, const json& v, FieldReadContext& ctx) {
-    if (v.is_null()) {
-        out.reset();
-        return;
-    }
-    if (v.is_object()) {
-        auto s = std::make_shared<Sprite>();
-        s->texture = inlineTexture(v, ctx);
-        s->size = {static_cast<float>(s->texture->width), static_cast<float>(s->texture->height)};
-        out = s;
-        return;
-    }
-    if (!v.is_string()) ctx.fail("expected a sprite name or {\"color\": ...}, got " + jsonKindName(v));
-    std::string error;
-    out = Assets::of(ctx.engine).sprite(v.get<std::string>(), &error);
-    if (!out) ctx.fail(error);
+    static constexpr AssetKind kind{"sprite", "ui/coin", "{\"color\": ..., \"size\": [w, h]}"};
+    readAssetField(
+        out, v, ctx, kind,
+        [&](const std::string& name, std::string& error) { return Assets::of(ctx.engine).sprite(name, &error); },
+        [&](const json& def) {
+            auto sprite = std::make_shared<Sprite>();
+            sprite->texture = inlineTexture(def, ctx);
+            sprite->size = {static_cast<float>(sprite->texture->width), static_cast<float>(sprite->texture->height)};
+            return sprite;
+        });
 }
 
 json FieldCodec<std::shared_ptr<Sprite>>::write(const std::shared_ptr<Sprite>& s) {
@@ -82,28 +72,23 @@ json FieldCodec<std::shared_ptr<Sprite>>::write(const std::shared_ptr<Sprite>& s
 }
 
 void FieldCodec<std::shared_ptr<Material>>::read(std::shared_ptr<Material>& out, const json& v, FieldReadContext& ctx) {
-    if (v.is_null()) {
-        out.reset();
-        return;
-    }
-    if (v.is_object()) {
-        checkKeys(v, {"color", "texture"}, ctx);
-        auto m = std::make_shared<Material>();
-        if (v.contains("color")) {
-            PointerScope at(ctx, "color");
-            FieldCodec<Color>::read(m->color, v["color"], ctx);
-        }
-        if (v.contains("texture")) {
-            PointerScope at(ctx, "texture");
-            FieldCodec<std::shared_ptr<Texture>>::read(m->mainTexture, v["texture"], ctx);
-        }
-        out = m;
-        return;
-    }
-    if (!v.is_string()) ctx.fail("expected a material name or {\"color\": ..., \"texture\": ...}, got " + jsonKindName(v));
-    std::string error;
-    out = Assets::of(ctx.engine).material(v.get<std::string>(), &error);
-    if (!out) ctx.fail(error);
+    static constexpr AssetKind kind{"material", "mat/robot", "{\"color\": ..., \"texture\": ...}"};
+    readAssetField(
+        out, v, ctx, kind,
+        [&](const std::string& name, std::string& error) { return Assets::of(ctx.engine).material(name, &error); },
+        [&](const json& def) {
+            checkKeys(def, {"color", "texture"}, ctx);
+            auto m = std::make_shared<Material>();
+            if (def.contains("color")) {
+                PointerScope at(ctx, "color");
+                FieldCodec<Color>::read(m->color, def["color"], ctx);
+            }
+            if (def.contains("texture")) {
+                PointerScope at(ctx, "texture");
+                FieldCodec<std::shared_ptr<Texture>>::read(m->mainTexture, def["texture"], ctx);
+            }
+            return m;
+        });
 }
 
 json FieldCodec<std::shared_ptr<Material>>::write(const std::shared_ptr<Material>& m) {
@@ -115,14 +100,11 @@ json FieldCodec<std::shared_ptr<Material>>::write(const std::shared_ptr<Material
 }
 
 void FieldCodec<std::shared_ptr<const Mesh>>::read(std::shared_ptr<const Mesh>& out, const json& v, FieldReadContext& ctx) {
-    if (v.is_null()) {
-        out.reset();
-        return;
-    }
-    if (!v.is_string()) ctx.fail("expected a mesh name, got " + jsonKindName(v));
-    std::string error;
-    out = Assets::of(ctx.engine).mesh(v.get<std::string>(), &error);
-    if (!out) ctx.fail(error);
+    static constexpr AssetKind kind{"mesh", "box", ""};  // a primitive or a model's mesh; no inline form
+    readAssetField(
+        out, v, ctx, kind,
+        [&](const std::string& name, std::string& error) { return Assets::of(ctx.engine).mesh(name, &error); },
+        [](const json&) { return std::shared_ptr<const Mesh>(); });
 }
 
 json FieldCodec<std::shared_ptr<const Mesh>>::write(const std::shared_ptr<const Mesh>& m) {

@@ -2,6 +2,8 @@
 #include "engine/assets/assets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -23,7 +25,7 @@ std::shared_ptr<Texture> Texture::solid(Color c, int width, int height) {
     auto t = std::make_shared<Texture>();
     t->width = std::max(1, width);
     t->height = std::max(1, height);
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     t->rgba.resize(static_cast<std::size_t>(t->width * t->height) * 4);
     for (std::size_t i = 0; i < t->rgba.size(); i += 4) {
         t->rgba[i] = byte(c.r);
@@ -148,7 +150,7 @@ std::shared_ptr<Texture> Assets::describedTexture(const std::filesystem::path& f
         for (int y = 0; y < t->height; ++y)
             for (int x = 0; x < t->width; ++x)
                 if ((x * stripes * 2 / t->width) % 2 == 1)
-                    std::copy_n(other->rgba.begin(), 4, t->rgba.begin() + (y * t->width + x) * 4);
+                    std::copy_n(other->rgba.begin(), 4, t->rgba.begin() + std::ptrdiff_t{y * t->width + x} * 4);
     }
     return t;
 }
@@ -173,10 +175,7 @@ std::shared_ptr<Material> Assets::describedMaterial(const std::filesystem::path&
     return m;
 }
 
-Assets& Assets::of(Engine& engine) {
-    if (Assets* a = engine.system<Assets>()) return *a;
-    return engine.addSystem(std::make_unique<Assets>(engine.config().contentDir));
-}
+Assets& Assets::of(Engine& engine) { return engine.systemOrAdd<Assets>(engine.config().contentDir); }
 
 void Assets::addTexture(std::string name, std::shared_ptr<Texture> texture) {
     texture->name = name;
@@ -309,12 +308,16 @@ const GltfModel* Assets::loadModel(const std::string& name, const std::filesyste
         t->mipmaps = true;
         images.push_back(t);
     }
-    auto publish = [&](std::string key, Mesh mesh, int image) {
+    auto publish = [&](const std::string& key, Mesh mesh, int image) {
         mesh.name = key;
         if (image >= 0 && static_cast<std::size_t>(image) < images.size()) mesh.texture = images[static_cast<std::size_t>(image)];
         meshes_[key] = std::make_shared<const Mesh>(std::move(mesh));
     };
-    for (auto& [node, mesh] : loaded->nodeMeshes) publish(name + "#" + node, std::move(mesh), loaded->imageOf[node]);
+    for (auto& [node, mesh] : loaded->nodeMeshes) {
+        std::string key = name;
+        key.append("#").append(node);
+        publish(key, std::move(mesh), loaded->imageOf[node]);
+    }
     publish(name, std::move(loaded->whole), loaded->imageOf[""]);
     loaded->nodeMeshes.clear();
     loaded->whole = Mesh{};

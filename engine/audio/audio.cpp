@@ -17,7 +17,7 @@ Audio::Audio(Engine& engine, std::unique_ptr<AudioDevice> device)
 
 Audio::~Audio() = default;
 
-Audio* Audio::of(Engine& engine) { return engine.system<Audio>(); }
+Audio& Audio::of(Engine& engine) { return engine.systemOrAdd<Audio>(engine); }
 
 void Audio::setPaused(bool paused) {
     if (paused_ == paused) return;
@@ -64,9 +64,7 @@ void Audio::frameBegin() {
 }
 
 std::shared_ptr<const AudioClip> loadAudioClipAsset(Engine& engine, std::string_view name) {
-    if (Audio* a = Audio::of(engine)) return a->clip(name);
-    ClipLibrary once(engine.config().contentDir);
-    return once.clip(name);
+    return Audio::of(engine).clip(name);
 }
 
 void Audio::setVolumes(float music, float effects) {

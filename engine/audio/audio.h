@@ -23,8 +23,8 @@ public:
     // Without a device, sound goes to a null device.
     explicit Audio(Engine& engine, std::unique_ptr<AudioDevice> device = nullptr);
     ~Audio() override;
-    // The engine's audio system, or null when it has none (bare tests).
-    [[nodiscard]] static Audio* of(Engine& engine);
+    // The engine's audio system, made on first use with a null device.
+    [[nodiscard]] static Audio& of(Engine& engine);
 
     void setPaused(bool paused);
     [[nodiscard]] bool paused() const { return paused_; }

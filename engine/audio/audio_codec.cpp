@@ -3,30 +3,24 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/clip_library.h"
+#include "engine/scene/asset_field.h"
 
 namespace engine {
 
 void FieldCodec<std::shared_ptr<const AudioClip>>::read(std::shared_ptr<const AudioClip>& out, const json& v,
                                                         FieldReadContext& ctx) {
-    if (v.is_null()) {
-        out.reset();
-        return;
-    }
-    if (v.is_object()) {
-        out = inlineClip(v, ctx.file, ctx.pointer);
-        return;
-    }
-    if (!v.is_string())
-        ctx.fail("expected a sound clip name like \"sfx/fire\" or a definition like {\"tone\": 440, \"seconds\": 0.5}, got " +
-                 jsonKindName(v));
-    try {
-        out = loadAudioClipAsset(ctx.engine, v.get<std::string>());
-    } catch (const MissingAudioClip& e) {
-        ctx.fail(e.reason());
-    } catch (const DataError& e) {
-        // The fault is in a clip table or a sound file; say which field asked for it too.
-        throw DataError(e.file(), e.pointer(), e.reason() + " (the clip of " + ctx.file + " " + ctx.pointer + ")");
-    }
+    static constexpr AssetKind kind{"sound clip", "sfx/fire", "{\"tone\": 440, \"seconds\": 0.5}"};
+    readAssetField(
+        out, v, ctx, kind,
+        [&](const std::string& name, std::string& error) -> std::shared_ptr<const AudioClip> {
+            try {
+                return loadAudioClipAsset(ctx.engine, name);
+            } catch (const MissingAudioClip& e) {
+                error = e.reason();
+                return nullptr;
+            }
+        },
+        [&](const json& def) { return inlineClip(def, ctx.file, ctx.pointer); });
 }
 
 json FieldCodec<std::shared_ptr<const AudioClip>>::write(const std::shared_ptr<const AudioClip>& c) {

@@ -22,7 +22,7 @@ AudioDevice* AudioSource::device() const { return audio_ ? &audio_->device() : n
 bool AudioSource::canPlay(const char* what) const {
     if (isActiveAndEnabled() && audio_) return true;
     engine().log().print("audio: {}: {} ignored: the source is {}", gameObject().path(), what,
-                         !isActiveAndEnabled() ? "disabled or switched off" : "in an engine without audio");
+                         !isActiveAndEnabled() ? "disabled or switched off" : "not enabled yet");
     return false;
 }
 
@@ -154,8 +154,8 @@ void AudioSource::restartVoices() {
 }
 
 void AudioSource::onEnable() {
-    audio_ = Audio::of(engine());
-    if (audio_) audio_->add(*this);
+    audio_ = &Audio::of(engine());
+    audio_->add(*this);
     sent_ = {volume, pitch, loop};
     if (playOnStart) play();
 }

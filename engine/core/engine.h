@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/cap_notice.h"
@@ -80,6 +81,13 @@ public:
         for (auto& [t, s] : systems_)
             if (t == typeid(S)) return static_cast<S*>(s.get());
         return nullptr;
+    }
+    // The engine's S, made from `args` and added if it has none yet: what each facility's
+    // `X::of(engine)` is built on.
+    template <class S, class... Args>
+    S& systemOrAdd(Args&&... args) {
+        if (S* s = system<S>()) return *s;
+        return addSystem(std::make_unique<S>(std::forward<Args>(args)...));
     }
 
     // Scenes. The loaded scene takes part in frames; switching destroys the old one.

@@ -19,6 +19,8 @@ float smoothAxis(float current, float target, float dt) {
 
 Input::Input(Engine& engine) : engine_(&engine), escapeIsBack_(engine.config().platform == "android") {}
 
+Input& Input::of(Engine& engine) { return engine.systemOrAdd<Input>(engine); }
+
 float Input::axis(std::string_view name) const {
     if (name == "Horizontal") return horizontal_.value;
     if (name == "Vertical") return vertical_.value;

@@ -34,6 +34,8 @@ public:
     // Escape is also the Back key.
     Input() = default;
     explicit Input(Engine& engine);
+    // The input of `engine`, made on first use.
+    [[nodiscard]] static Input& of(Engine& engine);
 
     // Queues an event for the next frame.
     void push(const InputEvent& event) { incoming_.push_back(event); }

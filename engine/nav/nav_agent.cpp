@@ -41,7 +41,7 @@ Vec3 searchBox(const NavAgent& a) {
 }
 
 struct Corners {
-    std::array<float, kMaxCorners * 3> verts{};
+    std::array<float, std::size_t{kMaxCorners} * 3> verts{};
     std::array<unsigned char, kMaxCorners> flags{};
     std::array<dtPolyRef, kMaxCorners> polys{};
     int count = 0;
@@ -80,8 +80,7 @@ NavAgent::~NavAgent() = default;
 bool NavAgent::setDestination(Vec3 target) {
     destination = target;
     arrived_ = false;
-    Navigation* nav = Navigation::of(engine());
-    pathPending_ = nav && nav->hasMesh();
+    pathPending_ = Navigation::of(engine()).hasMesh();
     return pathPending_;
 }
 
@@ -95,9 +94,9 @@ void NavAgent::resetPath() {
 bool NavAgent::warp(Vec3 position) {
     transform().setPosition(position);
     placed_ = false;
-    Navigation* nav = Navigation::of(engine());
-    if (!nav || !nav->mesh()) return false;
-    meshGeneration_ = nav->generation();
+    Navigation& nav = Navigation::of(engine());
+    if (!nav.mesh()) return false;
+    meshGeneration_ = nav.generation();
     placed_ = findPlace();
     if (placed_ && destination) pathPending_ = true;
     return placed_;
@@ -120,8 +119,8 @@ void NavAgent::onDisable() {
 }
 
 void NavAgent::onUpdate() {
-    Navigation* nav = Navigation::of(engine());
-    detail::NavMesh* mesh = nav ? nav->mesh() : nullptr;
+    Navigation& nav = Navigation::of(engine());
+    detail::NavMesh* mesh = nav.mesh();
     if (!mesh) {
         if (!warnedNoMesh_)
             engine().log().print("nav: {} has no navigation mesh to walk on; it stands still", gameObject().path());
@@ -129,8 +128,8 @@ void NavAgent::onUpdate() {
         velocity_ = {};
         return;
     }
-    if (!placed_ || meshGeneration_ != nav->generation()) {
-        meshGeneration_ = nav->generation();
+    if (!placed_ || meshGeneration_ != nav.generation()) {
+        meshGeneration_ = nav.generation();
         placed_ = findPlace();
         if (placed_ && destination && (hasPath_ || !pathPending_)) pathPending_ = hasPath_ || pathPending_;
         if (!placed_) return;
@@ -153,7 +152,7 @@ void NavAgent::onUpdate() {
 }
 
 bool NavAgent::findPlace() {
-    const detail::NavMesh& mesh = *Navigation::of(engine())->mesh();
+    const detail::NavMesh& mesh = *Navigation::of(engine()).mesh();
     Vec3 at = transform().position() - Vec3{0, baseOffset, 0};
     auto hit = mesh.nearest(at, searchBox(*this));
     if (!hit) {
@@ -175,7 +174,7 @@ void NavAgent::plan() {
     pathPending_ = false;
     hasPath_ = false;
     if (!destination) return;
-    const detail::NavMesh& mesh = *Navigation::of(engine())->mesh();
+    const detail::NavMesh& mesh = *Navigation::of(engine()).mesh();
     auto end = mesh.nearest(*destination, searchBox(*this));
     if (!end) {
         engine().log().print("nav: {} cannot head for ({}, {}, {}): no navigation mesh near it", gameObject().path(),
@@ -203,7 +202,7 @@ void NavAgent::plan() {
 }
 
 void NavAgent::walk(float dt) {
-    const detail::NavMesh& mesh = *Navigation::of(engine())->mesh();
+    const detail::NavMesh& mesh = *Navigation::of(engine()).mesh();
     dtPathCorridor& corridor = path_->corridor;
     Vec3 pos = detail::vec(corridor.getPos());
     Vec3 target = detail::vec(corridor.getTarget());

@@ -105,10 +105,11 @@ std::optional<std::vector<Vec3>> Navigation::findPath(Vec3 from, Vec3 to) const 
     std::array<float, 3> last = e;
     if (polys[static_cast<std::size_t>(n - 1)] != end->poly)
         q.closestPointOnPoly(polys[static_cast<std::size_t>(n - 1)], e.data(), last.data(), nullptr);
-    std::vector<float> corners(kMaxPathPolys * 3);
+    std::vector<float> corners(std::size_t{kMaxPathPolys} * 3);
     int count = 0;
     q.findStraightPath(s.data(), last.data(), polys.data(), n, corners.data(), nullptr, nullptr, &count, kMaxPathPolys);
     std::vector<Vec3> out;
+    out.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) out.push_back(detail::vec(&corners[static_cast<std::size_t>(i) * 3]));
     return out;
 }

@@ -1,7 +1,7 @@
 // The navigation facility of an engine: bakes a navigation mesh from the loaded scene's
 // static colliders on walkable layers when the scene loads (or takes it from the cache
 // in the data directory), and answers path and position queries for agents.
-// Found with engine.system<engine::Navigation>() or Navigation::of(engine).
+// Reached with Navigation::of(engine).
 #pragma once
 
 #include <cstdint>
@@ -44,7 +44,8 @@ public:
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
 
-    [[nodiscard]] static Navigation* of(const Engine& engine) { return engine.system<Navigation>(); }
+    // The navigation of `engine`, made on first use (without a mesh until one is baked).
+    [[nodiscard]] static Navigation& of(Engine& engine) { return engine.systemOrAdd<Navigation>(engine); }
 
     // Layers whose static colliders agents walk on, for every engine of the process
     // ("Default" always is).

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -128,18 +129,22 @@ void shrink(T*& array, std::size_t n) {
 // Hands back to the system the whole pages of `bytes` at `p` that hold only zeros; they
 // read as zeros again, without memory behind them until written.
 void releaseZeroPages(void* p, std::size_t bytes) {
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(p), end = begin + bytes;
-    std::uintptr_t from = (begin + page - 1) / page * page, run = 0;
-    auto flush = [&](std::uintptr_t upTo) {
-        if (run && upTo > run) madvise(reinterpret_cast<void*>(run), upTo - run, MADV_DONTNEED);
-        run = 0;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    // Offsets from `p`, so every address stays a pointer into the block.
+    auto* base = static_cast<std::byte*>(p);
+    const std::size_t misaligned = reinterpret_cast<std::uintptr_t>(p) % page;
+    std::size_t from = misaligned ? page - misaligned : 0;
+    constexpr std::size_t kNoRun = ~std::size_t{0};
+    std::size_t run = kNoRun;  // where the zero pages being gathered start
+    auto flush = [&](std::size_t upTo) {
+        if (run != kNoRun && upTo > run) madvise(base + run, upTo - run, MADV_DONTNEED);
+        run = kNoRun;
     };
-    for (; from + page <= end; from += page) {
-        const auto* words = reinterpret_cast<const std::uint64_t*>(from);
+    for (; from + page <= bytes; from += page) {
+        const auto* words = reinterpret_cast<const std::uint64_t*>(base + from);
         bool zero = true;
         for (std::size_t k = 0; k < page / sizeof(std::uint64_t) && zero; ++k) zero = words[k] == 0;
-        if (zero && !run) run = from;
+        if (zero && run == kNoRun) run = from;
         if (!zero) flush(from);
     }
     flush(from);

@@ -17,7 +17,7 @@ RigidBody* Collider::attachedBody() const {
 }
 
 void Collider::onEnable() {
-    if (Physics* p = Physics::of(engine())) p->world().add(*this);
+    Physics::of(engine()).world().add(*this);
 }
 
 void Collider::onDisable() {

@@ -1,6 +1,6 @@
 // The physics facility of an engine: steps the simulation of the loaded scene's bodies
 // and colliders, delivers their contact events, and answers ray and overlap queries.
-// Found with engine.system<engine::Physics>() or Physics::of(engine).
+// Reached with Physics::of(engine).
 #pragma once
 
 #include <cstdint>
@@ -56,8 +56,8 @@ public:
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
-    // The physics of `engine`; null when it has none.
-    [[nodiscard]] static Physics* of(const Engine& engine) { return engine.system<Physics>(); }
+    // The physics of `engine`, made on first use.
+    [[nodiscard]] static Physics& of(Engine& engine) { return engine.systemOrAdd<Physics>(engine); }
 
     // The closest hit along the ray, if any.
     [[nodiscard]] std::optional<RaycastHit> raycast(const RaycastQuery& query);

@@ -9,7 +9,7 @@
 namespace engine {
 
 void RigidBody::onEnable() {
-    if (Physics* p = Physics::of(engine())) p->world().add(*this);
+    Physics::of(engine()).world().add(*this);
 }
 
 void RigidBody::onDisable() {

@@ -9,7 +9,7 @@
 namespace engine {
 
 void WheelCollider::onEnable() {
-    if (Physics* p = Physics::of(engine())) p->world().add(*this);
+    Physics::of(engine()).world().add(*this);
 }
 
 void WheelCollider::onDisable() {

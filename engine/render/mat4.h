@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "engine/core/math.h"
 
@@ -12,6 +13,11 @@ class Transform;
 
 struct Mat4 {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    // Where row `row` of column `col` sits in `m`.
+    [[nodiscard]] static constexpr std::size_t index(int row, int col) {
+        return static_cast<std::size_t>(col) * 4 + static_cast<std::size_t>(row);
+    }
 
     [[nodiscard]] static Mat4 identity() { return {}; }
     // Translation * rotation * scale.
@@ -23,8 +29,8 @@ struct Mat4 {
     // World to view space of an eye at `position` turned by `rotation` (no scale).
     [[nodiscard]] static Mat4 view(Vec3 position, Quat rotation);
 
-    [[nodiscard]] float& at(int row, int col) { return m[static_cast<std::size_t>(col * 4 + row)]; }
-    [[nodiscard]] float at(int row, int col) const { return m[static_cast<std::size_t>(col * 4 + row)]; }
+    [[nodiscard]] float& at(int row, int col) { return m[index(row, col)]; }
+    [[nodiscard]] float at(int row, int col) const { return m[index(row, col)]; }
     [[nodiscard]] Vec3 transformPoint(Vec3 p) const;       // w = 1, no divide
     [[nodiscard]] Vec3 transformDirection(Vec3 d) const;   // w = 0
     // The full product with (p, 1): x, y, z and w.

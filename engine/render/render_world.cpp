@@ -20,10 +20,7 @@ void erase(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
-RenderWorld& RenderWorld::of(Engine& engine) {
-    if (RenderWorld* w = engine.system<RenderWorld>()) return *w;
-    return engine.addSystem(std::make_unique<RenderWorld>(engine));
-}
+RenderWorld& RenderWorld::of(Engine& engine) { return engine.systemOrAdd<RenderWorld>(engine); }
 
 void RenderWorld::setScreenSize(int width, int height) {
     width_ = std::max(1, width);

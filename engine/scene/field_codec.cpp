@@ -5,7 +5,17 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/scene/asset_field.h"
+
 namespace engine {
+
+std::string assetFieldExpectation(const AssetKind& kind) {
+    const std::string name(kind.name);
+    const std::string article = name.find_first_of("aeiou") == 0 ? "an " : "a ";
+    std::string s = "expected " + article + name + " name like \"" + std::string(kind.example) + "\"";
+    if (!kind.inlineForm.empty()) s += " or an inline " + name + " like " + std::string(kind.inlineForm);
+    return s;
+}
 
 std::string jsonKindName(const json& v) {
     switch (v.type()) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 
@@ -142,14 +143,14 @@ TypeBuilder<T> registerType(std::string name) {
 template <class R>
 class RecordBuilder {
 public:
-    explicit RecordBuilder(std::string name) {
-        RecordTable<R>::name = std::move(name);
+    explicit RecordBuilder(std::string_view name) {
+        RecordTable<R>::name = std::string(name);
         RecordTable<R>::fields.clear();
     }
     template <class F>
-    RecordBuilder& field(std::string name, F R::*member) {
+    RecordBuilder& field(std::string_view name, F R::*member) {
         auto f = std::make_unique<detail::RecordMember<R, F>>(member);
-        f->name = std::move(name);
+        f->name = std::string(name);
         RecordTable<R>::fields.push_back(std::move(f));
         return *this;
     }

@@ -6,6 +6,14 @@
 
 namespace engine {
 
+SceneManager& SceneManager::of(Engine& engine) {
+    if (auto* m = engine.system<SceneManager>()) return *m;
+    const std::filesystem::path& dir = engine.config().contentDir;
+    std::error_code ec;
+    SceneList list = std::filesystem::exists(dir / "scenes.json", ec) ? SceneList::load(dir) : SceneList{};
+    return engine.addSystem(std::make_unique<SceneManager>(engine, std::move(list)));
+}
+
 int SceneManager::activeIndex() const {
     Scene* s = engine_.scene();
     return s ? s->buildIndex : -1;

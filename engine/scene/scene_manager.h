@@ -26,8 +26,9 @@ class SceneManager : public System {
 public:
     SceneManager(Engine& engine, SceneList list) : engine_(engine), list_(std::move(list)) {}
 
-    // The manager of `engine`; null when the engine has none (bare tests).
-    [[nodiscard]] static SceneManager* of(Engine& engine) { return engine.system<SceneManager>(); }
+    // The manager of `engine`, made on first use with the scene list of the engine's
+    // content folder (an empty list when the folder has no scenes.json).
+    [[nodiscard]] static SceneManager& of(Engine& engine);
 
     [[nodiscard]] const SceneList& list() const { return list_; }
     [[nodiscard]] int activeIndex() const;

@@ -8,10 +8,7 @@
 
 namespace engine {
 
-Ads& Ads::of(Engine& engine) {
-    if (Ads* a = engine.system<Ads>()) return *a;
-    return engine.addSystem(std::make_unique<Ads>(engine));
-}
+Ads& Ads::of(Engine& engine) { return engine.systemOrAdd<Ads>(engine); }
 
 Ads::Subscription Ads::add(Handler h, const Object* owner) {
     h.id = nextId_++;

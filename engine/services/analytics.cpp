@@ -11,10 +11,7 @@ Analytics::Analytics(Engine& engine) : engine_(engine) {
     if (!engine.config().dataDir.empty()) path_ = engine.config().dataDir / "analytics.jsonl";
 }
 
-Analytics& Analytics::of(Engine& engine) {
-    if (Analytics* a = engine.system<Analytics>()) return *a;
-    return engine.addSystem(std::make_unique<Analytics>(engine));
-}
+Analytics& Analytics::of(Engine& engine) { return engine.systemOrAdd<Analytics>(engine); }
 
 void Analytics::designEvent(std::string_view name) { send(name, nullptr); }
 void Analytics::designEvent(std::string_view name, double value) { send(name, &value); }

@@ -5,10 +5,7 @@
 
 namespace engine {
 
-Browser& Browser::of(Engine& engine) {
-    if (Browser* b = engine.system<Browser>()) return *b;
-    return engine.addSystem(std::make_unique<Browser>(engine));
-}
+Browser& Browser::of(Engine& engine) { return engine.systemOrAdd<Browser>(engine); }
 
 bool Browser::open(std::string_view url) {
     if (std::string problem = urlProblem(url); !problem.empty()) {

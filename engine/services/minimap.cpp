@@ -13,10 +13,7 @@ namespace {
 // Counts icon switches per engine, so views know when their icon list is stale.
 class MinimapIcons : public System {
 public:
-    static MinimapIcons& of(Engine& engine) {
-        if (auto* s = engine.system<MinimapIcons>()) return *s;
-        return engine.addSystem(std::make_unique<MinimapIcons>());
-    }
+    static MinimapIcons& of(Engine& engine) { return engine.systemOrAdd<MinimapIcons>(); }
     std::uint64_t version = 1;
 };
 

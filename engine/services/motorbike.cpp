@@ -52,8 +52,7 @@ void Motorbike::Die() {
 }
 
 void Motorbike::readInput() {
-    Input* in = engine().system<Input>();
-    if (!in) return;
+    Input* in = &Input::of(engine());
     auto read = [in](const char* name) {
         float keys = in->axis(name);
         return keys != 0 ? keys : in->virtualAxis(name);

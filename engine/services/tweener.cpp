@@ -28,10 +28,7 @@ float applyEase(Ease ease, float t) {
     return t;
 }
 
-Tweener& Tweener::of(Engine& engine) {
-    if (Tweener* t = engine.system<Tweener>()) return *t;
-    return engine.addSystem(std::make_unique<Tweener>(engine));
-}
+Tweener& Tweener::of(Engine& engine) { return engine.systemOrAdd<Tweener>(engine); }
 
 void Tweener::start(Tween t) {
     cancel(*t.object);

@@ -46,7 +46,7 @@ bool meansUnreadable(int rc) {
 
 // SQLite's integrity reports run over several lines ("*** in database main ***\nPage 3:
 // ..."): a log line holds one, cut to a readable length.
-std::string oneLine(std::string text) {
+std::string oneLine(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == '\n' || c == '\r') {

@@ -5,37 +5,36 @@
 
 namespace engine {
 
-Input* OnScreenControl::input() const { return engine().system<Input>(); }
+Input& OnScreenControl::input() const { return Input::of(engine()); }
 
 Input::Source OnScreenControl::source() {
-    if (source_ == 0)
-        if (Input* in = input()) source_ = in->newSource();
+    if (source_ == 0) source_ = input().newSource();
     return source_;
 }
 
 void OnScreenControl::onDisable() {
-    if (Input* in = input(); in && source_ != 0) in->releaseSource(source_);
+    if (source_ != 0) input().releaseSource(source_);
     held_ = false;
 }
 
 void OnScreenAxis::pointerDown(const PointerEvent&) {
     held_ = true;
-    if (Input* in = input()) in->setSourceAxis(source(), axis, value);
+    input().setSourceAxis(source(), axis, value);
 }
 
 void OnScreenAxis::pointerUp(const PointerEvent&, bool) {
     held_ = false;
-    if (Input* in = input()) in->setSourceAxis(source(), axis, 0);
+    input().setSourceAxis(source(), axis, 0);
 }
 
 void OnScreenButton::pointerDown(const PointerEvent&) {
     held_ = true;
-    if (Input* in = input()) in->setSourceButton(source(), button, true);
+    input().setSourceButton(source(), button, true);
 }
 
 void OnScreenButton::pointerUp(const PointerEvent&, bool) {
     held_ = false;
-    if (Input* in = input()) in->setSourceButton(source(), button, false);
+    input().setSourceButton(source(), button, false);
 }
 
 void OnScreenStick::move(const PointerEvent& e) {
@@ -45,19 +44,17 @@ void OnScreenStick::move(const PointerEvent& e) {
     float len = d.length();
     if (len > r) d = d * (r / len);
     knob_ = d;
-    if (Input* in = input()) {
-        in->setSourceAxis(source(), horizontalAxis, d.x / r);
-        in->setSourceAxis(source(), verticalAxis, d.y / r);
-    }
+    Input& in = input();
+    in.setSourceAxis(source(), horizontalAxis, d.x / r);
+    in.setSourceAxis(source(), verticalAxis, d.y / r);
 }
 
 void OnScreenStick::pointerUp(const PointerEvent&, bool) {
     held_ = false;
     knob_ = {};
-    if (Input* in = input()) {
-        in->setSourceAxis(source(), horizontalAxis, 0);
-        in->setSourceAxis(source(), verticalAxis, 0);
-    }
+    Input& in = input();
+    in.setSourceAxis(source(), horizontalAxis, 0);
+    in.setSourceAxis(source(), verticalAxis, 0);
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ public:
     void onDisable() override;
 
 protected:
-    [[nodiscard]] Input* input() const;
+    [[nodiscard]] Input& input() const;
     Input::Source source();
     bool held_ = false;
 

@@ -134,11 +134,7 @@ bool UiSystem::uiKeysActive() const {
 }
 
 void UiSystem::handleFocusKeys() {
-    Input* in = engine_.system<Input>();
-    if (!in) {
-        keysActive_ = false;
-        return;
-    }
+    Input* in = &Input::of(engine_);
     // The phone's Back key belongs to the screens themselves; on the desktop Escape and
     // the controller's B are Back for whatever can be reached.
     if (!in->escapeIsBack() && (in->keyDown(Key::Escape) || in->keyDown(Key::Back))) pressBack();

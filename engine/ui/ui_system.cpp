@@ -20,13 +20,10 @@ constexpr int kTapPointer = 1000;  // replay taps and clicks, apart from real fi
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
-    if (Input* in = engine.system<Input>()) in->pointerHandler = [this](const InputEvent& e) { handle(e); };
+    Input::of(engine).pointerHandler = [this](const InputEvent& e) { handle(e); };
 }
 
-UiSystem& UiSystem::of(Engine& engine) {
-    if (UiSystem* u = engine.system<UiSystem>()) return *u;
-    return engine.addSystem(std::make_unique<UiSystem>(engine));
-}
+UiSystem& UiSystem::of(Engine& engine) { return engine.systemOrAdd<UiSystem>(engine); }
 
 // ---- layout -------------------------------------------------------------------------
 

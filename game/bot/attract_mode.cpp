@@ -11,16 +11,16 @@
 void AttractMode::onStart() { shownSince_ = engine().time().unscaledTime; }
 
 void AttractMode::onUpdate() {
-    auto* player = bot::AutoplayBot::of(engine());
-    if (!player || player->playing() || levels.empty()) return;
+    bot::AutoplayBot& player = bot::AutoplayBot::of(engine());
+    if (player.playing() || levels.empty()) return;
     const double now = engine().time().unscaledTime;
-    if (now - std::max(shownSince_, player->lastPlayerInput()) < idleSeconds) return;
+    if (now - std::max(shownSince_, player.lastPlayerInput()) < idleSeconds) return;
     int level = levels[static_cast<std::size_t>(played_++) % levels.size()];
     engine().log().print("attract mode: the menu was left alone; demo of level {}", level);
     // As if chosen in the level select, with the first vehicle.
     GameManager& gm = GameManager::Instance();
     gm.CurrentLevel = level;
     gm.SessionStatus = 1;
-    player->startDemo();
-    if (auto* scenes = engine::SceneManager::of(engine())) scenes->load("GamePlay");
+    player.startDemo();
+    engine::SceneManager::of(engine()).load("GamePlay");
 }

@@ -55,16 +55,15 @@ bool underOutcomeOrControls(const engine::GameObject& o) {
 AutoplayBot::AutoplayBot(engine::Engine& engine) : engine_(engine), hands_(engine) {
     // Touches and taps of the player reach the UI through the input's pointer handler;
     // the bot only ever clicks, so a touch or a tap is the player's.
-    if (auto* input = engine_.system<engine::Input>()) {
-        auto ui = input->pointerHandler;
-        input->pointerHandler = [this, ui](const engine::InputEvent& e) {
-            if (e.kind == engine::InputEvent::Kind::Touch || e.kind == engine::InputEvent::Kind::Tap) notePlayerInput();
-            if (ui) ui(e);
-        };
-    }
+    engine::Input& input = engine::Input::of(engine_);
+    auto ui = input.pointerHandler;
+    input.pointerHandler = [this, ui](const engine::InputEvent& e) {
+        if (e.kind == engine::InputEvent::Kind::Touch || e.kind == engine::InputEvent::Kind::Tap) notePlayerInput();
+        if (ui) ui(e);
+    };
 }
 
-AutoplayBot* AutoplayBot::of(const engine::Engine& engine) { return engine.system<AutoplayBot>(); }
+AutoplayBot& AutoplayBot::of(engine::Engine& engine) { return engine.systemOrAdd<AutoplayBot>(engine); }
 
 void AutoplayBot::setPlaying(bool on) {
     if (playing_ == on) return;
@@ -85,7 +84,7 @@ void AutoplayBot::endDemo() {
     demo_ = false;
     setPlaying(false);
     engine_.setTimeScale(1);
-    if (auto* scenes = engine::SceneManager::of(engine_)) scenes->load("MainMenu");
+    engine::SceneManager::of(engine_).load("MainMenu");
 }
 
 void AutoplayBot::sceneLoaded(engine::Scene&) {
@@ -114,10 +113,9 @@ void AutoplayBot::showDemoLabel() {
 // Any key, touch or stick movement of the player; the bot's own events are axes,
 // buttons, clicks and slider drags, never these.
 void AutoplayBot::watchPlayer() {
-    auto* input = engine_.system<engine::Input>();
-    if (!input) return;
-    bool any = std::fabs(input->axisRaw("Horizontal")) > 0.2f || std::fabs(input->axisRaw("Vertical")) > 0.2f;
-    for (int k = 0; k < static_cast<int>(engine::Key::Count) && !any; ++k) any = input->keyDown(static_cast<engine::Key>(k));
+    engine::Input& input = engine::Input::of(engine_);
+    bool any = std::fabs(input.axisRaw("Horizontal")) > 0.2f || std::fabs(input.axisRaw("Vertical")) > 0.2f;
+    for (int k = 0; k < static_cast<int>(engine::Key::Count) && !any; ++k) any = input.keyDown(static_cast<engine::Key>(k));
     if (any) notePlayerInput();
 }
 
@@ -336,12 +334,11 @@ void AutoplayBot::play() {
 
 // Whether open water lies under `at`, as a player sees the water around the form.
 bool AutoplayBot::inWater(engine::Vec3 at) const {
-    auto* physics = engine::Physics::of(engine_);
-    if (!physics) return false;
+    engine::Physics& physics = engine::Physics::of(engine_);
     engine::OverlapQuery q;
     q.layerMask = ~0u;
     q.hitTriggers = true;
-    for (engine::Collider* c : physics->overlapBox({at.x, -0.45f, at.z}, {0.2f, 0.05f, 0.2f}, {}, q))
+    for (engine::Collider* c : physics.overlapBox({at.x, -0.45f, at.z}, {0.2f, 0.05f, 0.2f}, {}, q))
         if (c->gameObject().compareTag("water")) return true;
     return false;
 }

@@ -31,7 +31,8 @@ class AutoplayBot : public engine::System {
 public:
     explicit AutoplayBot(engine::Engine& engine);
 
-    [[nodiscard]] static AutoplayBot* of(const engine::Engine& engine);
+    // The built-in player of `engine`, made (idle) on first use.
+    [[nodiscard]] static AutoplayBot& of(engine::Engine& engine);
 
     void setPlaying(bool on);
     [[nodiscard]] bool playing() const { return playing_; }

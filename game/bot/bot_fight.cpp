@@ -57,14 +57,13 @@ std::vector<AutoplayBot::Foe> AutoplayBot::foes(engine::Vec3 at) const {
 
 // Whether a shot from the robot's gun, along the aim, meets the robot aimed at first.
 bool AutoplayBot::lineOfFire(const Character& hub, engine::Vec3 at, const Foe& foe) const {
-    auto* physics = engine::Physics::of(engine_);
-    if (!physics) return false;
+    engine::Physics& physics = engine::Physics::of(engine_);
     engine::RaycastQuery ray;
     ray.origin = at + engine::Vec3{0, 1.2f, 0};
     engine::Vec3 to = foe.position - at;
     ray.maxDistance = to.length() + 1;
     ray.direction = to.normalized();
-    for (auto& hit : physics->raycastAll(ray)) {
+    for (auto& hit : physics.raycastAll(ray)) {
         if (partOf(hit.object, hub.currentController.get())) continue;
         return partOf(hit.object, foe.object);
     }
@@ -174,6 +173,7 @@ void AutoplayBot::retreat(const Character& hub, Form f, engine::Vec3 at) {
     say("retreating to the water");
     if (!haven_ || now - havenPlanned_ > 3) {
         std::vector<engine::Vec3> away;
+        away.reserve(seen.size());
         for (const Foe& x : seen) away.push_back(x.position);
         RouteRules water;
         water.land = false;

@@ -28,8 +28,7 @@ void BotHands::releaseAll() {
 }
 
 void BotHands::send() {
-    auto* input = engine_.system<engine::Input>();
-    if (!input) return;
+    engine::Input& input = engine::Input::of(engine_);
     const double now = engine_.time().unscaledTime;
     const bool refresh = now - lastRefresh_ >= kRefreshSeconds;
     if (refresh) lastRefresh_ = now;
@@ -38,7 +37,7 @@ void BotHands::send() {
         if (!refresh && sent != sentAxes_.end() && sent->second == value) continue;
         engine::InputEvent e = event(engine_, engine::InputEvent::Kind::Axis, name);
         e.value = value;
-        input->push(e);
+        input.push(e);
         sentAxes_[name] = value;
     }
     for (auto& [name, held] : buttons_) {
@@ -46,30 +45,28 @@ void BotHands::send() {
         if (!refresh && sent != sentButtons_.end() && sent->second == held) continue;
         engine::InputEvent e = event(engine_, engine::InputEvent::Kind::Button, name);
         e.down = held;
-        input->push(e);
+        input.push(e);
         sentButtons_[name] = held;
     }
 }
 
 bool BotHands::click(const std::string& path, double gap) {
-    auto* input = engine_.system<engine::Input>();
-    if (!input) return false;
+    engine::Input& input = engine::Input::of(engine_);
     const double now = engine_.time().unscaledTime;
     if (auto last = lastClick_.find(path); last != lastClick_.end() && now - last->second < gap) return false;
     lastClick_[path] = now;
-    input->push(event(engine_, engine::InputEvent::Kind::Click, path));
+    input.push(event(engine_, engine::InputEvent::Kind::Click, path));
     return true;
 }
 
 void BotHands::slider(const std::string& path, float value) {
-    auto* input = engine_.system<engine::Input>();
-    if (!input) return;
+    engine::Input& input = engine::Input::of(engine_);
     const double now = engine_.time().unscaledTime;
     if (auto last = sliders_.find(path); last != sliders_.end() && now - last->second < 0.3) return;
     sliders_[path] = now;
     engine::InputEvent e = event(engine_, engine::InputEvent::Kind::Slider, path);
     e.value = value;
-    input->push(e);
+    input.push(e);
 }
 
 void BotHands::forget() {

@@ -1,6 +1,5 @@
 #include "game/bot/register_bot.h"
 
-#include <memory>
 
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
@@ -14,5 +13,5 @@ void registerBotTypes() {
 }
 
 void addAutoplayBot(engine::Engine& engine) {
-    if (!bot::AutoplayBot::of(engine)) engine.addSystem(std::make_unique<bot::AutoplayBot>(engine));
+    engine.systemOrAdd<bot::AutoplayBot>(engine);
 }

@@ -28,7 +28,7 @@ bool RouteGrid::surveySome(engine::Engine& engine, float clearance, int rows) {
     if (cells_.empty()) {
         clearance_ = clearance;
         surveyedRows_ = 0;
-        cells_.assign(static_cast<std::size_t>(n * n), Ground::Blocked);
+        cells_.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), Ground::Blocked);
         tops_.assign(cells_.size(), 0.0f);
     }
     for (int r = 0; r < rows && surveyedRows_ < n; ++r, ++surveyedRows_)
@@ -50,8 +50,7 @@ void RouteGrid::resurvey(engine::Engine& engine, engine::Vec3 c, float radius) {
 }
 
 Ground RouteGrid::look(engine::Engine& engine, int cell) const {
-    auto* physics = engine::Physics::of(engine);
-    if (!physics) return Ground::Blocked;
+    engine::Physics& physics = engine::Physics::of(engine);
     engine::OverlapQuery all;
     all.layerMask = ~0u;
     all.hitTriggers = true;
@@ -62,20 +61,19 @@ Ground RouteGrid::look(engine::Engine& engine, int cell) const {
     const engine::Vec3 wallBox{kCell / 2 + clearance_, 1.2f, kCell / 2 + clearance_};
     engine::Vec3 c = centre(cell);
     bool water = false, land = false;
-    for (engine::Collider* hit : physics->overlapBox({c.x, -0.45f, c.z}, groundBox, {}, all)) {
+    for (engine::Collider* hit : physics.overlapBox({c.x, -0.45f, c.z}, groundBox, {}, all)) {
         if (hit->gameObject().compareTag("water")) water = true;
         else if (isStatic(hit) && !hit->gameObject().compareTag("waterCollider")) land = true;
     }
     if (!water && !land) return Ground::Blocked;
-    for (engine::Collider* hit : physics->overlapBox({c.x, 1.6f, c.z}, wallBox, {}, solids))
+    for (engine::Collider* hit : physics.overlapBox({c.x, 1.6f, c.z}, wallBox, {}, solids))
         if (isStatic(hit)) return Ground::Blocked;
     return land ? Ground::Land : Ground::Water;
 }
 
 // The highest static solid under the cell's centre, seen from far above.
 float RouteGrid::lookTop(engine::Engine& engine, int cell) const {
-    auto* physics = engine::Physics::of(engine);
-    if (!physics) return 0;
+    engine::Physics& physics = engine::Physics::of(engine);
     engine::Vec3 c = centre(cell);
     engine::RaycastQuery ray;
     ray.origin = {c.x, kSkyHeight, c.z};
@@ -83,7 +81,7 @@ float RouteGrid::lookTop(engine::Engine& engine, int cell) const {
     ray.maxDistance = kSkyHeight + 1;
     ray.layerMask = ~0u;
     ray.hitTriggers = false;
-    for (auto& hit : physics->raycastAll(ray))
+    for (auto& hit : physics.raycastAll(ray))
         if (isStatic(hit.collider)) return std::max(0.0f, hit.point.y);
     return 0;
 }
@@ -96,7 +94,8 @@ float RouteGrid::top(engine::Vec3 p) const {
     for (int dz = -1; dz <= 1; ++dz)
         for (int dx = -1; dx <= 1; ++dx) {
             int x = cx + dx, z = cz + dz;
-            if (x >= 0 && z >= 0 && x < n && z < n) highest = std::max(highest, tops_[static_cast<std::size_t>(z * n + x)]);
+            const int at = z * n + x;
+            if (x >= 0 && z >= 0 && x < n && z < n) highest = std::max(highest, tops_[static_cast<std::size_t>(at)]);
         }
     return highest;
 }
@@ -111,8 +110,9 @@ std::optional<int> RouteGrid::cellOf(engine::Vec3 p) const {
 
 engine::Vec3 RouteGrid::centre(int cell) const {
     const int n = side();
-    return {-kHalfSpan + (static_cast<float>(cell % n) + 0.5f) * kCell, 0,
-            -kHalfSpan + (static_cast<float>(cell / n) + 0.5f) * kCell};
+    const int column = cell % n, row = cell / n;
+    return {-kHalfSpan + (static_cast<float>(column) + 0.5f) * kCell, 0,
+            -kHalfSpan + (static_cast<float>(row) + 0.5f) * kCell};
 }
 
 Ground RouteGrid::ground(engine::Vec3 p) const {

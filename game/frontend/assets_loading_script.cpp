@@ -47,5 +47,5 @@ engine::Routine AssetsLoadingScript::waitforchange() {
         co_return;
     }
     co_await engine::WaitSeconds{2.0};
-    if (auto* scenes = engine::SceneManager::of(engine())) scenes->load(1);
+    engine::SceneManager::of(engine()).load(1);
 }

@@ -85,9 +85,7 @@ void BusSelection::SelectVehicle() {
 
 engine::Routine BusSelection::LevelStart() {
     if (loading) loading->setActive(true);
-    auto* scenes = engine::SceneManager::of(engine());
-    if (!scenes) co_return;
-    async = scenes->loadAsync(kLevelScene);
+    async = engine::SceneManager::of(engine()).loadAsync(kLevelScene);
     // Frame by frame rather than a WaitUntil: the condition would own the load's handle.
     while (!async->done && !async->failed) co_await engine::WaitFrame{};
 }

@@ -13,7 +13,7 @@
 #include "game/progress/game_manager.h"
 
 namespace {
-constexpr std::int64_t kDay = 24 * 60 * 60;
+constexpr std::int64_t kDay = std::int64_t{24} * 60 * 60;
 }
 
 std::optional<engine::LocalDateTime> DailyReward::lastClaim() const {

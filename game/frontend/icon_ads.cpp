@@ -16,4 +16,4 @@ engine::Routine IconAds::growIcon() {
     if (engine::GameObject* large = gameObject().child(0)) large->setActive(true);
 }
 
-void IconAds::ClickOnAd(std::string path) { engine::Browser::of(engine()).open(path); }
+void IconAds::ClickOnAd(const std::string& path) { engine::Browser::of(engine()).open(path); }

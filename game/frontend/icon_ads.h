@@ -12,7 +12,7 @@ public:
 
     engine::Ref<engine::GameObject> smalIconAds;  // the large icon is this object's first child
 
-    void ClickOnAd(std::string path);
+    void ClickOnAd(const std::string& path);
 
 protected:
     void onStart() override;

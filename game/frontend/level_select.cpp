@@ -66,7 +66,7 @@ void LevelSelect::mark(const std::string& name, int level, bool on) {
 
 void LevelSelect::onUpdate() {
     if (frontend::backKeyHeld(engine())) {
-        if (auto* scenes = engine::SceneManager::of(engine())) scenes->load(1);
+        engine::SceneManager::of(engine()).load(1);
     }
     if (!FillBar) return;
     // The bar moves through the five-second wait to 90 %, then follows the load.
@@ -118,9 +118,7 @@ engine::Routine LevelSelect::AdWait() {
 
 engine::Routine LevelSelect::LevelStart() {
     engine().log().write("here");
-    auto* scenes = engine::SceneManager::of(engine());
-    if (!scenes) co_return;
-    async = scenes->loadAsync("VehicleSelection");
+    async = engine::SceneManager::of(engine()).loadAsync("VehicleSelection");
     // Frame by frame rather than a WaitUntil: the condition would own the load's handle.
     while (!async->done && !async->failed) co_await engine::WaitFrame{};
 }

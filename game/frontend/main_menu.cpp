@@ -32,7 +32,7 @@ void MainMenu::onStart() {
     engine::Analytics::of(engine()).designEvent("MainMenu");
     showCoins();
     engine().targetFrameRate = 60;
-    if (engine::Audio* audio = engine::Audio::of(engine())) audio->setPaused(false);
+    engine::Audio::of(engine()).setPaused(false);
     invoke("EndAnimation", 0.5);
 }
 
@@ -50,7 +50,7 @@ void MainMenu::EndAnimation() {
 }
 
 void MainMenu::OnClick_Play() {
-    if (auto* scenes = engine::SceneManager::of(engine())) scenes->load("LevelSelect");
+    engine::SceneManager::of(engine()).load("LevelSelect");
 }
 
 void MainMenu::OnClick_Exit() { engine().requestQuit(); }

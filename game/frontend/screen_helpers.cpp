@@ -15,8 +15,7 @@ void reportBadData(const engine::Component& c, std::string_view what) {
 
 bool backKeyHeld(engine::Engine& e) {
     if (e.config().platform != "android") return false;
-    engine::Input* input = e.system<engine::Input>();
-    return input && input->key(engine::Key::Back);
+    return engine::Input::of(e).key(engine::Key::Back);
 }
 
 void showLoadProgress(engine::Image* bar, const engine::SceneLoadProgress& load) {
@@ -27,14 +26,13 @@ void showLoadProgress(engine::Image* bar, const engine::SceneLoadProgress& load)
 int quietCoins(engine::Engine& e) { return e.store().getInt("coins", 0); }
 
 void loadPreviousScene(engine::Engine& e) {
-    engine::SceneManager* scenes = engine::SceneManager::of(e);
-    if (!scenes) return;
-    int previous = scenes->activeIndex() - 1;
+    engine::SceneManager& scenes = engine::SceneManager::of(e);
+    int previous = scenes.activeIndex() - 1;
     if (previous < 0) {
-        e.log().print("back: scene \"{}\" has no scene before it in the build order", scenes->activeName());
+        e.log().print("back: scene \"{}\" has no scene before it in the build order", scenes.activeName());
         return;
     }
-    scenes->load(previous);
+    scenes.load(previous);
 }
 
 }  // namespace frontend

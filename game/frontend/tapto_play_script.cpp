@@ -4,5 +4,5 @@
 #include "engine/scene/scene_manager.h"
 
 void TaptoPlayScript::LoadMenuScene() {
-    if (auto* scenes = engine::SceneManager::of(engine())) scenes->load("MainMenu");
+    engine::SceneManager::of(engine()).load("MainMenu");
 }

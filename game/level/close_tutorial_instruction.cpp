@@ -18,9 +18,8 @@ void CloseTutorialInstruction::OnClick_Close() {
 // tap could work it (not behind the pause panel), and not while the keyboard focus is
 // shown, which presses with Return itself: one press, one action.
 void CloseTutorialInstruction::onUpdate() {
-    auto* input = engine().system<engine::Input>();
-    if (!input || !input->keyDown(engine::Key::Return)) return;
-    if (auto* ui = engine().system<engine::UiSystem>(); ui && ui->focusShown()) return;
+    if (!engine::Input::of(engine()).keyDown(engine::Key::Return)) return;
+    if (engine::UiSystem::of(engine()).focusShown()) return;
     engine::Button* button = closeButton.get();
     if (!button) return OnClick_Close();
     const engine::GroupState group = engine::groupState(button->gameObject());

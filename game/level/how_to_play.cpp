@@ -12,5 +12,5 @@ void HowToPlay::OnClick_HowToPlay() {
     gm.SessionStatus = 1;
     tutorial_progress::askAgain();
     engine().setTimeScale(1);
-    if (auto* scenes = engine::SceneManager::of(engine())) scenes->load(kLevelScene);
+    engine::SceneManager::of(engine()).load(kLevelScene);
 }

@@ -218,8 +218,7 @@ void LevelManager::GameTimer() {
 }
 
 void LevelManager::onUpdate() {
-    auto* input = engine().system<engine::Input>();
-    if (input && input->keyDown(engine::Key::K)) {
+    if (engine::Input::of(engine()).keyDown(engine::Key::K)) {
         Objectives = 0;
         OnLevelCheck();
     }

@@ -87,7 +87,7 @@ void LevelManager::RetryLevel() {
     engine().setTimeScale(1);
     pauseAudio(false);
     showLoadingScreen();
-    if (auto* scenes = engine::SceneManager::of(engine())) scenes->reload();
+    engine::SceneManager::of(engine()).reload();
 }
 
 void LevelManager::NextLevel() {
@@ -111,5 +111,5 @@ void LevelManager::showLoadingScreen() {
 }
 
 void LevelManager::loadScene(int buildIndex) {
-    if (auto* scenes = engine::SceneManager::of(engine())) scenes->load(buildIndex);
+    engine::SceneManager::of(engine()).load(buildIndex);
 }

@@ -18,7 +18,7 @@ void LevelManager::setMinimapPanelActive(bool active) {
 }
 
 void LevelManager::pauseAudio(bool paused) {
-    if (engine::Audio* audio = engine::Audio::of(engine())) audio->setPaused(paused);
+    engine::Audio::of(engine()).setPaused(paused);
 }
 
 void LevelManager::designEvent(const std::string& name) { engine::Analytics::of(engine()).designEvent(name); }

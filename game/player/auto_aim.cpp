@@ -1,6 +1,7 @@
 // Auto-aiming of the player hub: the nearest living enemy robot, locked while it is well
 // inside the active camera's view and in range; the crosshair glides over it, or rests
 // when nothing is locked.
+#include <cmath>
 #include <limits>
 
 #include "engine/core/engine.h"
@@ -41,7 +42,7 @@ engine::Camera* Character::activeCamera() const {
 
 engine::Vec2 Character::crosshairRest() const {
     engine::Vec2 screen = engine::UiSystem::of(engine()).screenSize();
-    return {static_cast<float>(static_cast<int>(screen.x) / 2), screen.y / 1.5f};
+    return {std::floor(screen.x / 2), screen.y / 1.5f};  // a whole pixel across
 }
 
 AIRobotCharacter* Character::nearestLivingEnemy() const {

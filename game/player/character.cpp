@@ -75,17 +75,16 @@ void Character::onUpdate() {
 }
 
 void Character::ChangeControllerInput() {
-    auto* input = engine().system<engine::Input>();
-    if (!input) return;
+    engine::Input& input = engine::Input::of(engine());
     // A paused game (a panel up, the pause menu, a decided level) takes no form switch.
     if (engine().time().timeScale == 0) return;
-    if (input->keyDown(engine::Key::Q)) ChangeControllerVehicle(form::Aircraft);
+    if (input.keyDown(engine::Key::Q)) ChangeControllerVehicle(form::Aircraft);
     // From the aircraft, E is its jet ski button: it works only where that button shows.
-    if (input->keyDown(engine::Key::E)) {
+    if (input.keyDown(engine::Key::E)) {
         const AirCraft* plane = currentController ? currentController->getComponent<AirCraft>() : nullptr;
         if (!plane || plane->jetSkiCanLand()) ChangeControllerVehicle(form::JetSki);
     }
-    if (input->keyDown(engine::Key::T)) ChangeToTransfomer();
+    if (input.keyDown(engine::Key::T)) ChangeToTransfomer();
 }
 
 // The robot on land asking for the jet ski (E, T, its "Jet ski" button): the jet ski only
@@ -108,14 +107,13 @@ void Character::HideFormNotice() {
 }
 
 bool Character::waterBelow(const engine::GameObject& live) const {
-    auto* physics = engine::Physics::of(engine());
-    if (!physics) return true;  // nothing to tell land from water by: as before
+    engine::Physics& physics = engine::Physics::of(engine());
     engine::RaycastQuery ray;
     ray.origin = live.transform.position() + engine::Vec3{0, 1, 0};
     ray.direction = {0, -1, 0};
     ray.maxDistance = 4;
     ray.hitTriggers = false;
-    for (const engine::RaycastHit& hit : physics->raycastAll(ray)) {
+    for (const engine::RaycastHit& hit : physics.raycastAll(ray)) {
         const engine::GameObject* o = hit.object;
         if (!o || o->isChildOf(gameObject()) || o->compareTag(tags::Player)) continue;
         return o->compareTag(tags::WaterCollider);

@@ -48,8 +48,7 @@ Body bodyOf(const engine::GameObject& form) {
 engine::Vec3 GunScript::bodyCentre(const engine::GameObject& form) { return bodyOf(form).centre; }
 
 bool GunScript::clearShotAt(const engine::GameObject& form) const {
-    engine::Physics* physics = engine::Physics::of(engine());
-    if (!physics) return true;
+    engine::Physics& physics = engine::Physics::of(engine());
     engine::Vec3 muzzle = MuzzleFlash ? MuzzleFlash->transform().position() : transform().position();
     engine::Vec3 origin = muzzle + engine::Vec3{0, kMuzzleRaise, 0};
     engine::Vec3 to = bodyCentre(form) - origin;
@@ -60,7 +59,7 @@ bool GunScript::clearShotAt(const engine::GameObject& form) const {
     ray.hitTriggers = false;
     // The first thing in the way decides. Its own robot (the muzzle stands clear of it)
     // and another robot, which is soon out of the way, are no cover.
-    auto hit = physics->raycast(ray);
+    auto hit = physics.raycast(ray);
     if (!hit || !hit->object) return true;
     const engine::GameObject* o = hit->object;
     const engine::GameObject* shooter = gameObject().parent();
@@ -110,13 +109,12 @@ void GunScript::Shoot() {
     // The pull is sized to the form's body: a unit on a standing robot.
     auto pull = [this, &body] { return static_cast<float>(engine().random().range(-1, 1)) * body.half; };
     engine::Vec3 spread{pull(), pull(), pull()};
-    engine::Physics* physics = engine::Physics::of(engine());
-    if (!physics) return;
+    engine::Physics& physics = engine::Physics::of(engine());
     engine::RaycastQuery ray;
     ray.origin = origin;
     ray.direction = fwd + spread;
     ray.maxDistance = Range;
-    auto hit = physics->raycast(ray);
+    auto hit = physics.raycast(ray);
     if (!hit) return;
     engine::GameObject* target = hit->owner();
     if (!target || (target->tag != tags::Player && target->tag != tags::Car)) return;

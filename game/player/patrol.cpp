@@ -216,8 +216,8 @@ void Patrol::Chase() {
     engine::Vec3 goal = p->transform.position();
     if (lastChase_ && engine::distance(goal, *lastChase_) < kChaseReplan && agent->destination) return;
     lastChase_ = goal;
-    if (engine::Navigation* nav = engine::Navigation::of(engine()); nav && nav->hasMesh())
-        if (auto onMesh = nav->samplePosition(goal, kChaseReach)) goal = *onMesh;
+    if (engine::Navigation& nav = engine::Navigation::of(engine()); nav.hasMesh())
+        if (auto onMesh = nav.samplePosition(goal, kChaseReach)) goal = *onMesh;
     agent->setDestination(goal);
 }
 

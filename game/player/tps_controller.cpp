@@ -52,30 +52,27 @@ void TPSController::onUpdate() {
 
 void TPSController::GroundCheck() {
     grounded = false;
-    if (auto* physics = engine::Physics::of(engine())) {
-        engine::RaycastQuery ray;
-        ray.origin = transform().position() + engine::Vec3::up() * kRayLift;
-        ray.direction = -engine::Vec3::up();
-        ray.maxDistance = groundCheckDistance;
-        grounded = physics->raycast(ray).has_value();
-    }
+    engine::RaycastQuery ray;
+    ray.origin = transform().position() + engine::Vec3::up() * kRayLift;
+    ray.direction = -engine::Vec3::up();
+    ray.maxDistance = groundCheckDistance;
+    grounded = engine::Physics::of(engine()).raycast(ray).has_value();
     if (m_Rigidbody) m_Rigidbody->drag = grounded ? kGroundedDrag : 0;
 }
 
 void TPSController::ReadInput() {
-    auto* input = engine().system<engine::Input>();
-    if (!input) return;
-    horizontal = input->virtualAxis("Horizontal");
-    vertical = input->virtualAxis("Vertical");
+    engine::Input& input = engine::Input::of(engine());
+    horizontal = input.virtualAxis("Horizontal");
+    vertical = input.virtualAxis("Vertical");
     using engine::Key;
-    if (input->keyDown(Key::Up)) vertical = 1;
-    if (input->keyUp(Key::Up)) vertical = 0;
-    if (input->keyDown(Key::Down)) vertical = -1;
-    if (input->keyUp(Key::Down)) vertical = 0;
-    if (input->keyDown(Key::Left)) horizontal = -1;
-    if (input->keyUp(Key::Left)) horizontal = 0;
-    if (input->keyDown(Key::Right)) horizontal = 1;
-    if (input->keyUp(Key::Right)) horizontal = 0;
+    if (input.keyDown(Key::Up)) vertical = 1;
+    if (input.keyUp(Key::Up)) vertical = 0;
+    if (input.keyDown(Key::Down)) vertical = -1;
+    if (input.keyUp(Key::Down)) vertical = 0;
+    if (input.keyDown(Key::Left)) horizontal = -1;
+    if (input.keyUp(Key::Left)) horizontal = 0;
+    if (input.keyDown(Key::Right)) horizontal = 1;
+    if (input.keyUp(Key::Right)) horizontal = 0;
     playerState = horizontal != 0 || vertical != 0 ? State::moving : State::idle;
 }
 

@@ -26,8 +26,7 @@ void Weapon::onUpdate() {
         markerLeft_ -= static_cast<float>(engine().time().deltaTime);
         if (markerLeft_ <= 0 && hitMarker) hitMarker->setActive(false);
     }
-    auto* input = engine().system<engine::Input>();
-    if (!input || !input->virtualButton("Jump") || !(timer > fireRate)) return;
+    if (!engine::Input::of(engine()).virtualButton("Jump") || !(timer > fireRate)) return;
     if (!playerHolder) {
         engine().log().print("{}: Weapon: no player hub (Character) above it", gameObject().path());
         timer = 0;
@@ -72,8 +71,8 @@ engine::Vec3 Weapon::shotOrigin(engine::Physics& physics) const {
 }
 
 void Weapon::Shoot(engine::Vec3 direction) {
-    engine::Physics* physics = engine::Physics::of(engine());
-    engine::Vec3 from = physics ? shotOrigin(*physics) : transform().position();
+    engine::Physics& physics = engine::Physics::of(engine());
+    engine::Vec3 from = shotOrigin(physics);
     if (shootEffect) {
         shootEffect->transform().setPosition(from);
         shootEffect->transform().setRotation(engine::Quat::lookRotation(direction));
@@ -87,22 +86,20 @@ void Weapon::Shoot(engine::Vec3 direction) {
         muzzleFlash->play();
     }
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayEffect(sm->fireSound.get());
-    if (physics) {
-        // The player's own robot never stops its shots (a shot from the centre line
-        // starts inside it).
-        if (auto hit = firstHit(*physics, from, direction, kRange)) {
-            IDamageable* target = damageableAbove(hit->object);
-            float distance = (hit->point - from).length();
-            spawnImpact(hit->point, hit->normal);
-            if (target) {
-                markHit();
-                target->TakeDamage(power);
-                if (playerHolder && playerHolder->enemyHealthSlider)
-                    playerHolder->enemyHealthSlider->SetValue(target->CurrentHealth());
-            }
-            if (shootEffect && shootEffect->startSpeed > 0)
-                shootEffect->setStartLifetimeMultiplier(distance / shootEffect->startSpeed);
+    // The player's own robot never stops its shots (a shot from the centre line
+    // starts inside it).
+    if (auto hit = firstHit(physics, from, direction, kRange)) {
+        IDamageable* target = damageableAbove(hit->object);
+        float distance = (hit->point - from).length();
+        spawnImpact(hit->point, hit->normal);
+        if (target) {
+            markHit();
+            target->TakeDamage(power);
+            if (playerHolder && playerHolder->enemyHealthSlider)
+                playerHolder->enemyHealthSlider->SetValue(target->CurrentHealth());
         }
+        if (shootEffect && shootEffect->startSpeed > 0)
+            shootEffect->setStartLifetimeMultiplier(distance / shootEffect->startSpeed);
     }
     timer = 0;
 }

@@ -50,10 +50,9 @@ void set(engine::Engine& e, Option o, int value) {
 }
 
 void apply(engine::Engine& e) {
-    if (engine::Audio* audio = engine::Audio::of(e))
-        audio->setVolumes(static_cast<float>(get(e, Option::MusicVolume)) / 100,
-                          static_cast<float>(get(e, Option::EffectsVolume)) / 100);
-    if (auto* world = e.system<engine::RenderWorld>()) world->showFrameRate = get(e, Option::ShowFrameRate) == 1;
+    engine::Audio::of(e).setVolumes(static_cast<float>(get(e, Option::MusicVolume)) / 100,
+                                    static_cast<float>(get(e, Option::EffectsVolume)) / 100);
+    engine::RenderWorld::of(e).showFrameRate = get(e, Option::ShowFrameRate) == 1;
 }
 
 void vibrate(engine::Engine& e, float strength, double seconds) {

@@ -56,9 +56,9 @@ void AirCraft::onDisable() {
 // R climbs and F dives while held, moving the on-screen lever as a thumb would; letting
 // go puts it back to level flight.
 void AirCraft::readKeyboardLever(bool open) {
-    auto* input = engine().system<engine::Input>();
-    if (!gear || !input) return;
-    const bool up = open && input->key(engine::Key::R), down = open && input->key(engine::Key::F);
+    if (!gear) return;
+    engine::Input& input = engine::Input::of(engine());
+    const bool up = open && input.key(engine::Key::R), down = open && input.key(engine::Key::F);
     if (up != down) {
         gear->SetValue(up ? 2.0f : 0.0f);
         keyboardLever_ = true;
@@ -73,8 +73,8 @@ void AirCraft::onUpdate() {
     // The per-frame steps were tuned at 60 frames a second; scaled by the frame's length
     // they give the same flight at any frame rate, and exactly the tuned one at 60.
     const float frames = dt * 60;
-    auto* input = engine().system<engine::Input>();
-    auto read = [input](const char* name) { return input ? input->virtualAxis(name) : 0.0f; };
+    engine::Input& input = engine::Input::of(engine());
+    auto read = [&input](const char* name) { return input.virtualAxis(name); };
     const bool open = gate_.open(ControlGate::controlsShown(gear ? &gear->gameObject() : nullptr),
                                  read("Horizontal") != 0 || read("Forward") != 0);
     readKeyboardLever(open);
@@ -133,8 +133,7 @@ bool ownPart(const engine::GameObject* o, const engine::GameObject& self) {
 // forward axis. It fits there when the first solid thing below is the water bed (not a
 // roof, not the shore) and its hull would touch nothing solid (a wall beside it).
 bool AirCraft::jetSkiFitsBelow() const {
-    auto* physics = engine::Physics::of(engine());
-    if (!physics) return false;
+    engine::Physics& physics = engine::Physics::of(engine());
     const engine::Vec3 p = transform().position();
     engine::RaycastQuery ray;
     ray.origin = p + engine::Vec3{0, 1, 0};
@@ -142,7 +141,7 @@ bool AirCraft::jetSkiFitsBelow() const {
     ray.maxDistance = kLandingRayLength;
     ray.hitTriggers = false;
     const engine::GameObject* below = nullptr;
-    for (const engine::RaycastHit& hit : physics->raycastAll(ray)) {
+    for (const engine::RaycastHit& hit : physics.raycastAll(ray)) {
         if (ownPart(hit.object, gameObject())) continue;
         below = hit.object;
         break;
@@ -151,7 +150,7 @@ bool AirCraft::jetSkiFitsBelow() const {
     engine::OverlapQuery query;
     query.layerMask = engine::Layers::kDefaultRaycastMask & ~(1u << engine::Layers::kWater);
     query.hitTriggers = false;
-    for (engine::Collider* c : physics->overlapBox({p.x, kHullHalfSize.y + 0.05f, p.z}, kHullHalfSize, {}, query))
+    for (engine::Collider* c : physics.overlapBox({p.x, kHullHalfSize.y + 0.05f, p.z}, kHullHalfSize, {}, query))
         if (!ownPart(&c->gameObject(), gameObject())) return false;
     return true;
 }

@@ -13,8 +13,7 @@ namespace {
 // The engine axis, or the on-screen layer's axis of that name while the keys are idle,
 // so a phone's on-screen controls and a replay drive the bike as the keyboard does.
 float readAxis(engine::Engine& e, const char* name) {
-    engine::Input* in = e.system<engine::Input>();
-    if (!in) return 0;
+    engine::Input* in = &engine::Input::of(e);
     float keys = in->axis(name);
     return engine::clampf(keys != 0 ? keys : in->virtualAxis(name), -1, 1);
 }

@@ -42,6 +42,5 @@ void MyBikeCam::RestBike() {
 }
 
 void MyBikeCam::restartScene() {
-    if (auto* scenes = engine::SceneManager::of(engine())) scenes->reload();
-    else engine().log().print("MyBikeCam: {}: no scene manager to restart the scene", gameObject().path());
+    engine::SceneManager::of(engine()).reload();
 }

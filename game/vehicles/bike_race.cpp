@@ -12,10 +12,8 @@
 #include "game/vehicles/bike_killable.h"
 
 void BonusRide::Ride() {
-    auto* scenes = engine::SceneManager::of(engine());
-    if (!scenes) return;
     engine().setTimeScale(1);
-    scenes->loadFile(engine().config().contentDir / track);
+    engine::SceneManager::of(engine()).loadFile(engine().config().contentDir / track);
 }
 
 std::string BikeRace::formatTime(int hundredths) {
@@ -83,12 +81,12 @@ void BikeRace::finish(const std::string& headline) {
 }
 
 void BikeRace::RideAgain() {
-    if (auto* scenes = engine::SceneManager::of(engine())) scenes->reload();
+    engine::SceneManager::of(engine()).reload();
 }
 
 void BikeRace::MainMenu() {
     engine().setTimeScale(1);
-    if (auto* scenes = engine::SceneManager::of(engine())) scenes->load(1);
+    engine::SceneManager::of(engine()).load(1);
 }
 
 void RaceLine::onTriggerEnter(const engine::Collision& other) {

@@ -9,14 +9,14 @@
 
 float lineOfSightDistance(engine::Engine& e, engine::Vec3 pivot, engine::Vec3 direction, float distance,
                           std::uint32_t mask, float margin) {
-    auto* physics = engine::Physics::of(e);
-    if (!physics || mask == 0) return distance;
+    if (mask == 0) return distance;
+    engine::Physics& physics = engine::Physics::of(e);
     engine::RaycastQuery ray;
     ray.origin = pivot;
     ray.direction = direction;
     ray.maxDistance = distance + margin;
     ray.layerMask = mask;
-    auto hit = physics->raycast(ray);
+    auto hit = physics.raycast(ray);
     if (!hit) return distance;
     return std::clamp(hit->distance - margin, 0.0f, distance);
 }

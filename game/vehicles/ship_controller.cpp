@@ -45,8 +45,7 @@ void ShipController::reportMissingParts() const {
 }
 
 float ShipController::rawAxis(const char* name) const {
-    auto* input = engine().system<engine::Input>();
-    return input ? input->virtualAxis(name) : 0.0f;
+    return engine::Input::of(engine()).virtualAxis(name);
 }
 
 float ShipController::axis(const char* name) const {
@@ -107,15 +106,15 @@ void ShipController::UpdateInput() {
 
 bool ShipController::boxOccupied(int point, engine::Vec3 halfExtents) const {
     auto i = static_cast<std::size_t>(point);
-    auto* physics = engine::Physics::of(engine());
-    if (!physics || i >= raycastPoints.size() || !raycastPoints[i]) return false;
+    engine::Physics& physics = engine::Physics::of(engine());
+    if (i >= raycastPoints.size() || !raycastPoints[i]) return false;
     engine::OverlapQuery query;
     query.layerMask = raycastMask.value;
     query.hitTriggers = false;
     // The front box turns with the craft, so it can sit just ahead of the nose at any
     // heading: the craft stops close to a wall, not a full length short of it.
     const engine::Quat turn = point == 1 ? transform().rotation() : engine::Quat{};
-    return !physics->overlapBox(raycastPoints[i]->transform.position(), halfExtents, turn, query).empty();
+    return !physics.overlapBox(raycastPoints[i]->transform.position(), halfExtents, turn, query).empty();
 }
 
 void ShipController::moveAlong(float unitsPerSecond, float dt) {
@@ -158,19 +157,17 @@ void ShipController::onUpdate() {
     }
     if (slid) {
         // the slide has moved it this frame
-    } else if (forward) {
+    } else if (forward || (forwardAxis == 0 && continueForward)) {
         moveAlong(mSpeed * maxMovementSpeed, dt);
     } else if (forwardAxis > 0) {
         continueForward = false;
         if (!boxOccupied(2, kRearBox)) moveAlong(-kReverseFraction * maxMovementSpeed, dt);
-    } else if (forwardAxis == 0 && continueForward) {
-        moveAlong(mSpeed * maxMovementSpeed, dt);
     }
 }
 
 bool ShipController::slideAlongWall(float dt) {
-    auto* physics = engine::Physics::of(engine());
-    if (slideSpeed <= 0 || !physics) return false;
+    if (slideSpeed <= 0) return false;
+    engine::Physics& physics = engine::Physics::of(engine());
     engine::Transform& t = transform();
     engine::Vec3 nose = t.rotation() * engine::Vec3::forward();
     nose.y = 0;
@@ -180,7 +177,7 @@ bool ShipController::slideAlongWall(float dt) {
     ray.maxDistance = 10;
     ray.layerMask = raycastMask.value;
     ray.hitTriggers = false;
-    auto hit = physics->raycast(ray);
+    auto hit = physics.raycast(ray);
     if (!hit) return false;
     engine::Vec3 n{hit->normal.x, 0, hit->normal.z};
     if (n.length() < 0.1f) return false;

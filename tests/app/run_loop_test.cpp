@@ -38,7 +38,7 @@ public:
         return {1.0 / 60, static_cast<double>(frame) / 60};
     }
     void draw(engine::Engine& e, bool /*forPicture*/) override {
-        if (frames == switchOnFrame) engine::SceneManager::of(e)->load(switchTo);
+        if (frames == switchOnFrame) engine::SceneManager::of(e).load(switchTo);
         engine::Scene* scene = e.scene();
         if (!scene) return;
         if (scene->name == switchTo) ++drawsOfTarget;
@@ -62,7 +62,7 @@ RunResult runWith(RunOptions o, ProbeSurface& surface) {
     auto prepared = bayguard::prepareRun(o, true, 1);
     if (!prepared) return {};
     bayguard::RunLoop loop(*prepared, o, surface);
-    bayguard::loadStartScene(*engine::SceneManager::of(*prepared->engine), o);
+    bayguard::loadStartScene(engine::SceneManager::of(*prepared->engine), o);
     int status = loop.run();
     return {status, surface.frames};
 }
@@ -158,7 +158,7 @@ TEST(RunLoop, AReplaysF3TogglesTheFrameFigureOverlay) {
         engine::RenderWorld::of(e).setScreenSize(320, 180);
         PictureSurface surface(*offscreen);
         bayguard::RunLoop loop(*prepared, o, surface);
-        bayguard::loadStartScene(*engine::SceneManager::of(e), o);
+        bayguard::loadStartScene(engine::SceneManager::of(e), o);
         EXPECT_EQ(loop.run(), 0);
         EXPECT_EQ(engine::RenderWorld::of(e).overlayShown(), c.shown);
         // The overlay's pale yellow figures in the top left of the last picture, on a black room.

@@ -17,8 +17,7 @@ public:
 
 protected:
     void onUpdate() override {
-        auto* input = engine().system<engine::Input>();
-        if (!input || !input->keyDown(engine::Key::L) || !target) return;
+        if (!engine::Input::of(engine()).keyDown(engine::Key::L) || !target) return;
         ++presses;
         target->setActive(!target->activeSelf());
         engine().log().print("switch: {} {}", target->name, target->activeSelf() ? "on" : "off");

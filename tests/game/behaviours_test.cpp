@@ -2,6 +2,8 @@
 // and spinning objects, and health.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/bootstrap.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/scene_manager.h"
@@ -19,10 +21,10 @@ protected:
         engine::EngineConfig config;
         config.logToStderr = false;
         e = bayguard::makeEngine(config);
-        engine::SceneManager::of(*e)->loadFileNow(kFixture);
+        engine::SceneManager::of(*e).loadFileNow(kFixture);
     }
     void run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) e->frame(1.0 / 60);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n; ++i) e->frame(1.0 / 60);
     }
     engine::GameObject* find(const char* path) const { return e->scene()->find(path); }
     engine::AudioSource* source(const char* path) const { return find(path)->getComponent<engine::AudioSource>(); }

@@ -3,6 +3,8 @@
 // panel buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "app/bootstrap.h"
@@ -37,18 +39,18 @@ protected:
             GameManager::Instance().CurrentLevel = level;
             GameManager::Instance().SessionStatus = 1;
         }
-        engine::SceneManager::of(*e)->loadFileNow(kFixture);
+        engine::SceneManager::of(*e).loadFileNow(kFixture);
         e->frame(1.0 / 60);
         LevelManager* lm = LevelManager::Instance();
         EXPECT_NE(lm, nullptr);
         return *lm;
     }
     void run(double seconds) {
-        int n = static_cast<int>(seconds * 60 + 0.5);
+        int n = static_cast<int>(std::lround(seconds * 60));
         for (int i = 0; i < n; ++i) e->frame(1.0 / 60);
     }
     void pressK() {
-        auto* input = e->system<engine::Input>();
+        engine::Input* input = &engine::Input::of(*e);
         engine::InputEvent down;
         down.kind = engine::InputEvent::Kind::Key;
         down.key = engine::Key::K;
@@ -80,7 +82,7 @@ TEST_F(LevelFlow, WithoutTheFrontEndTheScenePlaysItsStartLevelPausedBehindItsIns
     EXPECT_TRUE(active("/Canvas/Instruction"));
     EXPECT_EQ(text("/Canvas/Instruction/Text"), "Level two");
     EXPECT_EQ(e->timeScale(), 0.0);
-    EXPECT_TRUE(engine::Audio::of(*e)->paused());
+    EXPECT_TRUE(engine::Audio::of(*e).paused());
     EXPECT_FLOAT_EQ(e->scene()->find("/Player")->transform.position().x, 2.0f);
     EXPECT_EQ(text("/Canvas/Total"), "3");
     EXPECT_EQ(text("/Canvas/Banner"), "first");
@@ -315,12 +317,12 @@ TEST_F(LevelFlow, RetryAfterAPauseComesBackRunningWithSoundOn) {
     lm.HideInstruction();
     lm.PauseGame();
     EXPECT_EQ(e->timeScale(), 0.0);
-    EXPECT_TRUE(engine::Audio::of(*e)->paused());
+    EXPECT_TRUE(engine::Audio::of(*e).paused());
     EXPECT_FALSE(active("/Canvas/Minimap"));
     EXPECT_EQ(count("analytics: GamePaused_2"), 1);
     lm.RetryLevel();
     EXPECT_EQ(e->timeScale(), 1.0);
-    EXPECT_FALSE(engine::Audio::of(*e)->paused());
+    EXPECT_FALSE(engine::Audio::of(*e).paused());
     EXPECT_TRUE(active("/Canvas/Loading"));
     e->frame(1.0 / 60);  // the reload happens at the end of this frame
     e->frame(1.0 / 60);  // and the fresh controller starts in the next
@@ -331,7 +333,7 @@ TEST_F(LevelFlow, RetryAfterAPauseComesBackRunningWithSoundOn) {
     EXPECT_TRUE(active("/Canvas/Instruction")) << "which opens with its instruction, as every level does";
     fresh->HideInstruction();
     EXPECT_EQ(e->timeScale(), 1.0);
-    EXPECT_FALSE(engine::Audio::of(*e)->paused());
+    EXPECT_FALSE(engine::Audio::of(*e).paused());
     EXPECT_TRUE(active("/Canvas/Minimap"));
 }
 
@@ -341,7 +343,7 @@ TEST_F(LevelFlow, NextLevelGoesToTheVehicleSelectWithTheNextLevelChosen) {
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
     EXPECT_EQ(GameManager::Instance().SessionStatus, 1);
     e->frame(1.0 / 60);
-    EXPECT_EQ(engine::SceneManager::of(*e)->activeIndex(), 2);
+    EXPECT_EQ(engine::SceneManager::of(*e).activeIndex(), 2);
 }
 
 // A designer's start level outside the table, or a timed level without a whole second,
@@ -356,7 +358,7 @@ TEST_F(LevelFlow, TheLoaderRefusesLevelValuesThatCannotBePlayed) {
     std::string threeTimed = R"("Levels":[{"Objective":1,"isTimeBased":true,"LevelTime":0.5}])";
     std::string s1 = std::string(R"("StartLevel":4,)") + three;
     std::string s2 = std::string(R"("StartLevel":0,)") + three;
-    std::string s3 = threeTimed;
+    const std::string& s3 = threeTimed;
     std::string s4 = R"("StartLevel":7)";  // no table at all: nothing to hold it to
     const Case cases[] = {
         {"past the table", s1.c_str(),

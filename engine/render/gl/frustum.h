@@ -19,7 +19,7 @@ struct Frustum {
     explicit Frustum(const Mat4& m) {
         for (int i = 0; i < 3; ++i)
             for (int sign = -1; sign <= 1; sign += 2) {
-                auto& p = planes[static_cast<std::size_t>(i * 2 + (sign > 0))];
+                auto& p = planes[static_cast<std::size_t>(i) * 2 + (sign > 0 ? 1 : 0)];
                 for (int c = 0; c < 4; ++c) p[static_cast<std::size_t>(c)] = m.at(3, c) + static_cast<float>(sign) * m.at(i, c);
                 float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
                 if (len > 0)

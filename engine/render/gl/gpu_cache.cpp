@@ -17,7 +17,9 @@ GpuMesh::GpuMesh() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     auto attrib = [](GLuint i, GLint n, std::size_t offset) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+        // GL takes the offset into the bound buffer in a pointer's clothes.
+        glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr): GL's own API
     };
     attrib(0, 3, offsetof(Vertex, position));
     attrib(1, 3, offsetof(Vertex, normal));

@@ -319,17 +319,17 @@ TEST_F(AnimatorTest, ANegativeSpeedIsRefused) {
     }
 }
 
-TEST_F(AnimatorTest, AnimatorsWithoutTheSystemSayWhy) {
+// An engine that was given no animation system makes one for its first Animator.
+TEST_F(AnimatorTest, AnAnimatorInABareEngineStillPlays) {
     engine::Engine bare(anim_test::quietConfig());
-    bare.log().setKeep(true);
+    ASSERT_EQ(bare.system<engine::Animation>(), nullptr);
     bare.switchScene(engine::buildScene(
         bare, {{"format", "bayguard-scene/1"}, {"name", "f"}, {"objects", {{{"name", "A"}, {"components", {{{"type", "Animator"}, {"graph", walkGraph()}}}}}}}},
         "f.json"));
-    bare.frame(kFrame);
-    const auto& lines = bare.log().lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.find("anim: /A: this engine has no animation system") != std::string::npos;
-    }));
+    for (int i = 0; i < 30; ++i) bare.frame(kFrame);
+    EXPECT_NE(bare.system<engine::Animation>(), nullptr);
+    const auto* a = bare.scene()->find("/A")->getComponent<engine::Animator>();
+    EXPECT_NEAR(a->normalizedTime(), 0.25, 1e-9);  // half a second of the 2 s idle loop
 }
 
 // ---- graph assets -------------------------------------------------------------------
@@ -358,9 +358,9 @@ TEST_F(AnimatorTest, BadGraphFieldsNameTheSceneFieldOrTheGraphFile) {
     const std::pair<json, std::string> cases[] = {
         {"anim/none", field + "no animation graph \"anim/none\": " + none + " does not exist"},
         {"../secret", field + "an animation graph is named by its path under the content folder, like \"anim/robot\""},
-        {"anim/broken", broken + ": /states/1/length: a state's length is above 0 seconds (the graph of fixture.json "
+        {"anim/broken", broken + ": /states/1/length: a state's length is above 0 seconds (the animation graph of fixture.json "
                                  "/objects/0/components/0/graph)"},
-        {42, field + "expected an animation graph name like \"anim/robot\" or a graph object, got an integer"},
+        {42, field + "expected an animation graph name like \"anim/robot\" or an inline animation graph like {\"states\": [...], ...}, got an integer"},
         {json::parse(R"({ "states": [] })"),
          "fixture.json: /objects/0/components/0/graph/states: expected a non-empty array of states, got an array"},
     };

@@ -302,19 +302,20 @@ TEST_F(AudioSourceTest, ANewDeviceTakesOverWhatPlays) {
     EXPECT_TRUE(device->allPaused());
 }
 
-TEST_F(AudioSourceTest, SourcesInAnEngineWithoutAudioSayWhy) {
+// An engine that was given no audio system makes one (with a silent device) for its
+// first source.
+TEST_F(AudioSourceTest, SourcesInABareEnginePlay) {
     engine::Engine bare(audio_test::quietConfig());
-    bare.log().setKeep(true);
+    ASSERT_EQ(bare.system<engine::Audio>(), nullptr);
     bare.switchScene(engine::buildScene(
         bare,
         {{"format", "bayguard-scene/1"},
          {"name", "f"},
          {"objects", {{{"name", "S"}, {"components", {{{"type", "AudioSource"}, {"clip", second()}, {"playOnStart", true}}}}}}}},
         "f.json"));
-    const auto& lines = bare.log().lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.find("audio: /S: Play ignored: the source is in an engine without audio") != std::string::npos;
-    }));
+    ASSERT_NE(bare.system<engine::Audio>(), nullptr);
+    EXPECT_TRUE(bare.scene()->find("/S")->getComponent<engine::AudioSource>()->isPlaying());
+    EXPECT_NE(dynamic_cast<engine::NullAudioDevice*>(&bare.system<engine::Audio>()->device()), nullptr);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST(Synth, OversizedDefinitionsAreRefusedBeforeTheyAllocate) {
     const std::string longTone = R"({ "tone": 440, "seconds": 300 })";
     // At the lowest rate, so that reaching the budget costs the test little.
     std::string nested = longTone;
-    for (int i = 0; i < 12; ++i) nested = R"({ "mix": [ )" + nested + " ] }";
+    for (int i = 0; i < 12; ++i) nested.insert(0, R"({ "mix": [ )").append(" ] }");
     nested.insert(1, R"( "rate": 8000,)");
     std::string wide = R"({ "rate": 8000, "mix": [ )";
     for (int i = 0; i < 100; ++i) wide += (i ? ", " : "") + longTone;
@@ -360,9 +360,9 @@ TEST_F(ClipNames, BadNamesAndTablesNameWhereAndWhat) {
         {"sfx/none", field + "no sound clip \"sfx/none\": no definition in " + audioDir + "/*.json and no file " + missingFile},
         {"sfx/none.ogg", field + "no sound clip \"sfx/none.ogg\": no definition in " + audioDir + "/*.json and no file " +
                              engine::shownPath(content_ / "sfx" / "none.ogg")},
-        {"sfx/cut", cutFile + ": data: the file is cut short: its header gives 8000 bytes of samples, the file holds 7000 (the clip of fixture.json /objects/0/components/0/clip)"},
+        {"sfx/cut", cutFile + ": data: the file is cut short: its header gives 8000 bytes of samples, the file holds 7000 (the sound clip of fixture.json /objects/0/components/0/clip)"},
         {"/etc/passwd", field + "a sound clip is named by its path under the content folder, like \"sfx/fire\""},
-        {7, field + "expected a sound clip name like \"sfx/fire\" or a definition like {\"tone\": 440, \"seconds\": 0.5}, got an integer"},
+        {7, field + "expected a sound clip name like \"sfx/fire\" or an inline sound clip like {\"tone\": 440, \"seconds\": 0.5}, got an integer"},
         {json::parse(R"({ "tone": 440, "seconds": 0 })"), field.substr(0, field.size() - 2) + "/seconds: a length in seconds is above 0"},
     };
     for (const auto& [clip, message] : cases) {
@@ -383,7 +383,7 @@ TEST_F(ClipNames, AFaultInATableNamesTheTableAndTheField) {
         FAIL() << "loaded";
     } catch (const engine::DataError& e) {
         EXPECT_EQ(std::string(e.what()), engine::shownPath(content_ / "audio" / "b.json") +
-                                             ": /clips/sfx~1bad/seconds: a length in seconds is above 0 (the clip of "
+                                             ": /clips/sfx~1bad/seconds: a length in seconds is above 0 (the sound clip of "
                                              "fixture.json /objects/0/components/0/clip)");
     }
 }

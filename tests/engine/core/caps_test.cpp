@@ -67,6 +67,7 @@ TEST_F(Caps, EachCapNamesItselfWhenItEngages) {
         {"cap: destroy rounds: 8 rounds done, 1 objects and 0 components wait for the next frame",
          [](Engine& e) {
              std::vector<GameObject*> links;
+             links.reserve(10);
              for (int i = 0; i < 10; ++i) links.push_back(&e.createObject("link"));
              for (int i = 0; i + 1 < 10; ++i) links[i]->addComponent<DestroyChain>().next = links[i + 1];
              e.destroy(*links[0]);

@@ -103,9 +103,9 @@ void setInt(std::string& tile, std::size_t at, int v) { std::memcpy(tile.data() 
 const Damage kDamage[] = {
     {"garbled_payload", false, [](std::string& t) { t[t.size() / 2] ^= 0x5a; }, "checksum does not match"},
     // dtMeshHeader: magic, version, x, y, layer, userId, polyCount, vertCount, maxLinkCount, ...
-    {"poly_count_lies", true, [](std::string& t) { setInt(t, 6 * 4, 1 << 20); }, "counts more than the data holds"},
-    {"negative_count", true, [](std::string& t) { setInt(t, 7 * 4, -5); }, "a negative count"},
-    {"link_count_lies", true, [](std::string& t) { setInt(t, 8 * 4, 1 << 28); }, "counts more than the data holds"},
+    {"poly_count_lies", true, [](std::string& t) { setInt(t, 6 * sizeof(int), 1 << 20); }, "counts more than the data holds"},
+    {"negative_count", true, [](std::string& t) { setInt(t, 7 * sizeof(int), -5); }, "a negative count"},
+    {"link_count_lies", true, [](std::string& t) { setInt(t, 8 * sizeof(int), 1 << 28); }, "counts more than the data holds"},
     {"not_a_tile", true, [](std::string& t) { setInt(t, 0, 0x12345678); }, "not a tile of this Detour version"},
 };
 

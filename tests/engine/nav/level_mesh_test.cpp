@@ -22,15 +22,14 @@ TEST(LevelMesh, TheLevelBakesTheMeshItsRoutesWereTunedOn) {
     auto e = bayguard::makeEngine(config);
     GameManager::Instance().CurrentLevel = 1;
     GameManager::Instance().SessionStatus = 1;
-    auto* scenes = engine::SceneManager::of(*e);
-    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
-    auto* nav = engine::Navigation::of(*e);
-    ASSERT_NE(nav, nullptr);
-    EXPECT_EQ(nav->polygonCount(), 249);
-    const auto input = engine::detail::walkableGeometry(*e->scene(), nav->walkableLayers());
+    auto& scenes = engine::SceneManager::of(*e);
+    scenes.loadNow(*scenes.list().indexOf("GamePlay"));
+    auto& nav = engine::Navigation::of(*e);
+    EXPECT_EQ(nav.polygonCount(), 249);
+    const auto input = engine::detail::walkableGeometry(*e->scene(), nav.walkableLayers());
     std::string why;
-    auto whole = engine::detail::bakeNavData(input, nav->settings, why, 1 << 20, false);
-    auto banded = engine::detail::bakeNavData(input, nav->settings, why);
+    auto whole = engine::detail::bakeNavData(input, nav.settings, why, 1 << 20, false);
+    auto banded = engine::detail::bakeNavData(input, nav.settings, why);
     ASSERT_TRUE(whole && banded) << why;
     EXPECT_TRUE(banded->data == whole->data);
     std::uint64_t fnv = 14695981039346656037ull;  // FNV-1a, as the cache file's checksum

@@ -39,7 +39,7 @@ public:
 
 class World {
 public:
-    explicit World(const std::string& sceneJson, std::filesystem::path dataDir = {}) : engine(config(dataDir)) {
+    explicit World(const std::string& sceneJson, const std::filesystem::path& dataDir = {}) : engine(config(dataDir)) {
         engine::registerPhysicsTypes();
         engine::registerNavTypes();
         engine.log().setKeep(true);

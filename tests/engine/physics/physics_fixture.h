@@ -2,6 +2,7 @@
 // JSON, fixed frames of one physics step each, and a component that records contacts.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ private:
     void add(const char* kind, const engine::Collision& c) {
         events.push_back({kind, c.thisCollider ? c.thisCollider->gameObject().name : "?", c.other ? c.other->name : "?",
                           c.otherBody ? c.otherBody->gameObject().name : "",
-                          static_cast<int>(engine().time().physicsTime / engine().time().physicsStep + 0.5)});
+                          static_cast<int>(std::lround(engine().time().physicsTime / engine().time().physicsStep))});
     }
 };
 

@@ -88,6 +88,7 @@ TEST(Raycast, AllHitsComeNearestFirstOncePerCollider) {
     q.layerMask = kAll;
     auto hits = w.physics->raycastAll(q);
     std::vector<std::string> names;
+    names.reserve(hits.size());
     for (auto& h : hits) names.push_back(h.object->name);
     EXPECT_EQ(names, (std::vector<std::string>{"Trigger", "Ignored", "Wet", "Far"}));
 }
@@ -146,6 +147,7 @@ TEST_P(OverlapBox, FindsCollidersInsideTheAbsoluteExtents) {
     q.hitTriggers = GetParam().triggers;
     auto found = w.physics->overlapBox({0, 0, 0}, GetParam().halfExtents, {}, q);
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (auto* c : found) names.push_back(c->gameObject().name);
     EXPECT_EQ(names, GetParam().expected);
 }

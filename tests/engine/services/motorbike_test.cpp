@@ -140,7 +140,7 @@ TEST(Motorbike, TheEngineAxesDriveIt) {
     w.kind = engine::InputEvent::Kind::Key;
     w.key = engine::Key::W;
     w.down = true;
-    r.engine.system<engine::Input>()->push(w);
+    engine::Input::of(r.engine).push(w);
     r.steps(150);
     EXPECT_FLOAT_EQ(r.bike->throttleInput, 1);
     EXPECT_GT(r.bike->forwardSpeed(), 3);

@@ -1,6 +1,7 @@
 // An engine with input, UI and services for service tests, and helpers to run it.
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,7 +39,7 @@ struct Rig {
     }
     // Runs whole frames for `seconds` of real time.
     void run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) engine.frame(kFrame);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) engine.frame(kFrame);
     }
     [[nodiscard]] int count(const std::string& line) {
         int n = 0;

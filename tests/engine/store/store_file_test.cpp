@@ -261,7 +261,7 @@ const UnreadableCase kUnreadableCases[] = {
          writeRealStore(f, 400);
          std::string bytes = readBytes(f);
          ASSERT_GT(bytes.size(), 3 * 4096u);
-         std::fill(bytes.begin() + 4096, bytes.begin() + 2 * 4096, '\xab');
+         std::fill(bytes.begin() + 4096, bytes.begin() + 8192, '\xab');  // the second page
          writeBytes(f, bytes);
      },
      "damaged"},
@@ -272,7 +272,7 @@ const UnreadableCase kUnreadableCases[] = {
          writeRealStore(f, 3);
          std::string bytes = readBytes(f);
          const auto pages = static_cast<std::uint32_t>(bytes.size() / 4096 + 2);
-         bytes.append(2 * 4096, '\0');
+         bytes.append(8192, '\0');  // two pages
          for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<char>(pages >> (8 * (3 - i)));
          writeBytes(f, bytes);
      },
@@ -328,7 +328,7 @@ TEST_P(UnreadableStoreTest, IsKeptAsideWithOneLogLineAndAFreshStoreOpens) {
 
     const auto aside = asideFiles(dir.path());
     ASSERT_FALSE(aside.empty());
-    const fs::path asideFile = aside.front();
+    const fs::path& asideFile = aside.front();
     EXPECT_TRUE(std::regex_match(asideFile.filename().string(),
                                  std::regex(R"(settings\.db\.unreadable-\d{8}-\d{6}(-\d+)?)")))
         << asideFile;

@@ -62,7 +62,7 @@ struct Rig {
         if (!c) throw std::runtime_error("no such component on " + path);
         return *c;
     }
-    void send(engine::InputEvent e) {
+    void send(const engine::InputEvent& e) {
         input->push(e);
         engine.frame(1.0 / 60);
     }

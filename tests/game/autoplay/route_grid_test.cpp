@@ -21,7 +21,7 @@ class RouteGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
         e = game_test::freshGame();
-        engine::SceneManager::of(*e)->loadFileNow(BAYGUARD_TEST_DIR "/fixtures/harbour.json");
+        engine::SceneManager::of(*e).loadFileNow(BAYGUARD_TEST_DIR "/fixtures/harbour.json");
         e->frame(1.0 / 60);
         grid.survey(*e, 2.0f);
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -38,7 +39,7 @@ protected:
     // Loads a fixture scene, runs its first frame and closes the instruction panel, so
     // the level runs at time scale 1.
     LevelManager& load(const std::string& name) {
-        engine::SceneManager::of(*e)->loadFileNow(std::string(BAYGUARD_TEST_DIR) + "/fixtures/" + name);
+        engine::SceneManager::of(*e).loadFileNow(std::filesystem::path(BAYGUARD_TEST_DIR) / "fixtures" / name);
         e->frame(kFrame);
         LevelManager* lm = LevelManager::Instance();
         if (!lm) throw std::runtime_error("no level controller in " + name);
@@ -50,8 +51,8 @@ protected:
     void loadLevel(int n, bool asRobot = true) {
         GameManager::Instance().CurrentLevel = n;
         GameManager::Instance().SessionStatus = 1;
-        auto* scenes = engine::SceneManager::of(*e);
-        scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+        auto& scenes = engine::SceneManager::of(*e);
+        scenes.loadNow(*scenes.list().indexOf("GamePlay"));
         e->frame(kFrame);
         LevelManager::Instance()->HideInstruction();
         frames(186);
@@ -62,8 +63,8 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) e->frame(kFrame);
     }
-    void run(double seconds) { frames(static_cast<int>(seconds / kFrame + 0.5)); }
-    void holdFire(bool held) { e->system<engine::Input>()->setVirtualButton("Jump", held); }
+    void run(double seconds) { frames(static_cast<int>(std::lround(seconds / kFrame))); }
+    void holdFire(bool held) { engine::Input::of(*e).setVirtualButton("Jump", held); }
 
     [[nodiscard]] engine::GameObject& object(const char* path) const {
         engine::GameObject* g = e->scene()->find(path);

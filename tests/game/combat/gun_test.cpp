@@ -1,5 +1,6 @@
 // The enemy gun: its fire rate and first shot, the spread, damage to the player only
 // through "Player" hits, hit effects on "Car" and their two-second life.
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace {
 // Calls Shoot every frame, as a patrol in attack does, and returns the clock of each shot.
 std::vector<double> shootFor(engine::Engine& e, GunScript& gun, double seconds) {
     std::vector<double> shots;
-    int n = static_cast<int>(seconds * 60 + 0.5);
+    int n = static_cast<int>(std::lround(seconds * 60));
     for (int i = 0; i < n; ++i) {
         double before = gun.nextTimeToFire();
         gun.Shoot();
@@ -73,7 +74,8 @@ TEST_F(CombatWorld, SpreadPullsShotsOnlyTowardsMinusByAtMostAUnit) {
         int best = -1;
         float bestMiss = 1e9f;
         for (int k = 0; k < 27; ++k) {
-            engine::Vec3 spread{static_cast<float>(k % 3 - 1), static_cast<float>(k / 3 % 3 - 1), static_cast<float>(k / 9 - 1)};
+            const int x = k % 3 - 1, y = k / 3 % 3 - 1, z = k / 9 - 1;
+            engine::Vec3 spread{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
             engine::Vec3 dir = f + spread;
             engine::Vec3 at = origin + dir * ((hit->transform.position().z - origin.z) / dir.z);
             float miss = engine::distance(at, hit->transform.position());

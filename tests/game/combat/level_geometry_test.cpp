@@ -69,7 +69,7 @@ TEST_F(CombatWorld, BackWithoutALockTurnsTheRobotRoundOnceAndTheCameraSettlesBeh
     robot().transform.setRotation(engine::Quat::lookRotation({0, 0, 1}));
     run(1.5);  // the camera settles behind it, looking north
     engine::Vec3 start = robot().transform.position();
-    e->system<engine::Input>()->setVirtualAxis("Vertical", -1);
+    engine::Input::of(*e).setVirtualAxis("Vertical", -1);
     run(2);
     float turned = yawOf(robot());
     run(2);
@@ -97,11 +97,11 @@ TEST_P(CombatLevel, IdleDiesAndAFighterWins) {
     const Played& c = GetParam();
     GameManager::Instance().CurrentLevel = c.level;
     GameManager::Instance().SessionStatus = 1;
-    auto* scenes = engine::SceneManager::of(*e);
-    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+    auto& scenes = engine::SceneManager::of(*e);
+    scenes.loadNow(*scenes.list().indexOf("GamePlay"));
     e->frame(kFrame);
     LevelManager::Instance()->HideInstruction();
-    auto* input = e->system<engine::Input>();
+    engine::Input* input = &engine::Input::of(*e);
     double t = 0;
     auto until = [&](double end) {
         for (; t < end; t += kFrame) e->frame(kFrame);
@@ -161,7 +161,7 @@ TEST_P(WorldEdge, HoldingOnStopsAtTheEdge) {
     form.transform.setPosition(c.from);
     form.transform.setRotation(engine::Quat::lookRotation({1, 0, 0}));
     run(1);  // the camera settles behind it
-    e->system<engine::Input>()->setVirtualAxis(c.axis, 1);
+    engine::Input::of(*e).setVirtualAxis(c.axis, 1);
     float furthest = -1e9f, lowest = 1e9f;
     for (int i = 0; i < 60 * 15; ++i) {
         e->frame(kFrame);

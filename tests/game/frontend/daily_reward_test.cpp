@@ -66,6 +66,8 @@ TEST_F(DailyRewardTest, AClaimPaysTheDaysCoinsAndStoresItsMoment) {
 }
 
 // From a claim on the first visit (streak 1) to the next start of the screen.
+constexpr std::int64_t kHour = 3600;  // seconds
+
 struct Gap {
     const char* name;
     std::int64_t seconds;
@@ -93,9 +95,9 @@ TEST_P(DailyRewardGaps, WholeDaysSinceTheLastClaimDecide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, DailyRewardGaps,
-    ::testing::Values(Gap{"SameDay", 24 * 3600 - 1, false, 0, 1}, Gap{"ExactlyOneDay", 24 * 3600, true, 1, 1},
-                      Gap{"AlmostTwoDays", 48 * 3600 - 1, true, 1, 1}, Gap{"ExactlyTwoDays", 48 * 3600, true, 0, 0},
-                      Gap{"AWeek", 7 * 24 * 3600, true, 0, 0}, Gap{"ClockMovedBackADay", -25 * 3600, true, 1, 1}),
+    ::testing::Values(Gap{"SameDay", 24 * kHour - 1, false, 0, 1}, Gap{"ExactlyOneDay", 24 * kHour, true, 1, 1},
+                      Gap{"AlmostTwoDays", 48 * kHour - 1, true, 1, 1}, Gap{"ExactlyTwoDays", 48 * kHour, true, 0, 0},
+                      Gap{"AWeek", kHour * 24 * 7, true, 0, 0}, Gap{"ClockMovedBackADay", -25 * kHour, true, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DailyRewardTest, ConsecutiveDaysWalkTheCycleToItsSecondLastDayThenStartAgain) {
@@ -116,7 +118,7 @@ TEST_F(DailyRewardTest, AFullStreakADayLaterResetsTheCountAndOffersTheFirstDay) 
     setClock(kMonday);
     startScreen().GetReward();
     store().setInt(DailyReward::kStreak, 6);
-    advance(30 * 3600);
+    advance(30 * kHour);
     DailyReward& reward = startScreen(7, 3);
     EXPECT_TRUE(dialogOpen());
     EXPECT_EQ(reward.dayCount, 0);
@@ -147,7 +149,7 @@ TEST_F(DailyRewardTest, AStoredStreakOutsideTheCycleStartsItAgainWithAMessage) {
     setClock(kMonday);
     startScreen().GetReward();
     store().setInt(DailyReward::kStreak, 40);
-    advance(25 * 3600);
+    advance(25 * kHour);
     DailyReward& reward = startScreen(7, 0);
     EXPECT_EQ(reward.dayCount, 0);
     EXPECT_EQ(count("stored streak 40 lies outside the 7 days of the cycle"), 1);

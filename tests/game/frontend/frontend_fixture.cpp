@@ -1,6 +1,7 @@
 // The front-end fixture's launches, scene loads and log checks.
 #include "frontend_fixture.h"
 
+#include <cmath>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -35,7 +36,7 @@ void FrontEnd::launch(std::string platform) {
 }
 
 void FrontEnd::loadScene(int buildIndex) {
-    engine::SceneManager::of(*e)->loadNow(buildIndex);
+    engine::SceneManager::of(*e).loadNow(buildIndex);
     frame();
 }
 
@@ -45,7 +46,7 @@ void FrontEnd::loadFixture(std::string_view json) {
 }
 
 void FrontEnd::run(double seconds) {
-    int n = static_cast<int>(seconds * 60 + 0.5);
+    int n = static_cast<int>(std::lround(seconds * 60));
     for (int i = 0; i < n; ++i) frame();
 }
 

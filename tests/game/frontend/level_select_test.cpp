@@ -194,7 +194,7 @@ TEST_P(LevelSelectBackKey, BackKeyOrEscapeGoesToTheMainMenu) {
     key.kind = engine::InputEvent::Kind::Key;
     key.key = engine::Key::Escape;
     key.down = true;
-    e->system<engine::Input>()->push(key);
+    engine::Input::of(*e).push(key);
     frame();
     frame();
     EXPECT_EQ(sceneName(), "MainMenu");

@@ -44,7 +44,7 @@ protected:
         key.kind = engine::InputEvent::Kind::Key;
         key.key = engine::Key::Escape;
         key.down = down;
-        e->system<engine::Input>()->push(key);
+        engine::Input::of(*e).push(key);
         frame();
     }
 };

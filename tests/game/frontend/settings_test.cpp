@@ -28,7 +28,7 @@ protected:
     }
     // The volume the sound device was given for the menu's music.
     [[nodiscard]] float musicVoiceVolume() const {
-        auto& device = dynamic_cast<engine::NullAudioDevice&>(engine::Audio::of(*e)->device());
+        auto& device = dynamic_cast<engine::NullAudioDevice&>(engine::Audio::of(*e).device());
         for (const auto& [id, v] : device.voices())
             if (v.clip && v.clip->name.rfind("music/", 0) == 0) return v.params.volume;
         return -1;
@@ -47,11 +47,11 @@ TEST_F(Settings, TheMenuPanelStoresAndAppliesEveryChangeAtOnce) {
     ASSERT_TRUE(engine::UiSystem::of(*e).setSlider(std::string(kBox) + "/Music/Slider", 40));
     frame();
     EXPECT_EQ(store().getInt("musicVolume", -1), 40);
-    EXPECT_FLOAT_EQ(engine::Audio::of(*e)->musicVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(engine::Audio::of(*e).musicVolume(), 0.4f);
     EXPECT_NEAR(musicVoiceVolume(), full * 0.4f, 1e-4) << "the playing music follows";
     ASSERT_TRUE(engine::UiSystem::of(*e).setSlider(std::string(kBox) + "/Effects/Slider", 70));
     EXPECT_EQ(store().getInt("effectsVolume", -1), 70);
-    EXPECT_FLOAT_EQ(engine::Audio::of(*e)->musicVolume(), 0.4f) << "each volume is its own";
+    EXPECT_FLOAT_EQ(engine::Audio::of(*e).musicVolume(), 0.4f) << "each volume is its own";
     ASSERT_TRUE(click(std::string(kBox) + "/Quality/Switch"));
     EXPECT_EQ(store().getInt("graphicsQuality", -1), 0);
     EXPECT_EQ(label("Quality"), "Low");
@@ -63,8 +63,8 @@ TEST_F(Settings, TheMenuPanelStoresAndAppliesEveryChangeAtOnce) {
 
     launch();
     openMenu();
-    EXPECT_FLOAT_EQ(engine::Audio::of(*e)->musicVolume(), 0.4f) << "kept across launches";
-    EXPECT_FLOAT_EQ(engine::Audio::of(*e)->effectsVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(engine::Audio::of(*e).musicVolume(), 0.4f) << "kept across launches";
+    EXPECT_FLOAT_EQ(engine::Audio::of(*e).effectsVolume(), 0.7f);
     ASSERT_TRUE(click("/Canvas/SettingsButton"));
     EXPECT_FLOAT_EQ(component<engine::Slider>(std::string(kBox) + "/Music/Slider").value(), 40);
     EXPECT_EQ(label("Quality"), "Low");
@@ -87,7 +87,7 @@ TEST_F(Settings, AStoredValueOutOfRangeIsReadAsTheDefaultAndTheStoreKeepsIt) {
     store().setInt("graphicsQuality", 7);
     store().setInt("coins", 321);
     openMenu();
-    EXPECT_FLOAT_EQ(engine::Audio::of(*e)->musicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(engine::Audio::of(*e).musicVolume(), 1.0f);
     EXPECT_GE(count("options: stored musicVolume = 250 is not in 0..100: using 100"), 1);
     ASSERT_TRUE(click("/Canvas/SettingsButton"));
     EXPECT_EQ(label("Quality"), "High");
@@ -104,7 +104,7 @@ TEST_F(Settings, ThePausePanelOpensTheSamePanelOverTheLevel) {
     ASSERT_TRUE(click("/Canvas/Pause/Settings"));
     EXPECT_TRUE(active("/Canvas/Settings/Panel"));
     ASSERT_TRUE(engine::UiSystem::of(*e).setSlider(std::string(kBox) + "/Effects/Slider", 0));
-    EXPECT_FLOAT_EQ(engine::Audio::of(*e)->effectsVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(engine::Audio::of(*e).effectsVolume(), 0.0f);
     ASSERT_TRUE(click(std::string(kBox) + "/Close"));
     EXPECT_TRUE(active("/Canvas/Pause")) << "back on the pause panel";
     EXPECT_EQ(e->timeScale(), 0.0);

@@ -55,7 +55,7 @@ TEST_P(VehicleBrowse, ArrowsWrapAndTheNumberPickKeepsTheArrowsWhereTheyWere) {
         else if (*p == 'R') ASSERT_TRUE(click("/Canvas/Right"));
         else bus.setVehiclenumber(*p - '0');
         std::string one = std::to_string(BusSelection::vehcileNumber);
-        EXPECT_EQ(shown(), one + "/" + one) << "after " << *p;
+        EXPECT_EQ(shown(), std::string(one).append("/").append(one)) << "after " << *p;
     }
     EXPECT_EQ(BusSelection::vehcileNumber, GetParam().number);
     EXPECT_EQ(bus.activeObjectIdx, GetParam().arrows);

@@ -53,7 +53,7 @@ TEST(WallClock, ASetClockStandsStillUntilMovedAcrossMonthsAndYears) {
     EXPECT_EQ(clock.now(), (LocalDateTime{2023, 12, 31, 23, 0, 0}));
     clock.advance(3600);
     EXPECT_EQ(clock.now(), (LocalDateTime{2024, 1, 1, 0, 0, 0}));
-    clock.advance(-2 * 86400);
+    clock.advance(-2 * std::int64_t{86400});
     EXPECT_EQ(clock.now(), (LocalDateTime{2023, 12, 30, 0, 0, 0}));
     clock.useSystemClock();
     EXPECT_FALSE(clock.isSet());

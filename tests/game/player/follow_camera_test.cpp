@@ -22,7 +22,7 @@ public:
         engine::EngineConfig config;
         config.logToStderr = false;
         e = bayguard::makeEngine(config);
-        e->system<engine::Navigation>()->setWalkableLayers(0);
+        engine::Navigation::of(*e).setWalkableLayers(0);
         std::string doc = R"({"format": "bayguard-scene/1", "name": "rig", "objects": [
             {"name": "Target", "position": [0, 0, 0]},
             {"name": "Cam", "components": [{"type": "FollowCamera", "target": "/Target")" +

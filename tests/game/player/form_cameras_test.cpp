@@ -23,8 +23,8 @@ protected:
         e = game_test::freshGame();
         GameManager::Instance().CurrentLevel = 3;
         GameManager::Instance().SessionStatus = 1;
-        auto* scenes = engine::SceneManager::of(*e);
-        scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+        auto& scenes = engine::SceneManager::of(*e);
+        scenes.loadNow(*scenes.list().indexOf("GamePlay"));
         e->frame(1.0 / 60);
         LevelManager::Instance()->HideInstruction();
     }

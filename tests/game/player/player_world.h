@@ -2,6 +2,7 @@
 // with its instruction closed, fixed frames, input events and handy lookups.
 #pragma once
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -43,14 +44,14 @@ public:
         GameManager::Instance().CurrentLevel = level;
         GameManager::Instance().SessionStatus = 1;
         // Nothing here walks on a navigation mesh; baking one per test only costs time.
-        e->system<engine::Navigation>()->setWalkableLayers(0);
+        engine::Navigation::of(*e).setWalkableLayers(0);
         if (edit) {
             std::ifstream file(kFixtures + "hub.json");
             nlohmann::json doc = nlohmann::json::parse(file);
             edit(doc);
             e->switchScene(engine::buildScene(*e, doc, "hub.json"));
         } else {
-            engine::SceneManager::of(*e)->loadFileNow(kFixtures + "hub.json");
+            engine::SceneManager::of(*e).loadFileNow(kFixtures + "hub.json");
         }
         e->frame(kFrame);
         // The level opens behind its instruction panel with the game paused.
@@ -65,7 +66,7 @@ public:
 
     void frame(double dt = kFrame) { e->frame(dt); }
     void run(double seconds, double dt = kFrame) {
-        int n = static_cast<int>(seconds / dt + 0.5);
+        int n = static_cast<int>(std::lround(seconds / dt));
         for (int i = 0; i < n; ++i) e->frame(dt);
     }
     // Lets the switch cooldown that runs from the start of the level pass.
@@ -84,7 +85,7 @@ public:
     [[nodiscard]] engine::RigidBody& body(const std::string& path) const {
         return *at(path).getComponent<engine::RigidBody>();
     }
-    [[nodiscard]] engine::Input& input() const { return *e->system<engine::Input>(); }
+    [[nodiscard]] engine::Input& input() const { return engine::Input::of(*e); }
     [[nodiscard]] engine::GameObject* mapTarget(const std::string& path) const {
         return at(path).getComponent<engine::MinimapView>()->target.get();
     }

@@ -119,7 +119,7 @@ public:
     // Waits with the hands off, for a cut-scene.
     void wait(double seconds) {
         letGo();
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) step();
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) step();
     }
 
 private:
@@ -136,7 +136,7 @@ private:
         if (last) wanted = std::min(wanted, dist < 3 ? 0.0f : dist / 10);
         setAxis("Forward", craft().speed() < wanted ? 1.0f : 0.0f);
     }
-    engine::Input& input() const { return *e_.system<engine::Input>(); }
+    engine::Input& input() const { return engine::Input::of(e_); }
     void give(engine::InputEvent ev) {
         ev.frame = frames_ + 1;  // pushed now, it takes effect as the next frame starts
         recorded_.push_back(ev);

@@ -39,11 +39,11 @@ protected:
         e = game_test::freshGame();
         e->store().setInt(tutorial_progress::kTutorialDone, 1);  // a player past the tutorial
         // No enemy walks in a rescue level: baking the navigation mesh each time only costs time.
-        e->system<engine::Navigation>()->setWalkableLayers(0);
+        engine::Navigation::of(*e).setWalkableLayers(0);
         GameManager::Instance().CurrentLevel = level;
         GameManager::Instance().SessionStatus = 1;
-        auto* scenes = engine::SceneManager::of(*e);
-        scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+        auto& scenes = engine::SceneManager::of(*e);
+        scenes.loadNow(*scenes.list().indexOf("GamePlay"));
         e->frame(GoodDriver::kFrame);
         here = "/Levels/L" + std::to_string(level);
         driver = std::make_unique<GoodDriver>(*e, 1);
@@ -154,10 +154,10 @@ TEST_F(LevelDrive, NoLevelStartsInsideACiviliansTrigger) {
 TEST_F(LevelDrive, AGoodDriverWinsEveryRescueLevel) {
     e = game_test::freshGame();
     e->store().setInt(tutorial_progress::kTutorialDone, 1);
-    auto* scenes = engine::SceneManager::of(*e);
+    auto& scenes = engine::SceneManager::of(*e);
     GameManager::Instance().CurrentLevel = 1;
     GameManager::Instance().SessionStatus = 1;
-    scenes->loadNow(*scenes->list().indexOf("GamePlay"));
+    scenes.loadNow(*scenes.list().indexOf("GamePlay"));
     e->frame(GoodDriver::kFrame);
     const auto levels = LevelManager::Instance()->Levels;
     for (std::size_t i = 0; i < levels.size(); ++i) {

@@ -44,7 +44,7 @@ protected:
     void start(int level, const std::function<void()>& tweak = {}) {
         GameManager::Instance().CurrentLevel = level;
         GameManager::Instance().SessionStatus = 1;
-        engine::SceneManager::of(*e)->loadFileNow(kFixture);
+        engine::SceneManager::of(*e).loadFileNow(kFixture);
         if (tweak) tweak();
         e->frame(kFrame);
         ASSERT_NE(LevelManager::Instance(), nullptr);
@@ -52,12 +52,12 @@ protected:
         run(0.6);  // the camp marker hides itself after half a second
     }
     void run(double seconds) {
-        const int n = static_cast<int>(seconds / kFrame + 0.5);
+        const int n = static_cast<int>(std::lround(seconds / kFrame));
         for (int i = 0; i < n; ++i) e->frame(kFrame);
     }
     // Runs while holding the jet ski at `speed`, as the controller reads it in the physics steps.
     void runAtSpeed(double seconds, float speed) {
-        const int n = static_cast<int>(seconds / kFrame + 0.5);
+        const int n = static_cast<int>(std::lround(seconds / kFrame));
         for (int i = 0; i < n; ++i) {
             ski().mSpeed = speed;
             ski().mTargetSpeed = speed;
@@ -381,7 +381,7 @@ TEST_F(Rescue, OneCivilianRidesAtATime) {
 TEST_F(Rescue, ControlsHeldThroughACutSceneAreReleased) {
     start(2);
     stopBeside("/Civilians/Civ1");
-    auto* input = e->system<engine::Input>();
+    engine::Input* input = &engine::Input::of(*e);
     engine::InputEvent w;
     w.kind = engine::InputEvent::Kind::Key;
     w.key = engine::Key::W;

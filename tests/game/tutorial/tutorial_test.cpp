@@ -3,6 +3,8 @@
 // and the hand-over (or skip) into the normal start of level 1.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/motorbike.h"
@@ -38,11 +40,11 @@ protected:
     void start(int level = 1) {
         GameManager::Instance().CurrentLevel = level;
         GameManager::Instance().SessionStatus = 1;
-        engine::SceneManager::of(*e)->loadFileNow(kFixture);
+        engine::SceneManager::of(*e).loadFileNow(kFixture);
         run(2.0 / 60);
     }
     void run(double seconds) {
-        int n = static_cast<int>(seconds * 60 + 0.5);
+        int n = static_cast<int>(std::lround(seconds * 60));
         for (int i = 0; i < n; ++i) e->frame(1.0 / 60);
     }
     [[nodiscard]] engine::GameObject& object(const std::string& path) const { return *e->scene()->find(path); }
@@ -150,7 +152,7 @@ TEST_F(Tutorial, ReturnOnTheKeyboardClosesThePanelThatIsUp) {
     key.kind = engine::InputEvent::Kind::Key;
     key.key = engine::Key::Return;
     key.down = true;
-    e->system<engine::Input>()->push(key);
+    engine::Input::of(*e).push(key);
     run(1.0 / 60);
     EXPECT_FALSE(active("/Canvas/P0"));
     run(0.7);
@@ -301,7 +303,7 @@ TEST_F(Tutorial, TheMessagesFollowTheirStepsAndTheLastCountsOneObjective) {
 
 TEST_F(Tutorial, ThePlayersFirstThrottleIsTheFirstStepButNotWhilePaused) {
     start(1);
-    auto* input = e->system<engine::Input>();
+    engine::Input* input = &engine::Input::of(*e);
     e->setTimeScale(0);  // the pause panel is up
     input->setVirtualAxis("Forward", 1);
     run(0.5);

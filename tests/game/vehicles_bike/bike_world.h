@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -33,19 +34,19 @@ protected:
         e->switchScene(engine::buildScene(*e, doc, "fixture"));
     }
     void sceneFile(const std::string& name) {
-        engine::SceneManager::of(*e)->loadFileNow(std::string(BAYGUARD_TEST_DIR) + "/fixtures/" + name);
+        engine::SceneManager::of(*e).loadFileNow(std::filesystem::path(BAYGUARD_TEST_DIR) / "fixtures" / name);
     }
     void frames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) e->frame(dt);
     }
-    void run(double seconds, double dt = 1.0 / 60) { frames(static_cast<int>(seconds / dt + 0.5), dt); }
+    void run(double seconds, double dt = 1.0 / 60) { frames(static_cast<int>(std::lround(seconds / dt)), dt); }
     // The key goes down at the start of the next frame and up at the start of the one after.
     void press(engine::Key key) {
         keyEvent(key, true);
         e->frame(1.0 / 60);
         keyEvent(key, false);
     }
-    void axis(const char* name, float value) { e->system<engine::Input>()->setVirtualAxis(name, value); }
+    void axis(const char* name, float value) { engine::Input::of(*e).setVirtualAxis(name, value); }
 
     [[nodiscard]] engine::GameObject& object(const char* path) const {
         engine::GameObject* g = e->scene()->find(path);
@@ -72,7 +73,7 @@ private:
         ev.kind = engine::InputEvent::Kind::Key;
         ev.key = key;
         ev.down = down;
-        e->system<engine::Input>()->push(ev);
+        engine::Input::of(*e).push(ev);
     }
 };
 
