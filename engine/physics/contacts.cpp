@@ -1,7 +1,8 @@
 // Contact events: after each step the touching collider pairs are read from Bullet's
-// contact manifolds and compared with the step before; the events go to the components
-// of each collider's object and of its body's object. Handlers may switch objects off or
-// on while events are delivered, so every event is checked again just before it goes out.
+// contact manifolds (trigger pairs from the overlap tests) and compared with the step
+// before; the events go to the components of each collider's object and of its body's
+// object. Handlers may switch objects off or on while events are delivered, so every
+// event is checked again just before it goes out.
 #include <algorithm>
 #include <array>
 #include <span>
@@ -113,6 +114,9 @@ ContactSide World::sideOf(const ColliderRec& c) const {
 
 void World::collectContacts() {
     contacts_.begin();
+    // Trigger pairs of known shapes were tested during the step (trigger_pairs.cpp).
+    for (const ContactPair& p : triggerTouches_) contacts_.touch(p);
+    triggerTouches_.clear();
     // Bullet looks at a pair only when one side is awake; the others cannot have changed,
     // and the tracker keeps their pairs without reading them again.
     auto looked = [](const btCollisionObject* o) {
