@@ -132,6 +132,7 @@ private:
     std::uint32_t nextId_ = 1;
     ContactTracker contacts_;
     std::vector<ContactPair> triggerTouches_;  // found by nearPair in the running step
+    std::vector<const btCollisionObject*> candidateScratch_;  // an overlap query's candidates
     // Kept between steps so a steady level's contact events cost no allocation.
     std::vector<ContactChange> changeScratch_;
     std::vector<ContactEvent> eventScratch_;
