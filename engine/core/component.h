@@ -19,6 +19,10 @@ class GameObject;
 class Transform;
 class Scene;
 
+namespace detail {
+class ContactDelivery;
+}
+
 class Component : public Object {
 public:
     Component() = default;
@@ -69,17 +73,18 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-public:
-    // Contact events (called by the physics facility).
+private:
+    // Contact events, delivered by the physics facility only (its contact delivery is the
+    // one caller); a component overrides the ones it wants.
     virtual void onTriggerEnter(const Collision&) {}
     virtual void onTriggerStay(const Collision&) {}
     virtual void onTriggerExit(const Collision&) {}
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onCollisionExit(const Collision&) {}
 
-private:
     friend class Engine;
     friend class GameObject;
+    friend class detail::ContactDelivery;
     static constexpr std::uint8_t kUpdate = 1, kPhysics = 2, kLate = 4;
 
     GameObject* object_ = nullptr;

@@ -1,7 +1,8 @@
 // Contact events: after each step the touching collider pairs are read from Bullet's
-// contact manifolds and compared with the step before; the events go to the components
-// of each collider's object and of its body's object. Handlers may switch objects off or
-// on while events are delivered, so every event is checked again just before it goes out.
+// contact manifolds (trigger pairs from the overlap tests) and compared with the step
+// before; the events go to the components of each collider's object and of its body's
+// object. Handlers may switch objects off or on while events are delivered, so every
+// event is checked again just before it goes out.
 #include <algorithm>
 #include <array>
 #include <span>
@@ -14,6 +15,23 @@
 
 namespace engine::detail {
 
+// The one caller of a component's contact hooks.
+class ContactDelivery {
+public:
+    static void send(ContactKind kind, Component& c, const Collision& info) {
+        Engine& e = c.engine();
+        switch (kind) {
+            case ContactKind::TriggerEnter: e.guarded(c, "onTriggerEnter", [&] { c.onTriggerEnter(info); }); break;
+            case ContactKind::TriggerStay: e.guarded(c, "onTriggerStay", [&] { c.onTriggerStay(info); }); break;
+            case ContactKind::TriggerExit: e.guarded(c, "onTriggerExit", [&] { c.onTriggerExit(info); }); break;
+            case ContactKind::CollisionEnter:
+                e.guarded(c, "onCollisionEnter", [&] { c.onCollisionEnter(info); });
+                break;
+            case ContactKind::CollisionExit: e.guarded(c, "onCollisionExit", [&] { c.onCollisionExit(info); }); break;
+        }
+    }
+};
+
 namespace {
 
 // Bullet keeps manifold points a little apart from touching; these count as touching.
@@ -25,17 +43,6 @@ constexpr btScalar kTriggerTouch = 0.0f;
 Vec3 velocityOf(const ColliderRec& c) {
     if (!c.body) return {};
     return toVec3(c.body->kinematic ? c.body->rb->getLinearVelocity() : c.body->approach);
-}
-
-void send(ContactKind kind, Component& c, const Collision& info) {
-    Engine& e = c.engine();
-    switch (kind) {
-        case ContactKind::TriggerEnter: e.guarded(c, "onTriggerEnter", [&] { c.onTriggerEnter(info); }); break;
-        case ContactKind::TriggerStay: e.guarded(c, "onTriggerStay", [&] { c.onTriggerStay(info); }); break;
-        case ContactKind::TriggerExit: e.guarded(c, "onTriggerExit", [&] { c.onTriggerExit(info); }); break;
-        case ContactKind::CollisionEnter: e.guarded(c, "onCollisionEnter", [&] { c.onCollisionEnter(info); }); break;
-        case ContactKind::CollisionExit: e.guarded(c, "onCollisionExit", [&] { c.onCollisionExit(info); }); break;
-    }
 }
 
 // The components of `self`'s object and of its body's object (once each) hear of `other`.
@@ -64,7 +71,7 @@ void deliverTo(ContactKind kind, Collider& self, RigidBody* selfBody, Collider& 
         }
         for (std::size_t i = 0; i < components.size(); ++i) receivers[i] = components[i].get();
         for (auto& r : receivers)
-            if (Component* c = r.get(); c && c->isActiveAndEnabled()) send(kind, *c, info);
+            if (Component* c = r.get(); c && c->isActiveAndEnabled()) ContactDelivery::send(kind, *c, info);
     }
 }
 
@@ -113,6 +120,9 @@ ContactSide World::sideOf(const ColliderRec& c) const {
 
 void World::collectContacts() {
     contacts_.begin();
+    // Trigger pairs of known shapes were tested during the step (trigger_pairs.cpp).
+    for (const ContactPair& p : triggerTouches_) contacts_.touch(p);
+    triggerTouches_.clear();
     // Bullet looks at a pair only when one side is awake; the others cannot have changed,
     // and the tracker keeps their pairs without reading them again.
     auto looked = [](const btCollisionObject* o) {

@@ -1,11 +1,13 @@
 // Ray casts and overlap tests. Queries first bring moves made by code into the world
 // (once per frame phase), then ask Bullet, filtering per collider by layer, trigger
-// choice and, for wheels, the vehicle's own body.
+// choice and, for wheels, the vehicle's own body. An overlap test skips the objects that
+// the exact overlap tests find clearly apart from its box or sphere.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/internal/collider_parts.h"
 #include "engine/physics/internal/convert.h"
 #include "engine/physics/internal/ray_filters.h"
 #include "engine/physics/rigid_body.h"
@@ -70,6 +72,29 @@ private:
     const btCollisionObject& probe_;
     QueryFilter filter_;
 };
+
+// The objects whose bounds meet a box, as Bullet's own contact test finds them.
+class Candidates : public btBroadphaseAabbCallback {
+public:
+    explicit Candidates(std::vector<const btCollisionObject*>& out) : out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+private:
+    std::vector<const btCollisionObject*>& out_;
+};
+
+// Whether every collider of `o` is clearly apart from the probe (beyond the overlap
+// tests' band, so Bullet could not find them touching either).
+bool clearlyApart(const btCollisionShape& probe, const btTransform& pose, const btCollisionObject& o) {
+    bool apart = true;
+    bool known = forEachPart(o, [&](const Part& p) {
+        apart = apart && shapesOverlap(probe, pose, *p.shape, p.pose) == Overlap::No;
+    });
+    return known && apart;
+}
 
 }  // namespace
 
@@ -160,8 +185,25 @@ std::vector<Collider*> World::overlap(const btCollisionShape& shape, const btTra
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(pose);
-    OverlapCollector cb(probe, {this, q.layerMask, q.hitTriggers.value_or(sceneQueriesHitTriggers()), nullptr});
-    world_->contactTest(&probe, cb);
+    const QueryFilter filter{this, q.layerMask, q.hitTriggers.value_or(sceneQueriesHitTriggers()), nullptr};
+    OverlapCollector cb(probe, filter);
+    if (!overlapKnows(shape)) {
+        world_->contactTest(&probe, cb);
+    } else {
+        // Bullet's contact test, object by object, skipping those the overlap tests find
+        // clearly apart: most objects whose bounds meet a probe's do not touch it. What
+        // touches is still Bullet's to say (its answer deep inside a big box can differ).
+        btVector3 lo, hi;
+        shape.getAabb(pose, lo, hi);
+        std::vector<const btCollisionObject*> candidates = std::move(candidateScratch_);
+        candidates.clear();
+        Candidates found(candidates);
+        world_->getBroadphase()->aabbTest(lo, hi, found);
+        for (const btCollisionObject* o : candidates)
+            if (filter.mayHit(o) && !clearlyApart(shape, pose, *o))
+                world_->contactPairTest(&probe, const_cast<btCollisionObject*>(o), cb);
+        candidateScratch_ = std::move(candidates);
+    }
     std::sort(cb.found.begin(), cb.found.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
     cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
     std::vector<Collider*> out;

@@ -15,10 +15,9 @@ public:
     Event onEnter;
     Event onExit;
 
+private:
     void onTriggerEnter(const Collision& c) override;
     void onTriggerExit(const Collision& c) override;
-
-private:
     [[nodiscard]] bool accepts(const Collision& c) const;
 };
 

@@ -52,6 +52,7 @@ void World::step(double dt) {
     syncFromTransforms(true);
     beforeVehicles(dt);
     integrateVelocities(dt);
+    triggerTouches_.clear();
     world_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
     writeBack();
     afterVehicles(dt);

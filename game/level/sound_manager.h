@@ -36,6 +36,7 @@ public:
     bool wait = false;
     float nextSoundDelay = 5;
 
+protected:
     void onTriggerStay(const engine::Collision& other) override;
 
 private:

@@ -9,5 +9,6 @@ class TutorialSportTriggers : public engine::Component {
 public:
     engine::Event onPlayerEnter;
 
+protected:
     void onTriggerEnter(const engine::Collision& other) override;
 };

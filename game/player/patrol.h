@@ -70,8 +70,6 @@ public:
     void Kill();
     void GotoNextPoint();
 
-    void onTriggerEnter(const engine::Collision& other) override;
-
     // For tests and inspection.
     [[nodiscard]] bool dead() const { return isDead; }
     [[nodiscard]] engine::NavAgent* navAgent() const { return agent.get(); }
@@ -84,6 +82,7 @@ public:
 protected:
     void onStart() override;
     void onPhysicsStep() override;
+    void onTriggerEnter(const engine::Collision& other) override;
 
 private:
     [[nodiscard]] engine::GameObject* player() const;

@@ -31,16 +31,15 @@ public:
     [[nodiscard]] bool isGrounded() const { return grounded; }
     [[nodiscard]] engine::Vec3 movement() const { return moveVector; }
 
+protected:
+    void onCreate() override;
+    void onUpdate() override;
     void onTriggerEnter(const engine::Collision& other) override;
     // Already in the water (an aircraft crash over the bay, a refused switch): once the
     // robot walks there it asks until it is the jet ski again, and never walks the sea bed.
     void onTriggerStay(const engine::Collision& other) override {
         if (horizontal != 0 || vertical != 0) onTriggerEnter(other);
     }
-
-protected:
-    void onCreate() override;
-    void onUpdate() override;
 
 private:
     void GroundCheck();

@@ -39,10 +39,9 @@ public:
     engine::Ref<engine::AudioSource> markerSound;
     engine::Ref<engine::AudioSource> gameplaySFX;
 
-    void onTriggerStay(const engine::Collision& other) override;
-
 protected:
     void onEnable() override;
+    void onTriggerStay(const engine::Collision& other) override;
 
 private:
     engine::Routine board();
@@ -55,11 +54,10 @@ public:
     engine::Ref<ShipController> sController;
     engine::Ref<engine::AudioSource> markerSound;
 
-    void onTriggerStay(const engine::Collision& other) override;
-
 protected:
     void onEnable() override;
     void onStart() override;
+    void onTriggerStay(const engine::Collision& other) override;
 };
 
 // Hides the camp marker half a second into the level; only a boarding shows it again.
@@ -76,6 +74,6 @@ private:
 
 // Where a civilian's walking figure leaves the world.
 class StopWalker : public engine::Component {
-public:
+protected:
     void onTriggerEnter(const engine::Collision& other) override;
 };

@@ -47,13 +47,12 @@ public:
     // the tilt, the nose level and the lever back at level.
     void levelOff();
 
+protected:
     void onCollisionEnter(const engine::Collision& other) override;
     void onCollisionExit(const engine::Collision& other) override;
     void onTriggerEnter(const engine::Collision& other) override;
     void onTriggerStay(const engine::Collision& other) override;
     void onTriggerExit(const engine::Collision& other) override;
-
-protected:
     void onEnable() override;
     void onDisable() override;
     void onStart() override;

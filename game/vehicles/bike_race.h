@@ -57,5 +57,6 @@ public:
     engine::Ref<BikeRace> race;
     bool finish = false;
 
+protected:
     void onTriggerEnter(const engine::Collision& other) override;
 };

@@ -59,9 +59,8 @@ public:
     // Brings the craft to rest at once: a cut-scene that places it leaves it standing.
     void Halt();
 
-    void onTriggerExit(const engine::Collision& other) override;
-
 protected:
+    void onTriggerExit(const engine::Collision& other) override;
     void onStart() override;
     void onUpdate() override;
 

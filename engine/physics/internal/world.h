@@ -20,6 +20,11 @@
 
 namespace engine::detail {
 
+class World;
+
+// The collision dispatcher of `world`: trigger pairs go to World::nearPair (trigger_pairs.cpp).
+[[nodiscard]] std::unique_ptr<btCollisionDispatcher> makePairDispatcher(btCollisionConfiguration& config, World& world);
+
 class World {
 public:
     explicit World(Engine& engine);
@@ -62,6 +67,10 @@ public:
 
     // Forces a body's Bullet state to agree with its component fields now.
     void refreshBody(BodyRec& b);
+
+    // The dispatcher's near callback: a trigger pair is tested for overlap only and its
+    // touches kept for the step's contact events; other pairs go to Bullet.
+    void nearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 private:
     friend class PairFilter;
@@ -122,6 +131,8 @@ private:
     std::unordered_set<const void*> warned_;
     std::uint32_t nextId_ = 1;
     ContactTracker contacts_;
+    std::vector<ContactPair> triggerTouches_;  // found by nearPair in the running step
+    std::vector<const btCollisionObject*> candidateScratch_;  // an overlap query's candidates
     // Kept between steps so a steady level's contact events cost no allocation.
     std::vector<ContactChange> changeScratch_;
     std::vector<ContactEvent> eventScratch_;

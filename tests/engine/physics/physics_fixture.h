@@ -32,11 +32,6 @@ struct Contact {
 class ContactLog : public engine::Component {
 public:
     std::vector<Contact> events;
-    void onTriggerEnter(const engine::Collision& c) override { add("trigger enter", c); }
-    void onTriggerStay(const engine::Collision& c) override { add("trigger stay", c); }
-    void onTriggerExit(const engine::Collision& c) override { add("trigger exit", c); }
-    void onCollisionEnter(const engine::Collision& c) override { add("collision enter", c); }
-    void onCollisionExit(const engine::Collision& c) override { add("collision exit", c); }
 
     [[nodiscard]] int count(const std::string& kind) const {
         int n = 0;
@@ -45,6 +40,11 @@ public:
     }
 
 private:
+    void onTriggerEnter(const engine::Collision& c) override { add("trigger enter", c); }
+    void onTriggerStay(const engine::Collision& c) override { add("trigger stay", c); }
+    void onTriggerExit(const engine::Collision& c) override { add("trigger exit", c); }
+    void onCollisionEnter(const engine::Collision& c) override { add("collision enter", c); }
+    void onCollisionExit(const engine::Collision& c) override { add("collision exit", c); }
     void add(const char* kind, const engine::Collision& c) {
         events.push_back({kind, c.thisCollider ? c.thisCollider->gameObject().name : "?", c.other ? c.other->name : "?",
                           c.otherBody ? c.otherBody->gameObject().name : "",
