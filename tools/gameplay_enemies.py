@@ -139,7 +139,8 @@ def enemy_pointer():
     """The HUD's pointer to the robot the aim would take next, for the level's HUD:
     shown on the screen's edge towards it while nothing is locked."""
     return {"name": "EnemyPointer", "rect": STRETCH, "components": [
-        {"type": "EnemyPointer", "marker": "./Marker", "label": "./Marker/Text", "margin": 70}], "children": [
+        {"type": "EnemyPointer", "marker": "./Marker", "label": "./Marker/Text", "margin": 70,
+         "frame": [190, 150]}], "children": [
         {"name": "Marker", "active": False, "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5], "pos": [640, 360], "size": [120, 44]},
          "components": [{"type": "Image", "color": "#b8322acc", "raycastTarget": False}], "children": [
             {"name": "Text", "rect": STRETCH,

@@ -43,7 +43,9 @@ void EnemyPointer::onLateUpdate() {
         if (std::fabs(d.x) < 1 && std::fabs(d.y) < 1) d = {0, -1};
         d.y = -std::fabs(d.y) - 1;
     }
-    float halfW = std::max(1.0f, centre.x - margin), halfH = std::max(1.0f, centre.y - margin);
+    const float scale = engine::UiSystem::of(engine()).scaleOf(marker->gameObject());
+    float halfW = std::max(1.0f, std::min(centre.x - margin, frame.x * scale));
+    float halfH = std::max(1.0f, std::min(centre.y - margin, frame.y * scale));
     float reach = std::max(std::fabs(d.x) / halfW, std::fabs(d.y) / halfH);
     bool onEdge = p.z <= 0 || reach > 1;
     if (onEdge) d = {d.x / reach, d.y / reach};

@@ -1,7 +1,8 @@
 // The HUD's pointer to the robot auto-aim would take next: while nothing is locked, a
-// marker on the screen's edge on the side where that robot is (over it when it is on
-// screen but out of reach), with an arrow and its distance, so a player who cannot see
-// the last robot knows which way to turn.
+// marker on a frame around the crosshair on the side where that robot is (over it when it
+// is on screen, inside the frame, but out of reach), with an arrow and its distance, so a
+// player who cannot see the last robot knows which way to turn. The frame keeps the marker
+// in the middle of the screen, clear of the HUD's corners and the on-screen controls.
 #pragma once
 
 #include "engine/core/component.h"
@@ -18,6 +19,8 @@ public:
     engine::Ref<engine::RectTransform> marker;
     engine::Ref<engine::Text> label;
     float margin = 70;  // pixels kept between the marker and the screen's edge
+    // Half the frame's width and height, in the canvas's units: the marker keeps to it.
+    engine::Vec2 frame{190, 150};
 
     // For tests: where the marker was put (screen pixels) and whether it shows.
     [[nodiscard]] bool shown() const { return shown_; }

@@ -76,5 +76,6 @@ void registerCombatTypes() {
     engine::registerType<EnemyPointer>("EnemyPointer")
         .field("marker", &EnemyPointer::marker)
         .field("label", &EnemyPointer::label)
-        .field("margin", &EnemyPointer::margin);
+        .field("margin", &EnemyPointer::margin)
+        .field("frame", &EnemyPointer::frame);
 }

@@ -1,9 +1,10 @@
 // The HUD's pointer to the next robot on the real level scene: hidden while the aim
-// holds a robot, on the screen's edge towards it (with its distance) while it is out of
-// sight to either side or behind.
+// holds a robot, on the frame around the crosshair towards it (with its distance) while it
+// is out of sight to either side or behind, and never over a button of the HUD.
 #include <string>
 
 #include "combat_world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/player/enemy_pointer.h"
@@ -42,11 +43,23 @@ TEST_P(PointerCase, PointsTheWayToTheNextRobot) {
     if (!c.shown) return;
     std::string text = component<engine::Text>("/Canvas/HUD/EnemyPointer/Marker/Text").text;
     EXPECT_EQ(text.rfind(c.label, 0), 0u) << c.name << ": " << text;
-    engine::Vec2 screen = engine::UiSystem::of(*e).screenSize();
+    auto& ui = engine::UiSystem::of(*e);
+    engine::Vec2 screen = ui.screenSize();
     engine::Vec2 at = pointer.pixel();
-    float m = pointer.margin;
-    const float want[] = {0, m, screen.x - m, m};
+    const engine::GameObject& marker = object("/Canvas/HUD/EnemyPointer/Marker");
+    engine::Vec2 half = pointer.frame * ui.scaleOf(marker);
+    const float want[] = {0, screen.x / 2 - half.x, screen.x / 2 + half.x, screen.y / 2 - half.y};
     EXPECT_NEAR(c.edge == 3 ? at.y : at.x, want[c.edge], 1) << c.name;
+    // Clear of every button the player can see (form switches, fire, pause).
+    auto box = ui.screenRect(marker);
+    ASSERT_TRUE(box.has_value());
+    for (engine::Button* b : e->findObjectsOfType<engine::Button>()) {
+        auto r = ui.screenRect(b->gameObject());
+        if (!r || !b->gameObject().activeInHierarchy()) continue;
+        const bool apart = box->x >= r->x + r->w || r->x >= box->x + box->w || box->y >= r->y + r->h ||
+                           r->y >= box->y + box->h;
+        EXPECT_TRUE(apart) << c.name << ": the marker covers " << b->gameObject().path();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, PointerCase, ::testing::Values(
