@@ -1,7 +1,6 @@
 // A loaded scene: its root objects and where it came from.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,16 +44,12 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
-    friend class Transform;
     template <class F>
     static void visit(GameObject& o, F& f) {
         f(o);
         for (std::size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i), f);
     }
     Engine* engine_;
-    // Changes to any transform of the scene, its objects' parents included; before the
-    // objects so it outlives them. Starts at 1: a transform's cache stamp of 0 is empty.
-    std::uint64_t transformChanges_ = 1;
     std::vector<std::unique_ptr<GameObject>> roots_;
     bool loaded_ = false;
 };

@@ -3,7 +3,6 @@
 #include "engine/core/transform.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/scene.h"
 
 namespace engine {
 
@@ -12,18 +11,12 @@ Transform* Transform::parent() const {
     return p ? &p->transform : nullptr;
 }
 
-void Transform::touched() {
-    ++version_;
-    ++owner_->scene().transformChanges_;
-}
+void Transform::touched() { ++version_; }
 
 std::uint64_t Transform::version() const {
-    const std::uint64_t changes = owner_->scene().transformChanges_;
-    if (chainStamp_ == changes) return chainVersion_;
-    const Transform* p = parent();
-    chainVersion_ = version_ + (p ? p->version() : 0);
-    chainStamp_ = changes;
-    return chainVersion_;
+    std::uint64_t v = 0;
+    for (const Transform* t = this; t; t = t->parent()) v += t->version_;
+    return v;
 }
 
 void Transform::setLocalPosition(Vec3 p) {

@@ -51,7 +51,6 @@ public:
 
     // Bumped on every change to this transform or one above it, so facilities that mirror
     // poses (physics bodies, renderers) can tell a move by code from their own write.
-    // The sum over the parent chain is cached until any transform of the scene changes.
     [[nodiscard]] std::uint64_t version() const;
 
 private:
@@ -63,8 +62,6 @@ private:
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
     std::uint64_t version_ = 1;
-    mutable std::uint64_t chainVersion_ = 0;  // version() as of the scene's change count below
-    mutable std::uint64_t chainStamp_ = 0;    // 0: not computed yet
 };
 
 }  // namespace engine
