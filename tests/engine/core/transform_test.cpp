@@ -54,6 +54,31 @@ TEST(Geometry, ChildWorldPoseFollowsItsParent) {
     expectNear(child.transform.position(), {11, 5, 0});
 }
 
+// The chain version is cached between changes; each kind of change above an object,
+// read after a cached value, must still show as a move of the object.
+TEST(Geometry, ChainVersionSeesEveryChangeAboveAfterACachedRead) {
+    engine::Engine e(test::quietConfig());
+    auto& root = e.createObject("R");
+    auto& mid = e.createObject("M", &root);
+    auto& leaf = e.createObject("L", &mid);
+    auto& other = e.createObject("O");
+    auto v = leaf.transform.version();
+    EXPECT_EQ(leaf.transform.version(), v) << "nothing changed";
+    other.transform.setPosition({1, 0, 0});
+    EXPECT_EQ(leaf.transform.version(), v) << "an unrelated move is no move of the leaf";
+    root.transform.setLocalScale({2, 2, 2});
+    EXPECT_NE(leaf.transform.version(), v) << "the grandparent changed";
+    v = leaf.transform.version();
+    mid.setParent(&other, false);
+    EXPECT_NE(leaf.transform.version(), v) << "the parent moved under another object";
+    v = leaf.transform.version();
+    other.transform.setLocalRotation(Quat::euler({0, 30, 0}));
+    EXPECT_NE(leaf.transform.version(), v) << "the new grandparent turned";
+    v = leaf.transform.version();
+    root.transform.setPosition({5, 0, 0});
+    EXPECT_EQ(leaf.transform.version(), v) << "the old grandparent is no longer above";
+}
+
 TEST(Geometry, LookAtPointsForwardAtTheTarget) {
     engine::Engine e(test::quietConfig());
     auto& g = e.createObject("G");
