@@ -71,7 +71,9 @@ void BM_GamePlayFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         const auto before = bench::allocationCount();
+        bench::watchAllocations(true);
         e->frame(kFrame);
+        bench::watchAllocations(false);
         allocations += bench::allocationCount() - before;
     }
     state.counters["allocs/frame"] =

@@ -19,11 +19,23 @@ float ParticleEffect::random01() {
     return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
 }
 
+namespace {
+
+// FNV-1a over the object's path ("/Root/Child/..."), walked without building the string:
+// a spawned effect is seeded on the frame it appears.
+void hashPath(const GameObject& o, std::uint32_t& h) {
+    if (const GameObject* p = o.parent()) hashPath(*p, h);
+    h = (h ^ static_cast<unsigned char>('/')) * 16777619u;
+    for (char ch : o.name) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+}
+
+}  // namespace
+
 void ParticleEffect::onEnable() {
     if (rng_ == 0) {
         // Seeded from the object's path so a run's sparks do not depend on other engines.
         std::uint32_t h = 2166136261u;
-        for (char ch : gameObject().path()) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+        hashPath(gameObject(), h);
         rng_ = h ? h : 0x9e3779b9u;
     }
     RenderWorld::of(engine()).add(*this);
@@ -34,14 +46,29 @@ void ParticleEffect::onStart() {
     if (playOnStart) play();
 }
 
+void ParticleEffect::restart() {
+    rng_ = 0;
+    replay_ = playOnStart;
+    replayAfterFrame_ = engine().time().frame;
+}
+
 void ParticleEffect::onDisable() {
     if (auto* w = engine().system<RenderWorld>()) w->remove(*this);
     playing_ = emitting_ = false;
+    replay_ = false;
     hasLastPosition_ = false;
     particles_.clear();
 }
 
-void ParticleEffect::onUpdate() { simulate(static_cast<float>(engine().time().deltaTime)); }
+void ParticleEffect::onUpdate() {
+    // A fresh copy plays in the engine's start pass of its next frame, before any update;
+    // the first update of that frame is the same moment for the particles.
+    if (replay_ && engine().time().frame > replayAfterFrame_) {
+        replay_ = false;
+        play();
+    }
+    simulate(static_cast<float>(engine().time().deltaTime));
+}
 
 void ParticleEffect::play() {
     if (playing_ && emitting_) return;

@@ -107,9 +107,7 @@ void Weapon::Shoot(engine::Vec3 direction) {
 void Weapon::spawnImpact(engine::Vec3 at, engine::Vec3 normal) {
     if (!impact) return;
     engine::Quat facing = normal.sqrLength() > 1e-6f ? engine::Quat::lookRotation(normal) : engine::Quat{};
-    engine::GameObject& sparks = engine().spawn(*impact, at, facing);
-    sparks.setActive(true);
-    engine().destroy(sparks, kImpactSeconds);
+    impacts_.show(engine(), *impact, at, facing, kImpactSeconds);
 }
 
 void Weapon::markHit() {
