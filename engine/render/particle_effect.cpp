@@ -89,6 +89,10 @@ void ParticleEffect::emit(int count) {
     Vec3 origin = t.position();
     Quat rot = t.rotation();
     float cone = std::clamp(spread, 0.0f, 180.0f) * kDeg2Rad;
+    // Room for the whole emission at once (a burst would otherwise grow the list step by step).
+    const int room = std::clamp(static_cast<int>(particles_.size()) + count, 0, std::max(maxParticles, 0));
+    const auto want = static_cast<std::size_t>(room);
+    if (want > particles_.capacity()) particles_.reserve(std::max(want, 2 * particles_.capacity()));
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         // A direction in the cone about +z, spread evenly over its solid angle.
         float cosA = 1 - random01() * (1 - std::cos(cone));
