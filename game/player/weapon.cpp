@@ -3,6 +3,7 @@
 #include "game/player/weapon.h"
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -48,7 +49,9 @@ std::optional<engine::RaycastHit> firstHit(engine::Physics& physics, engine::Vec
     ray.origin = from;
     ray.direction = direction;
     ray.maxDistance = reach;
-    for (auto& hit : physics.raycastAll(ray))
+    thread_local std::vector<engine::RaycastHit> hits;  // kept: a shot allocates nothing
+    physics.raycastAll(ray, hits);
+    for (auto& hit : hits)
         if (!partOfOwnRobot(hit)) return hit;
     return std::nullopt;
 }
