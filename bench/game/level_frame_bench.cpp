@@ -71,7 +71,9 @@ void BM_GamePlayFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         const auto before = bench::allocationCount();
+        bench::watchAllocations(true);
         e->frame(kFrame);
+        bench::watchAllocations(false);
         allocations += bench::allocationCount() - before;
     }
     state.counters["allocs/frame"] =
@@ -123,7 +125,14 @@ void BM_CombatFightFrame(benchmark::State& state) {
     }
     engine::Input::of(*e).setVirtualButton("Jump", true);
     for (int i = 0; i < 60; ++i) e->frame(1.0 / 60);
-    for (auto _ : state) e->frame(1.0 / 60);
+    const auto before = bench::allocationCount();
+    for (auto _ : state) {
+        bench::watchAllocations(true);
+        e->frame(1.0 / 60);
+        bench::watchAllocations(false);
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before),
+                                                        benchmark::Counter::kAvgIterations);
     int attacking = 0;
     for (Patrol* p : e->findObjectsOfType<Patrol>()) attacking += p->AIState == Patrol::State::Attack ? 1 : 0;
     state.counters["attacking"] = attacking;

@@ -117,7 +117,8 @@ void AnimPlayer::samplePose(std::vector<Quat>& out) const {
     if (out.empty()) return;
     sampleState(current_, out);
     if (!fading_) return;
-    std::vector<Quat> into(out.size());
+    std::vector<Quat>& into = fadeInto_;
+    into.assign(out.size(), Quat{});
     sampleState(next_, into);
     auto w = static_cast<float>(std::min(1.0, fadeElapsed_ / fadeDuration_));
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = slerp(out[i], into[i], w);

@@ -78,6 +78,7 @@ private:
     bool fading_ = false;
     double fadeElapsed_ = 0;
     double fadeDuration_ = 0;
+    mutable std::vector<Quat> fadeInto_;  // the pose faded into, kept so a fade allocates once
 };
 
 }  // namespace engine

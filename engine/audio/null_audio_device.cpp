@@ -10,8 +10,23 @@ namespace engine {
 
 VoiceId NullAudioDevice::play(const std::shared_ptr<const AudioClip>& clip, double offset, const VoiceParams& params) {
     VoiceId id = next_++;
-    voices_[id] = {clip, offset, params, false};
+    if (spare_.empty()) {
+        voices_[id] = {clip, offset, params, false};
+        return id;
+    }
+    auto node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = id;
+    node.mapped() = {clip, offset, params, false};
+    voices_.insert(voices_.end(), std::move(node));
     return id;
+}
+
+void NullAudioDevice::stop(VoiceId voice) {
+    auto node = voices_.extract(voice);
+    if (node.empty()) return;
+    node.mapped().clip.reset();
+    spare_.push_back(std::move(node));
 }
 
 void NullAudioDevice::set(VoiceId voice, const VoiceParams& params) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "engine/audio/audio_device.h"
 
@@ -21,7 +22,7 @@ public:
     VoiceId play(const std::shared_ptr<const AudioClip>& clip, double offset, const VoiceParams& params) override;
     void set(VoiceId voice, const VoiceParams& params) override;
     void pause(VoiceId voice, bool paused) override;
-    void stop(VoiceId voice) override { voices_.erase(voice); }
+    void stop(VoiceId voice) override;
     void pauseAll(bool paused) override { allPaused_ = paused; }
 
     [[nodiscard]] const std::map<VoiceId, Voice>& voices() const { return voices_; }
@@ -30,6 +31,8 @@ public:
 
 private:
     std::map<VoiceId, Voice> voices_;
+    // Nodes of stopped voices, reused by the next plays so a steady game allocates none.
+    std::vector<std::map<VoiceId, Voice>::node_type> spare_;
     VoiceId next_ = 1;
     bool allPaused_ = false;
 };

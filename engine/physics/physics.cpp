@@ -18,6 +18,7 @@ Physics::~Physics() = default;
 
 std::optional<RaycastHit> Physics::raycast(const RaycastQuery& query) { return world_->raycast(query); }
 std::vector<RaycastHit> Physics::raycastAll(const RaycastQuery& query) { return world_->raycastAll(query); }
+void Physics::raycastAll(const RaycastQuery& query, std::vector<RaycastHit>& out) { world_->raycastAll(query, out); }
 
 std::vector<Collider*> Physics::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, const OverlapQuery& query) {
     auto extent = [](float v) { return std::max(std::fabs(v), 1e-4f); };

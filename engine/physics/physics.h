@@ -63,6 +63,8 @@ public:
     [[nodiscard]] std::optional<RaycastHit> raycast(const RaycastQuery& query);
     // Every hit along the ray, nearest first.
     [[nodiscard]] std::vector<RaycastHit> raycastAll(const RaycastQuery& query);
+    // The same into `out` (cleared first): a caller that keeps it casts without allocating.
+    void raycastAll(const RaycastQuery& query, std::vector<RaycastHit>& out);
     // Colliders touching the box; negative half-extents count as their absolute value.
     [[nodiscard]] std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = {},
                                                     const OverlapQuery& query = {});

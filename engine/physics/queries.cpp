@@ -163,21 +163,35 @@ std::optional<RaycastHit> World::raycast(const RaycastQuery& q, const BodyRec* e
 }
 
 std::vector<RaycastHit> World::raycastAll(const RaycastQuery& q) {
-    prepareQuery();
     std::vector<RaycastHit> out;
+    raycastAll(q, out);
+    return out;
+}
+
+void World::raycastAll(const RaycastQuery& q, std::vector<RaycastHit>& out) {
+    out.clear();
+    prepareQuery();
     auto ray = makeRay(q);
-    if (!ray) return out;
+    if (!ray) return;
+    // Kept between queries, so a game that casts every frame allocates nothing here.
+    thread_local std::vector<AllHits::Hit> hitsKept;
+    thread_local std::vector<const ColliderRec*> seen;
     AllHits cb({this, q.layerMask, q.hitTriggers.value_or(sceneQueriesHitTriggers()), nullptr});
+    cb.hits.swap(hitsKept);
+    cb.hits.clear();
     world_->rayTest(ray->from, ray->to, cb);
-    // One hit per collider, its nearest; then nearest first.
-    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
-    std::vector<const ColliderRec*> seen;
-    for (const auto& h : cb.hits) {
+    // One hit per collider, its nearest; then nearest first. A stable insertion sort
+    // (equal fractions keep Bullet's order): a ray meets a handful of colliders.
+    auto& hits = cb.hits;
+    for (std::size_t i = 1; i < hits.size(); ++i)
+        for (std::size_t j = i; j > 0 && hits[j].fraction < hits[j - 1].fraction; --j) std::swap(hits[j], hits[j - 1]);
+    seen.clear();
+    for (const auto& h : hits) {
         if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
         seen.push_back(h.collider);
         out.push_back(makeHit(*h.collider, *ray, h.fraction, h.normal));
     }
-    return out;
+    hitsKept.swap(cb.hits);
 }
 
 std::vector<Collider*> World::overlap(const btCollisionShape& shape, const btTransform& pose, const OverlapQuery& q) {

@@ -19,11 +19,23 @@ float ParticleEffect::random01() {
     return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
 }
 
+namespace {
+
+// FNV-1a over the object's path ("/Root/Child/..."), walked without building the string:
+// a spawned effect is seeded on the frame it appears.
+void hashPath(const GameObject& o, std::uint32_t& h) {
+    if (const GameObject* p = o.parent()) hashPath(*p, h);
+    h = (h ^ static_cast<unsigned char>('/')) * 16777619u;
+    for (char ch : o.name) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+}
+
+}  // namespace
+
 void ParticleEffect::onEnable() {
     if (rng_ == 0) {
         // Seeded from the object's path so a run's sparks do not depend on other engines.
         std::uint32_t h = 2166136261u;
-        for (char ch : gameObject().path()) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+        hashPath(gameObject(), h);
         rng_ = h ? h : 0x9e3779b9u;
     }
     RenderWorld::of(engine()).add(*this);
@@ -34,14 +46,29 @@ void ParticleEffect::onStart() {
     if (playOnStart) play();
 }
 
+void ParticleEffect::restart() {
+    rng_ = 0;
+    replay_ = playOnStart;
+    replayAfterFrame_ = engine().time().frame;
+}
+
 void ParticleEffect::onDisable() {
     if (auto* w = engine().system<RenderWorld>()) w->remove(*this);
     playing_ = emitting_ = false;
+    replay_ = false;
     hasLastPosition_ = false;
     particles_.clear();
 }
 
-void ParticleEffect::onUpdate() { simulate(static_cast<float>(engine().time().deltaTime)); }
+void ParticleEffect::onUpdate() {
+    // A fresh copy plays in the engine's start pass of its next frame, before any update;
+    // the first update of that frame is the same moment for the particles.
+    if (replay_ && engine().time().frame > replayAfterFrame_) {
+        replay_ = false;
+        play();
+    }
+    simulate(static_cast<float>(engine().time().deltaTime));
+}
 
 void ParticleEffect::play() {
     if (playing_ && emitting_) return;
@@ -62,6 +89,10 @@ void ParticleEffect::emit(int count) {
     Vec3 origin = t.position();
     Quat rot = t.rotation();
     float cone = std::clamp(spread, 0.0f, 180.0f) * kDeg2Rad;
+    // Room for the whole emission at once (a burst would otherwise grow the list step by step).
+    const int room = std::clamp(static_cast<int>(particles_.size()) + count, 0, std::max(maxParticles, 0));
+    const auto want = static_cast<std::size_t>(room);
+    if (want > particles_.capacity()) particles_.reserve(std::max(want, 2 * particles_.capacity()));
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         // A direction in the cone about +z, spread evenly over its solid angle.
         float cosA = 1 - random01() * (1 - std::cos(cone));

@@ -46,6 +46,10 @@ public:
     // Removes every particle at once.
     void clear() { particles_.clear(); }
     void emit(int count);
+    // Makes the effect, switched off, behave as a fresh copy of itself when it is next
+    // switched on: its random sequence from the start, and a play on start from the
+    // following frame. Lets an effect shown again and again (sparks) be kept and reused.
+    void restart();
     // True from play until stop, or until a non-looping play has emitted its duration
     // and its last particle has died.
     [[nodiscard]] bool isPlaying() const { return playing_; }
@@ -79,6 +83,8 @@ private:
     Vec3 lastPosition_{};
     bool hasLastPosition_ = false;
     std::uint32_t rng_ = 0;
+    bool replay_ = false;              // restart(): play in the first update after this frame
+    std::uint64_t replayAfterFrame_ = 0;
 };
 
 }  // namespace engine

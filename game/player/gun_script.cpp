@@ -124,11 +124,8 @@ void GunScript::Shoot() {
             HitFlash::FlashFrom(engine(), origin, hit->point);
         }
     if (!Impact) return;
-    engine::GameObject& effect =
-        engine().spawn(*Impact, hit->point, engine::Quat::lookRotation(target->transform.forward()));
-    effect.setActive(true);
-    temporaryImpact = &effect;
-    engine().destroy(effect, kImpactLifetime);
+    temporaryImpact =
+        &impacts_.show(engine(), *Impact, hit->point, engine::Quat::lookRotation(target->transform.forward()), kImpactLifetime);
 }
 
 void RandomPosition::onStart() { invokeRepeating("ApplyRandomPosition", 1, 1); }

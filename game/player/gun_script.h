@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/player/impact_pool.h"
 
 namespace engine {
 class AudioSource;
@@ -48,6 +49,7 @@ protected:
 
 private:
     engine::Ref<engine::GameObject> temporaryImpact;
+    ImpactPool impacts_;
     double NextTimeToFire = 0.5;
     engine::Ref<engine::AudioSource> GunPlay;
     engine::Vec3 fwd{};

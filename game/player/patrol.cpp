@@ -166,7 +166,8 @@ void Patrol::watchLineOfFire() {
     if (blockedFor_ < kBlockedSeconds) return;
     blockedFor_ = 0;
     flanking_ = true;
-    engine().log().debug("{}: no clear shot; moving out of cover", gameObject().path());
+    if (engine().log().wantsDebug())  // the path is built only for a sink that takes the line
+        engine().log().debug("{}: no clear shot; moving out of cover", gameObject().path());
     startChase();
     if (agent) agent->stoppingDistance = 0;
     setBool("Shoot", false);

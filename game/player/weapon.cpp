@@ -3,6 +3,7 @@
 #include "game/player/weapon.h"
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -48,7 +49,9 @@ std::optional<engine::RaycastHit> firstHit(engine::Physics& physics, engine::Vec
     ray.origin = from;
     ray.direction = direction;
     ray.maxDistance = reach;
-    for (auto& hit : physics.raycastAll(ray))
+    thread_local std::vector<engine::RaycastHit> hits;  // kept: a shot allocates nothing
+    physics.raycastAll(ray, hits);
+    for (auto& hit : hits)
         if (!partOfOwnRobot(hit)) return hit;
     return std::nullopt;
 }
@@ -107,9 +110,7 @@ void Weapon::Shoot(engine::Vec3 direction) {
 void Weapon::spawnImpact(engine::Vec3 at, engine::Vec3 normal) {
     if (!impact) return;
     engine::Quat facing = normal.sqrLength() > 1e-6f ? engine::Quat::lookRotation(normal) : engine::Quat{};
-    engine::GameObject& sparks = engine().spawn(*impact, at, facing);
-    sparks.setActive(true);
-    engine().destroy(sparks, kImpactSeconds);
+    impacts_.show(engine(), *impact, at, facing, kImpactSeconds);
 }
 
 void Weapon::markHit() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/player/impact_pool.h"
 
 namespace engine {
 class ParticleEffect;
@@ -45,4 +46,5 @@ private:
     float timer = 0;
     float markerLeft_ = 0;
     engine::Ref<Character> playerHolder;
+    ImpactPool impacts_;
 };

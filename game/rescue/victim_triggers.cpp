@@ -1,6 +1,8 @@
 // The civilians' and the camp's triggers, and the two small helpers of the rescue loop.
 #include "game/rescue/victim_triggers.h"
 
+#include <string_view>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -61,7 +63,8 @@ void VictimTriggerBehavior::onEnable() {
 
 void VictimTriggerBehavior::onTriggerStay(const engine::Collision& other) {
     const float speed = sController ? sController->speed() : 0.0f;
-    engine().log().debug("collison: {} once: {} speed: {}", other.other ? other.other->name : "", once, speed);
+    engine().log().debug("collison: {} once: {} speed: {}", other.other ? std::string_view(other.other->name) : std::string_view{}, once,
+                         speed);
     if (!rescue::playerAccepted(other, once, sController.get())) return;
     RiderController* rc = rescue::riderController(engine(), gameObject());
     if (rc && rc->carrying()) {

@@ -51,6 +51,7 @@ public:
     // Queries (queries.cpp).
     [[nodiscard]] std::optional<RaycastHit> raycast(const RaycastQuery& q, const BodyRec* exclude = nullptr);
     [[nodiscard]] std::vector<RaycastHit> raycastAll(const RaycastQuery& q);
+    void raycastAll(const RaycastQuery& q, std::vector<RaycastHit>& out);
     [[nodiscard]] std::vector<Collider*> overlap(const btCollisionShape& shape, const btTransform& pose,
                                                  const OverlapQuery& q);
     // The collider that a contact or hit on `object` (child `index` of a compound) means.

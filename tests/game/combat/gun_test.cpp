@@ -122,7 +122,7 @@ TEST_F(CombatWorld, UntaggedObjectsStopShotsWithoutAnEffect) {
     EXPECT_FLOAT_EQ(playerHealth().CurrentHealth(), 100.0f);
 }
 
-TEST_F(CombatWorld, EachHitEffectLivesTwoSecondsEvenWhenReplaced) {
+TEST_F(CombatWorld, EachHitEffectLivesTwoSecondsEvenWhenReplacedAndIsReusedAfter) {
     load("arena.json");
     patrol().AIState = Patrol::State::Die;
     object("/Levels/L1/Enemy1").transform.setPosition({0, 0, 20});
@@ -141,10 +141,24 @@ TEST_F(CombatWorld, EachHitEffectLivesTwoSecondsEvenWhenReplaced) {
     ASSERT_TRUE(second);
     ASSERT_NE(first.get(), second.get());
     while (e->time().time < firstAt + 2.05) e->frame(kFrame);
-    EXPECT_FALSE(first);
-    EXPECT_TRUE(second);
+    ASSERT_TRUE(first && second) << "the copies are kept for the next hits";
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_TRUE(second->activeSelf());
     run(0.7);
-    EXPECT_FALSE(second);
+    EXPECT_FALSE(second->activeSelf());
+    // The next hit shows a kept copy again, where it lands, for its own two seconds.
+    gun().Shoot();
+    engine::GameObject* third = gun().lastImpact();
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(third == first.get() || third == second.get()) << "no new copy while one is free";
+    EXPECT_TRUE(third->activeSelf());
+    auto& sparks = *third->getComponent<engine::ParticleEffect>();
+    frames(1);
+    EXPECT_FALSE(sparks.particles().empty()) << "its sparks fly again";
+    run(1.9);
+    EXPECT_TRUE(third->activeSelf());
+    run(0.2);
+    EXPECT_FALSE(third->activeSelf());
 }
 
 TEST_F(CombatWorld, RandomPositionStaysOnItsObjectWithRadiusZeroAndOnTheDiscOtherwise) {
