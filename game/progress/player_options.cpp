@@ -57,7 +57,7 @@ void apply(engine::Engine& e) {
 
 void vibrate(engine::Engine& e, float strength, double seconds) {
     if (get(e, Option::Feedback) != 1) return;
-    if (auto* input = e.system<engine::Input>()) input->rumble(strength, seconds);
+    engine::Input::of(e).rumble(strength, seconds);
 }
 
 }  // namespace player_options

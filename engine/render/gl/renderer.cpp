@@ -244,8 +244,7 @@ void Renderer::Impl::drawSky(const Camera& cam, const Sun& sun) {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::drawSurfaces(const Engine& engine, const Camera& cam, const Mat4& viewProj,
-                                  const Mat4& lightViewProj, const Sun& sun) {
+void Renderer::Impl::beginSurfaces(const SurfacePass& pass, const Sun& sun) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -254,23 +253,25 @@ void Renderer::Impl::drawSurfaces(const Engine& engine, const Camera& cam, const
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
     surface.use();
-    surface.set("uViewProj", viewProj);
-    surface.set("uLightViewProj", lightViewProj);
+    surface.set("uViewProj", pass.viewProj);
+    surface.set("uLightViewProj", pass.lightViewProj);
     surface.set("uLightDir", sun.direction);
     surface.set("uLightColor", sun.color);
     surface.set("uAmbient", sun.ambient);
-    surface.set("uShadows", sun.shadows ? 1 : 0);
-    surface.set("uWaterDetail", quality);
-    surface.set("uEye", cam.transform().position());
-    surface.set("uFogColor", cam.clearFlags == ClearFlags::Sky ? rgb(cam.skyHorizon) : rgb(cam.clearColor));
-    surface.set("uFogDensity", kFogDensity);
-    surface.set("uTime", static_cast<float>(std::fmod(engine.time().time, 3600.0)));
+    surface.set("uShadows", pass.shadows ? 1 : 0);
+    surface.set("uWaterDetail", pass.waterDetail);
+    surface.set("uEye", pass.eye);
+    surface.set("uFogColor", pass.fogColor);
+    surface.set("uFogDensity", pass.fogDensity);
+    surface.set("uTime", pass.time);
     surface.set("uTexture", 0);
     surface.set("uShadowMap", 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glActiveTexture(GL_TEXTURE0);
+}
 
+void Renderer::Impl::drawGroups() {
     float identity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     surface.set("uModel", Mat4::identity());
     glUniformMatrix3fv(surface.uniform("uNormalMatrix"), 1, GL_FALSE, identity3);
@@ -281,6 +282,21 @@ void Renderer::Impl::drawSurfaces(const Engine& engine, const Camera& cam, const
         cache.bindTexture(g.texture);
         g.mesh->draw(drawCalls);
     }
+}
+
+void Renderer::Impl::drawSurfaces(const Engine& engine, const Camera& cam, const Mat4& viewProj,
+                                  const Mat4& lightViewProj, const Sun& sun) {
+    SurfacePass pass;
+    pass.viewProj = viewProj;
+    pass.lightViewProj = lightViewProj;
+    pass.eye = cam.transform().position();
+    pass.fogColor = cam.clearFlags == ClearFlags::Sky ? rgb(cam.skyHorizon) : rgb(cam.clearColor);
+    pass.fogDensity = kFogDensity;
+    pass.time = static_cast<float>(std::fmod(engine.time().time, 3600.0));
+    pass.shadows = sun.shadows;
+    pass.waterDetail = quality;
+    beginSurfaces(pass, sun);
+    drawGroups();
     const Frustum view(viewProj);
     for (MeshRenderer* r : batches.loose()) drawLoose(*r, view);
 }

@@ -65,6 +65,19 @@ struct Renderer::Impl {
     ~Impl();
     [[nodiscard]] bool isWater(const MeshRenderer& r) const;
     void drawShadows(const Mat4& lightViewProj);
+    // What one pass of the surface program sees; the defaults are a plain picture: no
+    // shadows, fog or waves in motion, simple water.
+    struct SurfacePass {
+        Mat4 viewProj, lightViewProj;
+        Vec3 eye, fogColor;
+        float fogDensity = 0, time = 0;
+        bool shadows = false;
+        int waterDetail = 0;
+    };
+    // The surface program with the pass's view, the sun and the shadow map bound.
+    void beginSurfaces(const SurfacePass& pass, const gl::Sun& sun);
+    // The merged groups, in the program beginSurfaces set up.
+    void drawGroups();
     void updateMapPicture(const Engine& engine, const gl::Sun& sun);
     void drawMapPicture(const gl::Sun& sun);
     void drawSky(const Camera& cam, const gl::Sun& sun);

@@ -94,39 +94,12 @@ void Renderer::Impl::drawMapPicture(const gl::Sun& sun) {
     // above anything the city holds; the depth range takes in the sea bed too.
     const Vec3 eye{centre.x, 500, centre.y};
     const Mat4 viewProj = Mat4::orthographic(half, half, 1, 1000) * Mat4::view(eye, Quat::euler({90, 0, 0}));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glCullFace(GL_BACK);
-    surface.use();
-    surface.set("uViewProj", viewProj);
-    surface.set("uLightViewProj", Mat4::identity());
-    surface.set("uLightDir", sun.direction);
-    surface.set("uLightColor", sun.color);
-    surface.set("uAmbient", sun.ambient);
-    surface.set("uShadows", 0);
-    surface.set("uWaterDetail", 0);
-    surface.set("uEye", eye);
-    surface.set("uFogColor", Vec3{kOpenWater.r, kOpenWater.g, kOpenWater.b});
-    surface.set("uFogDensity", 0.0f);
-    surface.set("uTime", 0.0f);
-    surface.set("uTexture", 0);
-    surface.set("uShadowMap", 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glActiveTexture(GL_TEXTURE0);
-    float identity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    surface.set("uModel", Mat4::identity());
-    glUniformMatrix3fv(surface.uniform("uNormalMatrix"), 1, GL_FALSE, identity3);
-    surface.set("uColor", Color::white());
-    surface.set("uWater", 0);
-    for (auto& [key, g] : batches.groups()) {
-        if (!g.mesh) continue;
-        cache.bindTexture(g.texture);
-        g.mesh->draw(drawCalls);
-    }
+    SurfacePass pass;
+    pass.viewProj = viewProj;
+    pass.eye = eye;
+    pass.fogColor = {kOpenWater.r, kOpenWater.g, kOpenWater.b};
+    beginSurfaces(pass, sun);
+    drawGroups();
     const gl::Frustum view(viewProj);
     for (MeshRenderer* r : large) drawLoose(*r, view);
     map.min = centre - Vec2{half, half};

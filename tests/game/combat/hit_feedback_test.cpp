@@ -147,9 +147,8 @@ namespace {
 // The buzz in the player's hands: a hit taken in proportion to it, the player's own end
 // longest and strongest, an enemy robot going down lightly; none with "feedback" off.
 TEST_F(CombatWorld, HitsAndDeathsBuzzThePlayersHandsWhenFeedbackIsOn) {
-    LevelManager& lm = load("arena.json");
-    (void)lm;
-    auto& input = *e->system<engine::Input>();
+    load("arena.json");
+    auto& input = engine::Input::of(*e);
     (void)input.takeRumble();
     playerHealth().TakeDamage(10);
     auto hit = input.takeRumble();
@@ -179,7 +178,7 @@ TEST_F(CombatWorld, HitsAndDeathsBuzzThePlayersHandsWhenFeedbackIsOn) {
 TEST_F(CombatWorld, NoBuzzWithFeedbackOff) {
     load("arena.json");
     player_options::set(*e, player_options::Option::Feedback, 0);
-    auto& input = *e->system<engine::Input>();
+    auto& input = engine::Input::of(*e);
     (void)input.takeRumble();
     playerHealth().TakeDamage(30);
     enemyHealth().TakeDamage(1000);
