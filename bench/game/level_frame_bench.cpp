@@ -1,7 +1,8 @@
 // The cost of one headless frame of the full level scene, logic and physics together,
 // for every level of the table: only live frames are timed (instruction panel closed,
 // outcome not yet decided); a level whose clock ran out or that was decided is started
-// again outside the timing. Each run also reports the heap allocations per frame.
+// again outside the timing. Each run also reports the heap allocations per frame and how
+// many times faster than real time the level plays (x_realtime).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -79,6 +80,9 @@ void BM_GamePlayFrame(benchmark::State& state) {
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["restarts"] = static_cast<double>(restarts);
+    // Seconds of play per second of this core: the headless speed-up over real time.
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
     GameManager::ResetInstanceForTests();
 }
 
