@@ -34,6 +34,7 @@ constexpr double kDemoOutcomeSeconds = 4;
 constexpr double kDemoSeconds = 90;
 constexpr float kClearance = 3.0f;
 constexpr int kSurveyRowsPerFrame = 16;  // of 128: some 13 ms a frame
+constexpr const char* kOutcomePanels[] = {"/Canvas/LevelComplete", "/Canvas/FinalComplete", "/Canvas/LevelFailed"};
 
 bool visible(const engine::GameObject* o) { return o && o->activeInHierarchy() && engine::groupState(*o).alpha > 0.01f; }
 
@@ -92,6 +93,7 @@ void AutoplayBot::sceneLoaded(engine::Scene&) {
     grid_ = RouteGrid{};
     route_.clear();
     levelScene_ = engine_.findObjectOfType<LevelManager>() != nullptr;
+    takeStock();
     levelStart_ = -1;
     lastPosition_.reset();
     travelled_ = 0;
@@ -103,6 +105,15 @@ void AutoplayBot::sceneLoaded(engine::Scene&) {
     haven_.reset();
     if (playing_ && levelScene_) engine_.log().print("bot: playing{}", demo_ ? " the demo" : "");
     if (demo_ && levelScene_) showDemoLabel();
+}
+
+void AutoplayBot::takeStock() {
+    buttons_.take(engine_);
+    civilians_.take(engine_);
+    camps_.take(engine_);
+    robots_.take(engine_);
+    for (std::size_t i = 0; i < std::size(kOutcomePanels); ++i) outcomes_[i].take(engine_, kOutcomePanels[i]);
+    resume_.take(engine_, "/Canvas/Pause/Resume");
 }
 
 void AutoplayBot::showDemoLabel() {
@@ -189,9 +200,9 @@ AutoplayBot::Form AutoplayBot::form(const Character& hub) const {
 }
 
 bool AutoplayBot::closePanels() {
-    for (const char* outcome : {"/Canvas/LevelComplete", "/Canvas/FinalComplete", "/Canvas/LevelFailed"}) {
-        if (!engine_.find(outcome)) continue;
-        say(std::string(outcome) == "/Canvas/LevelFailed" ? "the level is lost" : "the level is won");
+    for (std::size_t i = 0; i < std::size(kOutcomePanels); ++i) {
+        if (!outcomes_[i].get()) continue;
+        say(i == 2 ? "the level is lost" : "the level is won");
         if (outcomeSince_ < 0) {
             outcomeSince_ = engine_.time().unscaledTime;
             reportFigures();
@@ -199,24 +210,27 @@ bool AutoplayBot::closePanels() {
         if (demo_ && engine_.time().unscaledTime - outcomeSince_ > kDemoOutcomeSeconds) endDemo();
         return true;
     }
-    if (engine::GameObject* resume = engine_.find("/Canvas/Pause/Resume")) {
+    if (engine::GameObject* resume = resume_.get()) {
         say("resuming the paused game");
         hands_.click(resume->path());
         return true;
     }
     // A player who knows the game skips what a panel offers to skip (the tutorial) before
     // reading on through it.
-    const auto buttons = engine_.findObjectsOfType<engine::Button>();
-    for (bool skipsOnly : {true, false})
-        for (engine::Button* b : buttons) {
+    for (bool skipsOnly : {true, false}) {
+        engine::GameObject* closing = nullptr;
+        buttons_.forEachActive([&](engine::Button* b) {
             engine::GameObject& o = b->gameObject();
-            if (skipsOnly && o.name != "Skip") continue;
-            if (!closesMessage(o.name) && !(o.name == "Start" && o.parent() && o.parent()->name == "Instruction")) continue;
-            if (underOutcomeOrControls(o) || !visible(&o) || !engine::UiSystem::interactable(*b)) continue;
-            say("closing " + (o.parent() ? o.parent()->name : o.name));
-            hands_.click(o.path());
-            return true;
-        }
+            if (closing || (skipsOnly && o.name != "Skip")) return;
+            if (!closesMessage(o.name) && !(o.name == "Start" && o.parent() && o.parent()->name == "Instruction")) return;
+            if (underOutcomeOrControls(o) || !visible(&o) || !engine::UiSystem::interactable(*b)) return;
+            closing = &o;
+        });
+        if (!closing) continue;
+        say("closing " + (closing->parent() ? closing->parent()->name : closing->name));
+        hands_.click(closing->path());
+        return true;
+    }
     return false;
 }
 
@@ -247,22 +261,22 @@ AutoplayBot::Form AutoplayBot::wantedForm(const Target& target) const {
 // is kept until reached, so the bot does not dither between two.
 std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(engine::Vec3 from, Form f) {
     const bool settled = levelStart_ >= 0 && engine_.time().time - levelStart_ > 1.5;
-    if (auto* camp = engine_.findObjectOfType<VictimSaved>(); camp && settled)
+    if (auto* camp = camps_.firstActive(); camp && settled)
         return Target{Target::Kind::Camp, engine::Ref<engine::GameObject>(&camp->gameObject()), camp->transform().position(), "the rescue camp"};
     std::vector<Target> options;
-    for (auto* civ : engine_.findObjectsOfType<VictimTriggerBehavior>()) {
+    civilians_.forEachActive([&](VictimTriggerBehavior* civ) {
         engine::GameObject& o = civ->gameObject();
-        if (!o.child(0) || !o.child(0)->activeSelf()) continue;  // already reached: its raft is gone
+        if (!o.child(0) || !o.child(0)->activeSelf()) return;  // already reached: its raft is gone
         options.push_back({Target::Kind::Civilian, engine::Ref<engine::GameObject>(&o), o.transform.position(),
                            "civilian " + std::to_string(civ->selfId)});
-    }
+    });
     if (options.empty())
-        for (auto* enemy : engine_.findObjectsOfType<AIRobotCharacter>()) {
+        robots_.forEachActive([&](AIRobotCharacter* enemy) {
             auto* health = enemy->getComponent<Health>();
-            if (health && health->isDead) continue;
+            if (health && health->isDead) return;
             options.push_back({Target::Kind::Enemy, engine::Ref<engine::GameObject>(&enemy->gameObject()),
                                enemy->transform().position(), "enemy " + enemy->gameObject().name});
-        }
+        });
     const Target* best = nullptr;
     const Target* kept = nullptr;
     float bestCost = std::numeric_limits<float>::max(), keptCost = 0;

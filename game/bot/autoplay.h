@@ -17,13 +17,18 @@
 #include "engine/core/system.h"
 #include "game/bot/bot_hands.h"
 #include "game/bot/route_grid.h"
+#include "game/bot/scene_index.h"
 
 namespace engine {
+class Button;
 class Engine;
 class GameObject;
 }  // namespace engine
 
+class AIRobotCharacter;
 class Character;
+class VictimSaved;
+class VictimTriggerBehavior;
 
 namespace bot {
 
@@ -102,10 +107,17 @@ private:
     void endDemo();
     void reportFigures();
     void showDemoLabel();
+    void takeStock();
 
     engine::Engine& engine_;
     BotHands hands_;
     RouteGrid grid_;
+    // What the bot looks for in the level, listed when the scene loads.
+    SceneList<engine::Button> buttons_;
+    SceneList<VictimTriggerBehavior> civilians_;
+    SceneList<VictimSaved> camps_;
+    SceneList<AIRobotCharacter> robots_;
+    ScenePath outcomes_[3], resume_;
     bool playing_ = false;
     bool demo_ = false;
     bool levelScene_ = false;

@@ -39,9 +39,9 @@ bool partOf(const engine::GameObject* o, const engine::GameObject* whole) {
 
 std::vector<AutoplayBot::Foe> AutoplayBot::foes(engine::Vec3 at) const {
     std::vector<Foe> seen;
-    for (auto* enemy : engine_.findObjectsOfType<AIRobotCharacter>()) {
+    robots_.forEachActive([&](AIRobotCharacter* enemy) {
         auto* health = enemy->getComponent<Health>();
-        if (health && health->isDead) continue;
+        if (health && health->isDead) return;
         Foe f;
         f.object = &enemy->gameObject();
         f.position = enemy->transform().position();
@@ -51,7 +51,7 @@ std::vector<AutoplayBot::Foe> AutoplayBot::foes(engine::Vec3 at) const {
             f.melee = patrol->enemytype == Patrol::EnemyType::Melee;
         }
         seen.push_back(f);
-    }
+    });
     return seen;
 }
 
