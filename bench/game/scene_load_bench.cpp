@@ -1,19 +1,25 @@
 // The cost of loading each scene of the scene list, up to its first frame: with the
-// navigation cache warm (baked by an earlier load into the same data folder) and cold
-// (no data folder, so every load bakes).
+// navigation cache warm (baked by an earlier load into the same data folder), cold (no
+// data folder: a player's first launch, which takes the mesh shipped with the game), and
+// baking (no data folder and no shipped meshes, so every load bakes).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/bootstrap.h"
 #include "registrations.h"
+#include "engine/nav/navigation.h"
 #include "engine/scene/scene_manager.h"
 #include "game/progress/game_manager.h"
 
 namespace {
 
-void loadScene(benchmark::State& state, const std::string& name, bool warmCache) {
+enum class Nav { Warm, Cold, Bake };
+
+void loadScene(benchmark::State& state, const std::string& name, Nav nav) {
+    const bool warmCache = nav == Nav::Warm;
     namespace fs = std::filesystem;
     engine::EngineConfig config;
     config.logToStderr = false;
@@ -24,6 +30,7 @@ void loadScene(benchmark::State& state, const std::string& name, bool warmCache)
         config.dataDir = dir;
     }
     auto e = bayguard::makeEngine(config);
+    engine::Navigation::of(*e).useShippedMeshes = nav != Nav::Bake;
     auto& scenes = engine::SceneManager::of(*e);
     const int index = *scenes.list().indexOf(name);
     if (warmCache) scenes.loadNow(index);  // fills the cache
@@ -45,9 +52,9 @@ void registerSceneLoads() {
     const auto& list = engine::SceneManager::of(*e).list();
     for (int i = 0; i < list.size(); ++i) {
         const std::string name = list.at(i)->name;
-        for (bool warm : {true, false})
-            benchmark::RegisterBenchmark(("BM_SceneLoad/" + name + (warm ? "/nav:warm" : "/nav:cold")).c_str(),
-                                         [name, warm](benchmark::State& s) { loadScene(s, name, warm); })
+        for (auto [nav, label] : {std::pair{Nav::Warm, "warm"}, {Nav::Cold, "cold"}, {Nav::Bake, "bake"}})
+            benchmark::RegisterBenchmark(("BM_SceneLoad/" + name + "/nav:" + label).c_str(),
+                                         [name, nav = nav](benchmark::State& s) { loadScene(s, name, nav); })
                 ->Unit(benchmark::kMillisecond);
     }
 }

@@ -53,10 +53,28 @@ bool Navigation::bake() {
         return false;
     }
     const std::uint64_t key = detail::bakeKey(input, settings);
-    std::filesystem::path cache;
-    if (!engine_.config().dataDir.empty())
-        cache = engine_.config().dataDir / "navcache" / fmt::format("{:016x}.navmesh", key);
+    const std::string file = fmt::format("{:016x}.navmesh", key);
     std::string why;
+    // The game ships the meshes of its own scenes (content/navmeshes, written by
+    // tools/ship_navmeshes.sh), so a first launch need not bake: a shipped file is named
+    // by the key of the geometry and settings it was baked from, so it is found only
+    // while they are unchanged.
+    if (useShippedMeshes && !engine_.config().contentDir.empty()) {
+        const std::filesystem::path shipped = engine_.config().contentDir / "navmeshes" / file;
+        std::error_code ec;
+        if (std::filesystem::exists(shipped, ec)) {
+            if (auto data = detail::readNavCache(shipped, key, why)) mesh_ = detail::NavMesh::fromData(*data, why);
+            if (mesh_) {
+                log.print("nav: loaded the shipped mesh of {}: {} polygons ({})", scene->name, mesh_->polygonCount(),
+                          file);
+                return true;
+            }
+            log.print("nav: shipped mesh {} {}; not used", shipped.string(), why);
+            why.clear();
+        }
+    }
+    std::filesystem::path cache;
+    if (!engine_.config().dataDir.empty()) cache = engine_.config().dataDir / "navcache" / file;
     if (!cache.empty()) {
         if (auto data = detail::readNavCache(cache, key, why)) {
             mesh_ = detail::NavMesh::fromData(*data, why);

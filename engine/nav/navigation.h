@@ -1,6 +1,7 @@
 // The navigation facility of an engine: bakes a navigation mesh from the loaded scene's
-// static colliders on walkable layers when the scene loads (or takes it from the cache
-// in the data directory), and answers path and position queries for agents.
+// static colliders on walkable layers when the scene loads (or takes the mesh shipped in
+// the content folder, or the one cached in the data directory), and answers path and
+// position queries for agents.
 // Reached with Navigation::of(engine).
 #pragma once
 
@@ -54,6 +55,9 @@ public:
     void setWalkableLayers(std::uint32_t mask) { walkableLayers_ = mask; }
 
     NavBakeSettings settings;
+    // Whether a scene's mesh may come from the meshes shipped in the content folder
+    // (`navmeshes/`); off, a scene without a cached mesh bakes.
+    bool useShippedMeshes = true;
 
     // Bakes (or loads) the mesh of the loaded scene now; false when it has no walkable
     // geometry. Scenes are baked when they load.

@@ -1,5 +1,6 @@
 // The navigation mesh cache: a second load of the same level reads the mesh from disk,
-// changed geometry bakes anew, a damaged file is baked over, no data directory no cache.
+// changed geometry bakes anew, a damaged file is baked over, no data directory no cache;
+// a mesh shipped with the game stands in for the first bake.
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -62,6 +63,42 @@ TEST(Cache, DamagedFileIsBakedOver) {
     }
     World third(scene(kFloorAndWall), dir.path);
     EXPECT_EQ(third.linesWith("nav: loaded from cache"), 1) << "the new bake replaced it";
+}
+
+// The meshes the game ships in its content folder: a first launch (no cache) loads the
+// one made for the level's geometry instead of baking; one that is damaged is not used.
+TEST(Cache, AShippedMeshIsLoadedInsteadOfABakeWhileItFitsTheGeometry) {
+    TempDir baked, content;
+    int polygons = 0;
+    {
+        World first(scene(kFloorAndWall), baked.path);
+        polygons = first.nav->polygonCount();
+    }
+    std::filesystem::create_directories(content.path / "navmeshes");
+    const auto cached = std::filesystem::directory_iterator(baked.path / "navcache")->path();
+    const auto shipped = content.path / "navmeshes" / cached.filename();
+    std::filesystem::copy_file(cached, shipped);
+    {
+        TempDir data;
+        World w(scene(kFloorAndWall), data.path, content.path);
+        EXPECT_EQ(w.linesWith("nav: loaded the shipped mesh of navlevel: " + std::to_string(polygons) + " polygons"), 1);
+        EXPECT_EQ(w.linesWith("nav: baked"), 0);
+        EXPECT_EQ(cacheFiles(data.path), 0u) << "a shipped mesh is not copied into the cache";
+        EXPECT_TRUE(w.nav->findPath({0, 0, -5}, {0, 0, 5}));
+    }
+    {
+        World moved(scene(R"(
+            {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+            {"name": "Wall", "position": [2, 1, 0], "components": [{"type": "BoxCollider", "size": [10, 2, 1]}]})"),
+                    {}, content.path);
+        EXPECT_EQ(moved.linesWith("nav: baked navlevel"), 1) << "the shipped mesh is for other geometry";
+        EXPECT_EQ(moved.linesWith("shipped mesh"), 0);
+    }
+    std::filesystem::resize_file(shipped, std::filesystem::file_size(shipped) / 2);
+    World damaged(scene(kFloorAndWall), {}, content.path);
+    EXPECT_EQ(damaged.linesWith("nav: shipped mesh " + shipped.string() + " cut short or padded; not used"), 1);
+    EXPECT_EQ(damaged.linesWith("nav: baked navlevel"), 1);
+    EXPECT_EQ(damaged.nav->polygonCount(), polygons);
 }
 
 TEST(Cache, NoDataDirectoryMeansNoCache) {

@@ -1,5 +1,6 @@
 // Small levels for navigation tests: an engine with physics and navigation, a scene from
-// JSON, fixed 1/60 s frames, and a temporary data directory for the mesh cache.
+// JSON, fixed 1/60 s frames, a temporary data directory for the mesh cache, and a content
+// folder for shipped meshes.
 #pragma once
 
 #include <cstdlib>
@@ -39,7 +40,9 @@ public:
 
 class World {
 public:
-    explicit World(const std::string& sceneJson, const std::filesystem::path& dataDir = {}) : engine(config(dataDir)) {
+    explicit World(const std::string& sceneJson, const std::filesystem::path& dataDir = {},
+                   const std::filesystem::path& contentDir = {})
+        : engine(config(dataDir, contentDir)) {
         engine::registerPhysicsTypes();
         engine::registerNavTypes();
         engine.log().setKeep(true);
@@ -70,10 +73,11 @@ public:
     engine::Navigation* nav = nullptr;
 
 private:
-    static engine::EngineConfig config(const std::filesystem::path& dataDir) {
+    static engine::EngineConfig config(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir) {
         engine::EngineConfig c;
         c.logToStderr = false;
         c.dataDir = dataDir;
+        c.contentDir = contentDir;
         return c;
     }
 };
