@@ -91,6 +91,8 @@ void Input::setSourceButton(Source source, std::string_view button, bool held) {
 }
 
 void Input::releaseSource(Source source) {
+    keysChanged_ = keysChanged_ || source == kKeyboard;
+    padChanged_ = padChanged_ || source == kPad;
     for (auto& [name, a] : axes_) a.sources.erase(source);
     for (auto& [name, b] : buttons_) {
         if (b.sources.erase(source)) refreshButton(b);
@@ -155,10 +157,12 @@ void Input::applyKey(Key key, bool down) {
     KeyState& k = keys_[static_cast<std::size_t>(key)];
     if (down && !k.held) k.down = true;
     if (!down && k.held) k.up = true;
+    keysChanged_ = keysChanged_ || k.held != down;
     k.held = down;
 }
 
 void Input::applyPad(const InputEvent& e) {
+    padChanged_ = true;
     if (isPadButtonName(e.name)) {
         bool& held = padButtons_[e.name];
         if (e.down && !held) padDown_.push_back(e.name);
@@ -186,6 +190,8 @@ V& slot(std::vector<std::pair<std::string_view, V>>& values, std::string_view na
 }  // namespace
 
 void Input::feedKeyboard() {
+    if (!keysChanged_) return;
+    keysChanged_ = false;
     keyboardAxes_.clear();
     keyboardButtons_.clear();
     for (const KeyBinding& b : desktopKeyBindings()) {
@@ -203,6 +209,8 @@ void Input::feedKeyboard() {
 }
 
 void Input::feedPad() {
+    if (!padChanged_) return;
+    padChanged_ = false;
     auto pad = [this](std::string_view n) {
         auto it = padAxes_.find(n);
         return it == padAxes_.end() ? 0.0f : it->second;

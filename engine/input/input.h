@@ -130,6 +130,9 @@ private:
     // order; kept between frames so the feed allocates nothing.
     std::vector<std::pair<std::string_view, float>> keyboardAxes_;
     std::vector<std::pair<std::string_view, bool>> keyboardButtons_;
+    // Whether the keys held and the pad's sticks and buttons have changed since they last
+    // fed the axes and buttons: a frame without such a change feeds nothing again.
+    bool keysChanged_ = true, padChanged_ = true;
     EngineAxis horizontal_, vertical_;
     std::vector<InputEvent> incoming_;
     std::vector<InputEvent> applied_;
