@@ -49,7 +49,7 @@ ShapeKey shapeKeyOf(const Collider& c, bool onBody) {
     ShapeKey k;
     k.kind = c.shape();
     k.trigger = c.isTrigger;
-    k.scale = absScale(c.gameObject().transform.lossyScale());
+    k.scale = shapeScaleOf(c);
     switch (k.kind) {
         case ColliderShape::Box: k.dims = static_cast<const BoxCollider&>(c).size; break;
         case ColliderShape::Sphere: k.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0}; break;
@@ -105,6 +105,8 @@ bool buildShape(const ShapeKey& k, ShapeHolder& out, std::string& why) {
     why = "has an unknown shape";
     return false;
 }
+
+Vec3 shapeScaleOf(const Collider& c) { return absScale(c.gameObject().transform.lossyScale()); }
 
 btTransform colliderPose(const Collider& c) {
     const Transform& t = c.gameObject().transform;

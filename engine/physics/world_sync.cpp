@@ -26,11 +26,16 @@ bool closeTransform(const btTransform& a, const btTransform& b) {
 }
 
 // The collider's own fields, without its object's scale (that needs a transform walk).
+// Switches on the kind it was built as, which a collider never changes, so the check
+// costs no virtual call: it runs for every collider twice a frame.
+// Vec3's == without its branches: the same answer (NaN differs from itself, -0 equals 0).
+bool sameVec(Vec3 a, Vec3 b) { return static_cast<bool>(static_cast<int>(a.x == b.x) & static_cast<int>(a.y == b.y) & static_cast<int>(a.z == b.z)); }
+
 bool fieldsChanged(const ColliderRec& c) {
     const Collider& comp = *c.comp;
-    if (comp.isTrigger != c.key.trigger || !(comp.center == c.center)) return true;
-    switch (comp.shape()) {
-        case ColliderShape::Box: return !(static_cast<const BoxCollider&>(comp).size == c.key.dims);
+    if (comp.isTrigger != c.key.trigger || !sameVec(comp.center, c.center)) return true;
+    switch (c.key.kind) {
+        case ColliderShape::Box: return !sameVec(static_cast<const BoxCollider&>(comp).size, c.key.dims);
         case ColliderShape::Sphere: return static_cast<const SphereCollider&>(comp).radius != c.key.dims.x;
         case ColliderShape::Capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(comp);
@@ -39,6 +44,12 @@ bool fieldsChanged(const ColliderRec& c) {
         case ColliderShape::Mesh: return static_cast<const MeshCollider&>(comp).mesh != c.key.mesh;
     }
     return false;
+}
+
+// Whether the shape's scale still matches; everything else in the key is the collider's
+// own fields (checked above) or fixed at placement.
+bool scaleChanged(const ColliderRec& c) {
+    return !(shapeScaleOf(*c.comp) == c.key.scale);
 }
 
 btVector3 factorScale(const btVector3& v, const btVector3& f) { return {v.x() * f.x(), v.y() * f.y(), v.z() * f.z()}; }
@@ -117,14 +128,18 @@ void World::syncBody(BodyRec& b, bool applyMoves) {
 }
 
 void World::syncCollider(ColliderRec& c) {
-    Collider& comp = *c.comp;
     bool rebuild = fieldsChanged(c);
-    std::uint64_t v = comp.transform().version();
+    std::uint64_t v = c.transform->version();
     if (!rebuild && v == c.version) return;
-    c.version = v;
+    moveCollider(c, v, rebuild);
+}
+
+void World::moveCollider(ColliderRec& c, std::uint64_t version, bool rebuild) {
+    Collider& comp = *c.comp;
+    c.version = version;
     if (!rebuild && comp.gameObject().parent() != c.parent) rebuild = bodyFor(comp.gameObject()) != c.body;
     c.parent = comp.gameObject().parent();
-    if (!rebuild) rebuild = !(shapeKeyOf(comp, c.body != nullptr) == c.key);
+    if (!rebuild) rebuild = scaleChanged(c);
     if (rebuild) {
         unplace(c);
         pending_.push_back(&c);

@@ -15,6 +15,7 @@
 
 namespace engine {
 class RigidBody;
+class Transform;
 class WheelCollider;
 }  // namespace engine
 
@@ -47,6 +48,7 @@ struct ShapeHolder {
 
 struct ColliderRec {
     Collider* comp = nullptr;
+    const Transform* transform = nullptr;  // its object's, looked at twice a frame
     std::uint32_t id = 0;        // registration order; contact pairs sort by it
     std::size_t slot = 0;        // index in World::colliders_
     BodyRec* body = nullptr;     // null: static

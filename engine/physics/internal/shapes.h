@@ -10,6 +10,8 @@ namespace engine::detail {
 
 // What the collider's shape would be built from right now.
 [[nodiscard]] ShapeKey shapeKeyOf(const Collider& collider, bool onBody);
+// The scale its shape is built for: its object's, without signs.
+[[nodiscard]] Vec3 shapeScaleOf(const Collider& collider);
 // Builds the shape of `key` into `out`; on failure leaves it empty and says why.
 [[nodiscard]] bool buildShape(const ShapeKey& key, ShapeHolder& out, std::string& why);
 // The collider's world pose: its object's position and rotation with the scaled center.
