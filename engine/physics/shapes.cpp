@@ -106,13 +106,17 @@ bool buildShape(const ShapeKey& k, ShapeHolder& out, std::string& why) {
     return false;
 }
 
+Vec3 shapeScale(Vec3 lossyScale) { return absScale(lossyScale); }
+
 Vec3 shapeScaleOf(const Collider& c) { return absScale(c.gameObject().transform.lossyScale()); }
+
+btTransform colliderPose(const Collider& c, Vec3 position, Quat rotation, Vec3 lossyScale) {
+    return toBt(position + rotation * scale(lossyScale, c.center), rotation);
+}
 
 btTransform colliderPose(const Collider& c) {
     const Transform& t = c.gameObject().transform;
-    Quat r = t.rotation();
-    Vec3 p = t.position() + r * scale(t.lossyScale(), c.center);
-    return toBt(p, r);
+    return colliderPose(c, t.position(), t.rotation(), t.lossyScale());
 }
 
 }  // namespace engine::detail

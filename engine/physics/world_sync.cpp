@@ -46,12 +46,6 @@ bool fieldsChanged(const ColliderRec& c) {
     return false;
 }
 
-// Whether the shape's scale still matches; everything else in the key is the collider's
-// own fields (checked above) or fixed at placement.
-bool scaleChanged(const ColliderRec& c) {
-    return !(shapeScaleOf(*c.comp) == c.key.scale);
-}
-
 btVector3 factorScale(const btVector3& v, const btVector3& f) { return {v.x() * f.x(), v.y() * f.y(), v.z() * f.z()}; }
 
 }  // namespace
@@ -139,14 +133,20 @@ void World::moveCollider(ColliderRec& c, std::uint64_t version, bool rebuild) {
     c.version = version;
     if (!rebuild && comp.gameObject().parent() != c.parent) rebuild = bodyFor(comp.gameObject()) != c.body;
     c.parent = comp.gameObject().parent();
-    if (!rebuild) rebuild = scaleChanged(c);
+    // Each part of the object's world pose is read once: a collider moves with its body's
+    // object more often than on its own.
+    const Transform& t = comp.gameObject().transform;
+    const Vec3 lossy = t.lossyScale();
+    if (!rebuild) rebuild = !(shapeScale(lossy) == c.key.scale);
     if (rebuild) {
         unplace(c);
         pending_.push_back(&c);
         return;
     }
     if (!c.shape.shape) return;
-    btTransform pose = colliderPose(comp);
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    btTransform pose = colliderPose(comp, position, rotation, lossy);
     if (!c.body) {
         c.object->setWorldTransform(pose);
         world_->updateSingleAabb(c.object.get());
@@ -155,7 +155,9 @@ void World::moveCollider(ColliderRec& c, std::uint64_t version, bool rebuild) {
         return;
     }
     const GameObject& bodyObject = c.body->comp->gameObject();
-    btTransform local = toBt(bodyObject.transform.position(), bodyObject.transform.rotation()).inverse() * pose;
+    btTransform bodyPose = &bodyObject == &comp.gameObject() ? toBt(position, rotation)
+                                                             : toBt(bodyObject.transform.position(), bodyObject.transform.rotation());
+    btTransform local = bodyPose.inverse() * pose;
     if (closeTransform(local, c.local)) return;
     c.local = local;
     if (c.object) return;  // a trigger follower: placed with its body
