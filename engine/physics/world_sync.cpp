@@ -84,8 +84,14 @@ void World::syncFromTransforms(bool applyMoves) {
         applyFields(*b);
         syncBody(*b, applyMoves);
     }
-    for (std::size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i]->attached) syncCollider(*colliders_[i]);
+    // Most colliders have not changed: that check is made here, the rest in moveCollider.
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderRec& c = *colliders_[i];
+        if (!c.attached) continue;
+        const bool rebuild = fieldsChanged(c);
+        const std::uint64_t v = c.transform->version();
+        if (rebuild || v != c.version) moveCollider(c, v, rebuild);
+    }
     flushPending();  // colliders that had to be rebuilt
     for (auto& b : bodies_) placeFollowers(*b);
 }
@@ -119,13 +125,6 @@ void World::syncBody(BodyRec& b, bool applyMoves) {
     }
     if (moved) b.written = pose;
     world_->updateSingleAabb(b.rb.get());
-}
-
-void World::syncCollider(ColliderRec& c) {
-    bool rebuild = fieldsChanged(c);
-    std::uint64_t v = c.transform->version();
-    if (!rebuild && v == c.version) return;
-    moveCollider(c, v, rebuild);
 }
 
 void World::moveCollider(ColliderRec& c, std::uint64_t version, bool rebuild) {

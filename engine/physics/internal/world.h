@@ -92,8 +92,7 @@ private:
     // Keeping poses in step (world_sync.cpp).
     void syncFromTransforms(bool applyMoves);
     void syncBody(BodyRec& b, bool applyMoves);
-    void syncCollider(ColliderRec& c);
-    // The rest of syncCollider, for a collider that moved or whose fields changed.
+    // A collider that moved or whose fields changed since it was last placed.
     void moveCollider(ColliderRec& c, std::uint64_t version, bool rebuild);
     void applyFields(BodyRec& b);
     void integrateVelocities(double dt);
