@@ -4,8 +4,6 @@
 // object. Handlers may switch objects off or on while events are delivered, so every
 // event is checked again just before it goes out.
 #include <algorithm>
-#include <array>
-#include <span>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -46,8 +44,8 @@ Vec3 velocityOf(const ColliderRec& c) {
 }
 
 // The components of `self`'s object and of its body's object (once each) hear of `other`.
-void deliverTo(ContactKind kind, Collider& self, RigidBody* selfBody, Collider& other, RigidBody* otherBody,
-               Vec3 point, Vec3 normal, Vec3 relativeVelocity) {
+void deliverTo(ReceiverCache& receivers, ContactKind kind, Collider& self, RigidBody* selfBody, Collider& other,
+               RigidBody* otherBody, Vec3 point, Vec3 normal, Vec3 relativeVelocity) {
     Collision info;
     info.other = &other.gameObject();
     info.otherCollider = &other;
@@ -61,17 +59,9 @@ void deliverTo(ContactKind kind, Collider& self, RigidBody* selfBody, Collider& 
     for (GameObject* g : objects) {
         if (!g) continue;
         // Handles taken before any handler runs: a handler may add or remove components.
-        const auto& components = g->components();
-        std::array<Ref<Component>, 16> inlineReceivers;
-        std::vector<Ref<Component>> moreReceivers;
-        std::span<Ref<Component>> receivers(inlineReceivers.data(), components.size());
-        if (components.size() > inlineReceivers.size()) {
-            moreReceivers.resize(components.size());
-            receivers = moreReceivers;
-        }
-        for (std::size_t i = 0; i < components.size(); ++i) receivers[i] = components[i].get();
-        for (auto& r : receivers)
-            if (Component* c = r.get(); c && c->isActiveAndEnabled()) ContactDelivery::send(kind, *c, info);
+        receivers.forEach(*g, [&](Component* c) {
+            if (c && c->isActiveAndEnabled()) ContactDelivery::send(kind, *c, info);
+        });
     }
 }
 
@@ -211,9 +201,9 @@ void World::deliver(const std::vector<ContactEvent>& events) {
         bool ongoing = e.kind != ContactKind::TriggerExit && e.kind != ContactKind::CollisionExit;
         if (ongoing && !contacts_.contains(e.pair.a, e.pair.b)) continue;  // ended by a handler meanwhile
         const ContactDetail& d = e.detail;
-        deliverTo(e.kind, *a, e.a.body.get(), *b, e.b.body.get(), d.point, d.normal, d.relativeVelocity);
+        deliverTo(receivers_, e.kind, *a, e.a.body.get(), *b, e.b.body.get(), d.point, d.normal, d.relativeVelocity);
         if (ongoing && !contacts_.contains(e.pair.a, e.pair.b)) continue;
-        deliverTo(e.kind, *b, e.b.body.get(), *a, e.a.body.get(), d.point, -d.normal, -d.relativeVelocity);
+        deliverTo(receivers_, e.kind, *b, e.b.body.get(), *a, e.a.body.get(), d.point, -d.normal, -d.relativeVelocity);
     }
 }
 

@@ -49,7 +49,7 @@ ShapeKey shapeKeyOf(const Collider& c, bool onBody) {
     ShapeKey k;
     k.kind = c.shape();
     k.trigger = c.isTrigger;
-    k.scale = absScale(c.gameObject().transform.lossyScale());
+    k.scale = shapeScaleOf(c);
     switch (k.kind) {
         case ColliderShape::Box: k.dims = static_cast<const BoxCollider&>(c).size; break;
         case ColliderShape::Sphere: k.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0}; break;
@@ -106,11 +106,17 @@ bool buildShape(const ShapeKey& k, ShapeHolder& out, std::string& why) {
     return false;
 }
 
+Vec3 shapeScale(Vec3 lossyScale) { return absScale(lossyScale); }
+
+Vec3 shapeScaleOf(const Collider& c) { return absScale(c.gameObject().transform.lossyScale()); }
+
+btTransform colliderPose(const Collider& c, Vec3 position, Quat rotation, Vec3 lossyScale) {
+    return toBt(position + rotation * scale(lossyScale, c.center), rotation);
+}
+
 btTransform colliderPose(const Collider& c) {
     const Transform& t = c.gameObject().transform;
-    Quat r = t.rotation();
-    Vec3 p = t.position() + r * scale(t.lossyScale(), c.center);
-    return toBt(p, r);
+    return colliderPose(c, t.position(), t.rotation(), t.lossyScale());
 }
 
 }  // namespace engine::detail

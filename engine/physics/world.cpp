@@ -108,6 +108,7 @@ void World::add(Collider& collider) {
     unloading_ = false;
     auto rec = std::make_unique<ColliderRec>();
     rec->comp = &collider;
+    rec->transform = &collider.transform();
     rec->id = nextId_++;
     rec->slot = colliders_.size();
     byId_[rec->id] = rec.get();
@@ -243,6 +244,7 @@ void World::flushPending() {
 void World::sceneUnloading(Scene&) {
     unloading_ = true;  // objects going with the scene end their contacts silently
     contacts_.clear();
+    receivers_.clear();
 }
 
 }  // namespace engine::detail

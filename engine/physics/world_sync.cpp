@@ -26,11 +26,16 @@ bool closeTransform(const btTransform& a, const btTransform& b) {
 }
 
 // The collider's own fields, without its object's scale (that needs a transform walk).
+// Switches on the kind it was built as, which a collider never changes, so the check
+// costs no virtual call: it runs for every collider twice a frame.
+// Vec3's == without its branches: the same answer (NaN differs from itself, -0 equals 0).
+bool sameVec(Vec3 a, Vec3 b) { return static_cast<bool>(static_cast<int>(a.x == b.x) & static_cast<int>(a.y == b.y) & static_cast<int>(a.z == b.z)); }
+
 bool fieldsChanged(const ColliderRec& c) {
     const Collider& comp = *c.comp;
-    if (comp.isTrigger != c.key.trigger || !(comp.center == c.center)) return true;
-    switch (comp.shape()) {
-        case ColliderShape::Box: return !(static_cast<const BoxCollider&>(comp).size == c.key.dims);
+    if (comp.isTrigger != c.key.trigger || !sameVec(comp.center, c.center)) return true;
+    switch (c.key.kind) {
+        case ColliderShape::Box: return !sameVec(static_cast<const BoxCollider&>(comp).size, c.key.dims);
         case ColliderShape::Sphere: return static_cast<const SphereCollider&>(comp).radius != c.key.dims.x;
         case ColliderShape::Capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(comp);
@@ -79,8 +84,14 @@ void World::syncFromTransforms(bool applyMoves) {
         applyFields(*b);
         syncBody(*b, applyMoves);
     }
-    for (std::size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i]->attached) syncCollider(*colliders_[i]);
+    // Most colliders have not changed: that check is made here, the rest in moveCollider.
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderRec& c = *colliders_[i];
+        if (!c.attached) continue;
+        const bool rebuild = fieldsChanged(c);
+        const std::uint64_t v = c.transform->version();
+        if (rebuild || v != c.version) moveCollider(c, v, rebuild);
+    }
     flushPending();  // colliders that had to be rebuilt
     for (auto& b : bodies_) placeFollowers(*b);
 }
@@ -116,22 +127,25 @@ void World::syncBody(BodyRec& b, bool applyMoves) {
     world_->updateSingleAabb(b.rb.get());
 }
 
-void World::syncCollider(ColliderRec& c) {
+void World::moveCollider(ColliderRec& c, std::uint64_t version, bool rebuild) {
     Collider& comp = *c.comp;
-    bool rebuild = fieldsChanged(c);
-    std::uint64_t v = comp.transform().version();
-    if (!rebuild && v == c.version) return;
-    c.version = v;
+    c.version = version;
     if (!rebuild && comp.gameObject().parent() != c.parent) rebuild = bodyFor(comp.gameObject()) != c.body;
     c.parent = comp.gameObject().parent();
-    if (!rebuild) rebuild = !(shapeKeyOf(comp, c.body != nullptr) == c.key);
+    // Each part of the object's world pose is read once: a collider moves with its body's
+    // object more often than on its own.
+    const Transform& t = comp.gameObject().transform;
+    const Vec3 lossy = t.lossyScale();
+    if (!rebuild) rebuild = !(shapeScale(lossy) == c.key.scale);
     if (rebuild) {
         unplace(c);
         pending_.push_back(&c);
         return;
     }
     if (!c.shape.shape) return;
-    btTransform pose = colliderPose(comp);
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    btTransform pose = colliderPose(comp, position, rotation, lossy);
     if (!c.body) {
         c.object->setWorldTransform(pose);
         world_->updateSingleAabb(c.object.get());
@@ -140,7 +154,9 @@ void World::syncCollider(ColliderRec& c) {
         return;
     }
     const GameObject& bodyObject = c.body->comp->gameObject();
-    btTransform local = toBt(bodyObject.transform.position(), bodyObject.transform.rotation()).inverse() * pose;
+    btTransform bodyPose = &bodyObject == &comp.gameObject() ? toBt(position, rotation)
+                                                             : toBt(bodyObject.transform.position(), bodyObject.transform.rotation());
+    btTransform local = bodyPose.inverse() * pose;
     if (closeTransform(local, c.local)) return;
     c.local = local;
     if (c.object) return;  // a trigger follower: placed with its body

@@ -15,6 +15,7 @@
 
 namespace engine {
 class RigidBody;
+class Transform;
 class WheelCollider;
 }  // namespace engine
 
@@ -27,13 +28,14 @@ class Vehicle;
 enum class Role : int { None = 0, Body = 1, Collider = 2 };
 
 // Everything a collider's Bullet shape was built from; a change means a rebuild.
+// What the sync compares for every collider twice a frame comes first.
 struct ShapeKey {
     ColliderShape kind = ColliderShape::Box;
-    Vec3 dims{};     // box size, or (radius, height, 0)
-    std::shared_ptr<const Mesh> mesh;
-    Vec3 scale{1, 1, 1};
     bool trigger = false;
     bool convex = false;  // a mesh on a body collides as its hull
+    Vec3 dims{};     // box size, or (radius, height, 0)
+    Vec3 scale{1, 1, 1};
+    std::shared_ptr<const Mesh> mesh;
     friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
 };
 
@@ -46,19 +48,21 @@ struct ShapeHolder {
 };
 
 struct ColliderRec {
+    // What the sync looks at for every collider twice a frame, together at the start.
     Collider* comp = nullptr;
+    const Transform* transform = nullptr;  // its object's
+    std::uint64_t version = 0;   // transform version when last placed
+    Vec3 center{};               // the center it was placed with
+    bool attached = false;       // in the Bullet world (else waiting to be placed)
+    ShapeKey key;
     std::uint32_t id = 0;        // registration order; contact pairs sort by it
     std::size_t slot = 0;        // index in World::colliders_
     BodyRec* body = nullptr;     // null: static
-    bool attached = false;       // in the Bullet world (else waiting to be placed)
-    ShapeKey key;
-    Vec3 center{};               // the center it was placed with
     ShapeHolder shape;
     // Static colliders and triggers have a collision object of their own; solid colliders
     // of a body are children of the body's compound shape.
     std::unique_ptr<btCollisionObject> object;
     btTransform local = btTransform::getIdentity();  // pose in the body's frame
-    std::uint64_t version = 0;   // transform version when last placed
     GameObject* parent = nullptr;  // the object's parent when placed (reparenting check)
     std::uint64_t movedForStep = 0;  // a static collider placed or moved by code before this step
     [[nodiscard]] bool inCompound() const { return body && !object; }

@@ -15,6 +15,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/internal/contact_tracker.h"
+#include "engine/physics/internal/receivers.h"
 #include "engine/physics/internal/records.h"
 #include "engine/physics/physics.h"
 
@@ -91,7 +92,8 @@ private:
     // Keeping poses in step (world_sync.cpp).
     void syncFromTransforms(bool applyMoves);
     void syncBody(BodyRec& b, bool applyMoves);
-    void syncCollider(ColliderRec& c);
+    // A collider that moved or whose fields changed since it was last placed.
+    void moveCollider(ColliderRec& c, std::uint64_t version, bool rebuild);
     void applyFields(BodyRec& b);
     void integrateVelocities(double dt);
     void writeBack();
@@ -132,6 +134,7 @@ private:
     std::unordered_set<const void*> warned_;
     std::uint32_t nextId_ = 1;
     ContactTracker contacts_;
+    ReceiverCache receivers_;  // who hears of contacts, per object
     std::vector<ContactPair> triggerTouches_;  // found by nearPair in the running step
     std::vector<const btCollisionObject*> candidateScratch_;  // an overlap query's candidates
     // Kept between steps so a steady level's contact events cost no allocation.

@@ -2,6 +2,10 @@
 // object is switched off, events on both the collider's and the body's objects,
 // collision enter and exit, and the trigger relay's bindings.
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/physics/colliders.h"
 #include "physics_fixture.h"
@@ -261,6 +265,99 @@ TEST(Collision, SleepingBodyFallsWhenItsFloorGoes) {
     w.object("/Shelf").transform.setPosition({0, -10, 0});
     w.frames(5);
     EXPECT_EQ(w.log("/Crate").count("collision enter"), 1) << "the shelf came back elsewhere";
+}
+
+}  // namespace
+
+namespace {
+
+// Handlers that change who listens while a contact is being told: the components that
+// hear an event are those the object had when its delivery began, minus any destroyed
+// meanwhile, step after step (the list is kept between steps).
+class Ear : public engine::Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string name;
+    std::function<void(Ear&, const std::string& kind)> then;
+
+private:
+    void onTriggerStay(const engine::Collision&) override { heard("stay"); }
+    void onTriggerExit(const engine::Collision&) override { heard("exit"); }
+    void heard(const std::string& kind) {
+        int step = static_cast<int>(std::lround(engine().time().physicsTime / engine().time().physicsStep));
+        journal->push_back(std::to_string(step) + " " + name + " " + kind);
+        if (then) then(*this, kind);
+    }
+};
+
+struct Ears {
+    World w{scene(R"({"name": "Gate", "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}]},
+                     {"name": "Ball", "components": [{"type": "RigidBody", "useGravity": false},
+                        {"type": "SphereCollider", "radius": 0.25}]})",
+                  kNoGravity)};
+    std::vector<std::string> journal;
+    Ear& add(const std::string& object, const std::string& name) {
+        auto& e = w.object(object).addComponent<Ear>();
+        e.journal = &journal;
+        e.name = name;
+        return e;
+    }
+    [[nodiscard]] std::vector<std::string> linesOfStep(int step) const {
+        std::vector<std::string> out;
+        for (const auto& l : journal)
+            if (l.rfind(std::to_string(step) + " ", 0) == 0) out.push_back(l.substr(l.find(' ') + 1));
+        return out;
+    }
+};
+
+TEST(TriggerListeners, AddedMeanwhileHearFromTheNextStepAndDestroyedOnesNoMore) {
+    Ears t;
+    int stays = 0, addedAt = 0, killedAt = 0;
+    t.add("/Gate", "a").then = [&](Ear& self, const std::string&) {
+        ++stays;
+        if (stays == 3) {
+            addedAt = static_cast<int>(std::lround(self.engine().time().physicsTime / self.engine().time().physicsStep));
+            auto& c = self.gameObject().addComponent<Ear>();
+            c.journal = &t.journal;
+            c.name = "c";
+        }
+        if (stays == 6) {
+            killedAt = static_cast<int>(std::lround(self.engine().time().physicsTime / self.engine().time().physicsStep));
+            self.engine().destroyImmediate(self.gameObject());
+        }
+    };
+    t.add("/Gate", "b");
+    t.w.frames(12);
+    ASSERT_GT(addedAt, 0);
+    ASSERT_EQ(killedAt, addedAt + 3);
+    EXPECT_EQ(t.linesOfStep(addedAt - 1), (std::vector<std::string>{"a stay", "b stay"}));
+    EXPECT_EQ(t.linesOfStep(addedAt), (std::vector<std::string>{"a stay", "b stay"})) << "c came during the delivery";
+    EXPECT_EQ(t.linesOfStep(addedAt + 1), (std::vector<std::string>{"a stay", "b stay", "c stay"}));
+    EXPECT_EQ(t.linesOfStep(killedAt), (std::vector<std::string>{"a stay"})) << "b and c went with the gate";
+    EXPECT_TRUE(t.linesOfStep(killedAt + 1).empty());
+    EXPECT_EQ(t.w.engine.scene()->find("/Gate"), nullptr);
+}
+
+TEST(TriggerListeners, AnEventCausedByAHandlerReachesTheListAsItIsThen) {
+    // The gate's first listener adds a third and switches the ball off in the same stay:
+    // the exit that causes is told at once, while the stay is still being told, and the
+    // new listener hears that exit but not the stay.
+    Ears t;
+    bool done = false;
+    t.add("/Gate", "a").then = [&](Ear& self, const std::string& kind) {
+        if (done || kind != "stay") return;
+        done = true;
+        auto& c = self.gameObject().addComponent<Ear>();
+        c.journal = &t.journal;
+        c.name = "c";
+        self.engine().scene()->find("/Ball")->setActive(false);
+    };
+    t.add("/Gate", "b");
+    t.w.frames(4);
+    ASSERT_TRUE(done);
+    std::vector<std::string> lines;
+    for (const auto& l : t.journal) lines.push_back(l.substr(l.find(' ') + 1));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a stay", "a exit", "b exit", "c exit", "b stay"}));
 }
 
 }  // namespace
