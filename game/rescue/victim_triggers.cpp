@@ -30,9 +30,15 @@ ShipController* playerJetSki(engine::Engine& e) {
     return player ? player->getComponent<ShipController>() : nullptr;
 }
 
-RiderController* riderController(engine::Engine& e, const engine::GameObject& caller) {
+RiderController* riderController(engine::Engine& e, const engine::GameObject& caller,
+                                 engine::Ref<RiderController>& kept) {
+    if (RiderController* rc = kept.get()) {
+        const engine::GameObject& o = rc->gameObject();
+        if (o.activeInHierarchy() && !o.destroyed() && o.compareTag(tags::LevelController)) return rc;
+    }
     engine::GameObject* o = e.findWithTag(tags::LevelController);
     RiderController* rc = o ? o->getComponent<RiderController>() : nullptr;
+    kept = rc;
     if (!rc)
         e.log().print("{}: no active object tagged \"{}\" with a RiderController; the rescue does not start",
                       caller.path(), tags::LevelController);
@@ -66,7 +72,7 @@ void VictimTriggerBehavior::onTriggerStay(const engine::Collision& other) {
     engine().log().debug("collison: {} once: {} speed: {}", other.other ? std::string_view(other.other->name) : std::string_view{}, once,
                          speed);
     if (!rescue::playerAccepted(other, once, sController.get())) return;
-    RiderController* rc = rescue::riderController(engine(), gameObject());
+    RiderController* rc = rescue::riderController(engine(), gameObject(), rider_);
     if (rc && rc->carrying()) {
         // Another civilian rides: this one keeps waiting, armed, with its markers.
         rc->RefuseBoarding(selfId);
@@ -112,7 +118,7 @@ void VictimSaved::onTriggerStay(const engine::Collision& other) {
     engine().log().print("col: {}", other.other->name);
     if (markerSound) markerSound->play();
     once = false;
-    if (RiderController* rc = rescue::riderController(engine(), gameObject())) rc->DropPlayer();
+    if (RiderController* rc = rescue::riderController(engine(), gameObject(), rider_)) rc->DropPlayer();
     if (auto* icon = getComponent<engine::MinimapIcon>()) icon->Hide();
     gameObject().setActive(false);
 }

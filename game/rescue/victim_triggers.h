@@ -21,7 +21,11 @@ namespace rescue {
 inline constexpr float kRestSpeed = 0.01f;
 [[nodiscard]] bool playerAccepted(const engine::Collision& other, bool armed, const ShipController* ski);
 [[nodiscard]] ShipController* playerJetSki(engine::Engine& e);
-[[nodiscard]] RiderController* riderController(engine::Engine& e, const engine::GameObject& caller);
+// The level's rider controller, on the active object tagged "LevelController". `kept`
+// holds the last one found and is trusted while its object stays active and so tagged (a
+// level has one such object), so a trigger asking every step does not search the scene.
+[[nodiscard]] RiderController* riderController(engine::Engine& e, const engine::GameObject& caller,
+                                               engine::Ref<RiderController>& kept);
 }  // namespace rescue
 
 // On each civilian waiting to be picked up.
@@ -45,6 +49,7 @@ protected:
 
 private:
     engine::Routine board();
+    engine::Ref<RiderController> rider_;
 };
 
 // On the rescue camp's trigger (the rider controller's camp marker).
@@ -58,6 +63,9 @@ protected:
     void onEnable() override;
     void onStart() override;
     void onTriggerStay(const engine::Collision& other) override;
+
+private:
+    engine::Ref<RiderController> rider_;
 };
 
 // Hides the camp marker half a second into the level; only a boarding shows it again.

@@ -141,7 +141,8 @@ bool AirCraft::jetSkiFitsBelow() const {
     ray.maxDistance = kLandingRayLength;
     ray.hitTriggers = false;
     const engine::GameObject* below = nullptr;
-    for (const engine::RaycastHit& hit : physics.raycastAll(ray)) {
+    physics.raycastAll(ray, below_);
+    for (const engine::RaycastHit& hit : below_) {
         if (ownPart(hit.object, gameObject())) continue;
         below = hit.object;
         break;

@@ -5,7 +5,10 @@
 // that the player flies, and the first flight ever shows an instruction panel.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/physics/physics.h"
 #include "game/core/damage.h"
 #include "game/vehicles/control_gate.h"
 
@@ -69,4 +72,5 @@ private:
     bool keyboardLever_ = false;  // R or F moved the lever; letting go puts it back to level
     bool overWater_ = false;      // inside the air just over the water
     bool onWaterBed_ = false;     // touching the water bed
+    mutable std::vector<engine::RaycastHit> below_;  // the landing ray's hits, kept between frames
 };

@@ -2,6 +2,7 @@
 #include "game/vehicles/follow_rig.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -21,6 +22,16 @@ float lineOfSightDistance(engine::Engine& e, engine::Vec3 pivot, engine::Vec3 di
     return std::clamp(hit->distance - margin, 0.0f, distance);
 }
 
+float HeadingOf::operator()(engine::Quat q) {
+    auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    if (!known_ || !same(q.x, last_.x) || !same(q.y, last_.y) || !same(q.z, last_.z) || !same(q.w, last_.w)) {
+        last_ = q;
+        heading_ = q.eulerAngles().y;
+        known_ = true;
+    }
+    return heading_;
+}
+
 float FollowRig::AdjustLineOfSight(engine::Vec3 pivot, engine::Vec3 direction) const {
     return lineOfSightDistance(engine(), pivot, direction, distance, lineOfSightMask.value, wallMargin);
 }
@@ -28,7 +39,8 @@ float FollowRig::AdjustLineOfSight(engine::Vec3 pivot, engine::Vec3 direction) c
 void FollowRig::followStep(float dt) {
     if (!target) return;
     engine::Transform& t = transform();
-    float yaw = engine::smoothDampAngle(t.eulerAngles().y, target->transform.eulerAngles().y, yVelocity, smooth, dt);
+    float yaw = engine::smoothDampAngle(ownHeading_(t.rotation()), targetHeading_(target->transform.rotation()), yVelocity,
+                                        smooth, dt);
     t.setEulerAngles({Angle, yaw, 0});
     engine::Vec3 direction = t.rotation() * engine::Vec3{0, 0, -1};
     engine::Vec3 pivot = target->transform.position() + engine::Vec3{0, height, 0};

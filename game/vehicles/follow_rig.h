@@ -10,6 +10,18 @@
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
 
+// The heading (the y of the Euler angles) of a rotation, worked out again only when the
+// rotation is not bit for bit the one asked last: a rig standing still pays nothing.
+class HeadingOf {
+public:
+    [[nodiscard]] float operator()(engine::Quat q);
+
+private:
+    engine::Quat last_{};
+    float heading_ = 0;
+    bool known_ = false;
+};
+
 class FollowRig : public engine::Component {
 public:
     engine::Ref<engine::GameObject> target;
@@ -32,6 +44,9 @@ public:
 protected:
     // One step of following `target` (none: the camera stands still) over `dt` seconds.
     void followStep(float dt);
+
+private:
+    HeadingOf ownHeading_, targetHeading_;
 };
 
 // The distance from `pivot` along `direction` to the first collider on `mask`, at most

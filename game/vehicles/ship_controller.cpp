@@ -1,7 +1,9 @@
 // The jet ski's controls, speed and steering, obstacle stop and movement.
 #include "game/vehicles/ship_controller.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -122,6 +124,33 @@ void ShipController::moveAlong(float unitsPerSecond, float dt) {
     t.setLocalPosition(t.localPosition() + (t.localRotation() * engine::Vec3::forward()) * (dt * unitsPerSecond));
 }
 
+ShipController::SpeedStep ShipController::speedStep(bool blocked, float dt) const {
+    SpeedStep next;
+    next.targetSpeed = blocked ? 0 : engine::clamp01(mTargetSpeed + dt * mSensitivity.y * mInput.y);
+    next.speed = lerp01(mSpeed, next.targetSpeed, dt * (blocked ? 8.0f : 5.0f));
+    // Steering is mirrored on the reverse side of the lever, as when backing a boat.
+    const float s = dt * mSensitivity.x * mInput.x * (forward ? 1.0f : -1.0f);
+    // Blocked by an obstacle the craft turns on the spot at its full rate, to turn away.
+    const float grip = blocked ? 1.0f : next.speed * 0.9f + 0.1f;
+    next.targetSteering = engine::clampf(mTargetSteering + grip * s, -1, 1);
+    return next;
+}
+
+// The box in front is asked only when its answer can change what the craft does: with
+// throttle input it can stop or slide the craft; without, it matters only where being
+// blocked would give another speed or steering than not (bit for bit), which a craft at
+// rest with no controls held never does. The answer is the box's wherever it is used.
+bool ShipController::frontBlocked(float dt) const {
+    if (std::bit_cast<std::uint32_t>(mInput.y) == 0) {
+        const SpeedStep free = speedStep(false, dt), stopped = speedStep(true, dt);
+        if (std::bit_cast<std::uint32_t>(free.targetSpeed) == std::bit_cast<std::uint32_t>(stopped.targetSpeed) &&
+            std::bit_cast<std::uint32_t>(free.speed) == std::bit_cast<std::uint32_t>(stopped.speed) &&
+            std::bit_cast<std::uint32_t>(free.targetSteering) == std::bit_cast<std::uint32_t>(stopped.targetSteering))
+            return false;
+    }
+    return boxOccupied(1, kFrontBox);
+}
+
 void ShipController::onUpdate() {
     const float dt = static_cast<float>(engine().time().frameDelta);
     forward = gear && gear->value() == 1;
@@ -134,20 +163,17 @@ void ShipController::onUpdate() {
         UpdateInput();
     }
     if (BoatEngine) BoatEngine->pitch = engine::clampf(mSpeed, 0.5f, 2.5f);
-    const bool blocked = boxOccupied(1, kFrontBox);
-    const bool slid = blocked && forward && mInput.y > 0 && slideAlongWall(dt);
-    if (blocked) mInput.y = 0;
     const float forwardAxis = axis("Forward");
     if (brakes) mTargetSpeed = lerp01(mTargetSpeed, 0, dt * 6 * (std::fabs(mTargetSteering) + 0.5f));
     if (forwardAxis == 0) mTargetSpeed = lerp01(mTargetSpeed, 0, dt * 4 * (std::fabs(mTargetSteering) + 0.5f));
     mTargetSteering = lerp01(mTargetSteering, 0, dt * 3);
-    mTargetSpeed = blocked ? 0 : engine::clamp01(mTargetSpeed + dt * mSensitivity.y * mInput.y);
-    mSpeed = lerp01(mSpeed, mTargetSpeed, dt * (blocked ? 8.0f : 5.0f));
-    // Steering is mirrored on the reverse side of the lever, as when backing a boat.
-    float s = dt * mSensitivity.x * mInput.x * (forward ? 1.0f : -1.0f);
-    // Blocked by an obstacle the craft turns on the spot at its full rate, to turn away.
-    const float grip = blocked ? 1.0f : mSpeed * 0.9f + 0.1f;
-    mTargetSteering = engine::clampf(mTargetSteering + grip * s, -1, 1);
+    const bool blocked = frontBlocked(dt);
+    const bool slid = blocked && forward && mInput.y > 0 && slideAlongWall(dt);
+    if (blocked) mInput.y = 0;
+    const SpeedStep next = speedStep(blocked, dt);
+    mTargetSpeed = next.targetSpeed;
+    mSpeed = next.speed;
+    mTargetSteering = next.targetSteering;
     mSteering = lerp01(mSteering, mTargetSteering, dt * 5);
     transform().setLocalRotation(transform().localRotation() *
                                  engine::Quat::axisAngle(engine::Vec3::up(), dt * mSteering * maxTurningSpeed));

@@ -71,6 +71,15 @@ private:
     [[nodiscard]] float axis(const char* name) const;
     [[nodiscard]] float rawAxis(const char* name) const;
     [[nodiscard]] bool boxOccupied(int point, engine::Vec3 halfExtents) const;
+    // The speed, its target and the steering target that this frame's inputs give.
+    struct SpeedStep {
+        float targetSpeed = 0;
+        float speed = 0;
+        float targetSteering = 0;
+    };
+    [[nodiscard]] SpeedStep speedStep(bool blocked, float dt) const;
+    // Whether the obstacle box ahead stops the craft this frame (asked only when it matters).
+    [[nodiscard]] bool frontBlocked(float dt) const;
     void moveAlong(float unitsPerSecond, float dt);
     // Along a wall met at a slant ahead: turns the craft towards it and moves it on.
     bool slideAlongWall(float dt);

@@ -100,6 +100,20 @@ TEST(FollowRig, TurnsTheShortWayAcrossTheWrapDamped) {
     }
 }
 
+// The rig keeps the heading it read last while the rotation stays the same bit for bit,
+// and reads it again on any change: a turn after standing still, a return to an old
+// rotation, the same rotation written with the other sign.
+TEST(FollowRig, TheKeptHeadingIsAlwaysTheRotationsOwn) {
+    const engine::Quat y30 = engine::Quat::euler({0, 30, 0}), y60 = engine::Quat::euler({0, 60, 0});
+    const engine::Quat wOther{y30.x, y30.y, y30.z, -y30.w};  // only w differs: another heading
+    const engine::Quat a = engine::Quat::euler({10, 30, 0}), negA{-a.x, -a.y, -a.z, -a.w};
+    HeadingOf heading;
+    for (const engine::Quat q : {y30, y30, y60, y60, wOther, y30, a, negA, negA, engine::Quat{}}) {
+        SCOPED_TRACE(testing::Message() << q.x << " " << q.y << " " << q.z << " " << q.w);
+        EXPECT_EQ(heading(q), q.eulerAngles().y);
+    }
+}
+
 // Straight behind the pivot the camera stops at the first wall on its layers, less the
 // margin; a wall on a layer it does not look for is seen through.
 TEST(FollowRig, WallsOnTheLineOfSightLayersPullItIn) {

@@ -3,6 +3,7 @@
 // the obstacle box, brakes, engine pitch, the model's rocking and banking, leaving the
 // water, and the message about missing controls.
 #include <cmath>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,41 @@ TEST(JetSkiKeys, BlockedByAWallItTurnsAwayOnTheSpot) {
     w.run(1.5);
     EXPECT_GT(craft(w).speed(), 0.3f) << "turned away, it drives on";
 }
+
+// Stopped at a wall and left alone for a while (every control let go), the craft still
+// knows the wall is there the moment a control is touched again: steering alone turns it
+// on the spot at the blocked rate, and the throttle alone does not push it into the wall.
+struct RestCase {
+    const char* control;
+    float minTurn;   // degrees over the second the control is held
+    float maxSpeed;  // at the end of it
+};
+
+void PrintTo(const RestCase& c, std::ostream* os) { *os << "holding " << c.control; }
+
+class RestingAtAWall : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P(RestingAtAWall, TheFirstControlTouchedMeetsTheWall) {
+    World w;
+    solidBox(w, {0, 1, along(w) + 5}, {20, 3, 1});
+    w.axis("Forward", 1);
+    w.run(2.0);
+    w.axis("Forward", 0);
+    w.run(2.0);
+    ASSERT_EQ(craft(w).speed(), 0);
+    ASSERT_EQ(craft(w).mTargetSpeed, 0);
+    const float z = along(w);
+    w.axis(GetParam().control, 1);
+    EXPECT_GE(std::fabs(turned(w, 1.0)), GetParam().minTurn);
+    EXPECT_LE(craft(w).speed(), GetParam().maxSpeed);
+    if (GetParam().maxSpeed == 0) {
+        EXPECT_FLOAT_EQ(along(w), z) << "not one step into the wall";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, RestingAtAWall,
+                         ::testing::Values(RestCase{"Right", 30, 0.01f},  // a free craft at rest turns 12
+                                           RestCase{"Forward", 0, 0}));
 
 // The wake shows behind the craft at speed and goes at rest; a hard turn throws spray
 // off the outer side.

@@ -499,4 +499,33 @@ TEST_F(Rescue, ACivilianWithoutARescueControllerSaysSo) {
     EXPECT_TRUE(logged("/Civilians/Civ1: no active object tagged \"LevelController\" with a RiderController"));
 }
 
+// A waiting civilian keeps asking the level's rescue controller while the jet ski rests in
+// its trigger; once that object is no longer the level's (untagged, or switched off), it
+// is not asked again.
+TEST_F(Rescue, AWaitingCivilianLetsGoOfAControllerThatIsNoLongerTheLevels) {
+    const std::string missing = "/Civilians/Civ2: no active object tagged \"LevelController\" with a RiderController";
+    auto said = [this, &missing] {
+        int n = 0;
+        for (const auto& l : e->log().lines()) n += l.find(missing) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    for (const bool switchOff : {false, true}) {
+        SCOPED_TRACE(switchOff ? "switched off" : "untagged");
+        start(2);
+        stopBeside("/Civilians/Civ1");
+        runAtSpeed(2.1, 0);
+        ASSERT_TRUE(rider().carrying());
+        const int waits = count("civilian 2 waits: civilian 1 is on board");
+        obj("/Player/JetSki").transform.setPosition(at("/Civilians/Civ2") + engine::Vec3{0, 0, -3});
+        runAtSpeed(0.5, 0);
+        ASSERT_EQ(count("civilian 2 waits: civilian 1 is on board"), waits + 1);
+        const int before = said();
+        if (switchOff) obj("/Rescue").setActive(false);
+        else obj("/Rescue").tag = "";
+        runAtSpeed(0.2, 0);
+        EXPECT_EQ(said(), before + 1);
+        EXPECT_FALSE(obj("/Civilians/Civ2").getComponent<VictimTriggerBehavior>()->once) << "boarded without one";
+    }
+}
+
 }  // namespace
