@@ -154,6 +154,9 @@ void AudioSource::restartVoices() {
 }
 
 void AudioSource::onEnable() {
+    // Room for a few overlapping one-shots from the start: firing them in play then
+    // allocates nothing.
+    if (oneShots_.capacity() == 0) oneShots_.reserve(kOneShotRoom);
     audio_ = &Audio::of(engine());
     audio_->add(*this);
     sent_ = {volume, pitch, loop};

@@ -69,6 +69,7 @@ private:
     void silence(Voice& v);
     void syncParams();
 
+    static constexpr std::size_t kOneShotRoom = 4;
     Voice main_;
     std::vector<Voice> oneShots_;
     bool paused_ = false;

@@ -337,8 +337,10 @@ void Engine::runDestroys() {
 
 void Engine::runStarts() {
     for (int round = 0; round < kStartRounds && !pendingStarts_.empty(); ++round) {
-        auto starts = std::move(pendingStarts_);
-        pendingStarts_.clear();
+        // The two lists trade places, so neither gives up its room: activation in play
+        // queues starts without allocating.
+        std::vector<Ref<Component>>& starts = startsRunning_;
+        starts.swap(pendingStarts_);
         for (auto& r : starts) {
             Component* c = r.get();
             if (!c) continue;
@@ -347,6 +349,7 @@ void Engine::runStarts() {
             c->started_ = true;
             guarded(*c, "onStart", [&] { c->onStart(); });
         }
+        starts.clear();
     }
     if (!pendingStarts_.empty())
         startRoundsCap_.engaged(log_, time_.unscaledTime, [&] {

@@ -196,6 +196,7 @@ private:
     std::vector<Component*> hooks_[3];  // by HookList; null = removed
     bool hooksDirty_[3] = {false, false, false};
     std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startsRunning_;  // the round runStarts is working through
     struct DelayedDestroy {
         Ref<GameObject> object;
         Ref<Component> component;

@@ -38,6 +38,7 @@ void ParticleEffect::onEnable() {
         hashPath(gameObject(), h);
         rng_ = h ? h : 0x9e3779b9u;
     }
+    if (particles_.capacity() == 0) reserveRoom();
     RenderWorld::of(engine()).add(*this);
     if (playOnEnable) play();
 }
@@ -82,6 +83,12 @@ void ParticleEffect::stop() {
     playing_ = emitting_ = false;
     emitDebt_ = 0;
     hasLastPosition_ = false;
+}
+
+void ParticleEffect::reserveRoom() {
+    const float steady = rate > 0 && startLifetime > 0 ? std::ceil(rate * startLifetime) + 1 : 0;
+    const float room = std::min(static_cast<float>(std::max(burst, 0)) + steady, static_cast<float>(std::max(maxParticles, 0)));
+    particles_.reserve(static_cast<std::size_t>(room));
 }
 
 void ParticleEffect::emit(int count) {

@@ -46,6 +46,10 @@ public:
     // Removes every particle at once.
     void clear() { particles_.clear(); }
     void emit(int count);
+    // Makes room ahead of time for what a play has out at once (its burst and a
+    // lifetime of steady emission), so playing allocates nothing. Done on the first
+    // switch-on; an effect kept switched off for reuse can ask for it earlier.
+    void reserveRoom();
     // Makes the effect, switched off, behave as a fresh copy of itself when it is next
     // switched on: its random sequence from the start, and a play on start from the
     // following frame. Lets an effect shown again and again (sparks) be kept and reused.

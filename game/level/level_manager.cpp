@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -13,6 +14,10 @@
 #include "game/level/tutorial_manager.h"
 #include "game/player/character.h"
 #include "game/progress/game_manager.h"
+
+namespace {
+constexpr std::size_t kSpareSoundSlots = 32;
+}  // namespace
 
 const Level_Data* LevelManager::level() const {
     int i = Current - 1;
@@ -107,6 +112,9 @@ void LevelManager::onEnable() {
 
 // Once, before the first frame.
 void LevelManager::onStart() {
+    // Room for every source the scene holds, and spares for copies made in play, so
+    // that stopping them all when the level is decided allocates nothing.
+    allAudioSource.reserve(engine().findObjectsOfType<engine::AudioSource>(true).size() + kSpareSoundSlots);
     setMinimapAlpha(0);
     engine().setTimeScale(1);
     pauseAudio(false);

@@ -1,11 +1,24 @@
 // Deciding a level two seconds after the deciding check, the reward, and the buttons
 // of the pause and outcome panels.
 #include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "game/level/level_manager.h"
 #include "game/player/character.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/preferences.h"
+
+namespace {
+
+// The active audio sources under `g`, in the scene's order, into a list whose room was
+// made when the level started: deciding a level allocates nothing.
+void collectActiveSources(const engine::GameObject& g, std::vector<engine::Ref<engine::AudioSource>>& out) {
+    if (!g.activeInHierarchy()) return;
+    g.forEachComponent<engine::AudioSource>([&](engine::AudioSource* s) { out.emplace_back(s); });
+    for (const auto& child : g.children()) collectActiveSources(*child, out);
+}
+
+}  // namespace
 
 void LevelManager::OnLevelCheck() {
     GameManager& gm = GameManager::Instance();
@@ -28,7 +41,8 @@ void LevelManager::OnLevelCheck() {
 
 void LevelManager::StopAllSounds() {
     allAudioSource.clear();
-    for (engine::AudioSource* s : engine().findObjectsOfType<engine::AudioSource>()) allAudioSource.emplace_back(s);
+    if (const engine::Scene* scene = engine().scene())
+        for (const auto& root : scene->roots()) collectActiveSources(*root, allAudioSource);
     for (auto& s : allAudioSource)
         if (s) s->setEnabled(false);
     if (SFX_Elements.FXAudioSource) SFX_Elements.FXAudioSource->setEnabled(true);

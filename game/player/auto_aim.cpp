@@ -25,11 +25,6 @@ constexpr float kLiftAircraftCamera = 1, kLiftMainCamera = 3;
 constexpr double kGlideSeconds = 0.1;
 constexpr float kAheadDistance = 10;
 
-bool living(const AIRobotCharacter& enemy) {
-    auto* health = enemy.getComponent<Health>();
-    return !health || !health->isDead;
-}
-
 engine::Vec2 pixelOf(engine::Vec3 screen) { return {screen.x, screen.y}; }
 
 }  // namespace
@@ -45,21 +40,52 @@ engine::Vec2 Character::crosshairRest() const {
     return {std::floor(screen.x / 2), screen.y / 1.5f};  // a whole pixel across
 }
 
-AIRobotCharacter* Character::nearestLivingEnemy() const {
-    if (!currentController) return nullptr;
+void Character::syncEnemyEntries() const {
+    bool same = enemyEntries_.size() == enemies.size();
+    for (std::size_t i = 0; same && i < enemies.size(); ++i) same = enemyEntries_[i].robot.get() == enemies[i].get();
+    if (same) return;
+    enemyEntries_.resize(enemies.size());
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        AIRobotCharacter* enemy = enemies[i].get();
+        enemyEntries_[i].robot = enemy;
+        enemyEntries_[i].health = enemy ? enemy->getComponent<Health>() : nullptr;
+    }
+}
+
+const Character::EnemyEntry* Character::searchNearestLivingEnemy() const {
+    syncEnemyEntries();
     engine::Vec3 from = currentController->transform.position();
-    AIRobotCharacter* target = nullptr;
+    const EnemyEntry* target = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (const auto& ref : enemies) {
-        AIRobotCharacter* enemy = ref.get();
-        if (!enemy || !living(*enemy)) continue;
+    for (const EnemyEntry& entry : enemyEntries_) {
+        AIRobotCharacter* enemy = entry.robot.get();
+        if (!enemy) continue;
+        if (const Health* health = entry.health.get(); health && health->isDead) continue;
         float d = engine::distance(from, enemy->transform().position());
         if (d <= best) {  // on a tie the later enemy wins
             best = d;
-            target = enemy;
+            target = &entry;
         }
     }
     return target;
+}
+
+AIRobotCharacter* Character::nearestLivingEnemy() const {
+    const engine::GameObject* from = currentController.get();
+    if (!from) return nullptr;
+    const std::uint64_t frame = engine().time().frame;
+    if (frame == nearestFrame_ && from == nearestFrom_) {
+        if (nearestNone_) return nullptr;  // none was living, and none comes back to life
+        AIRobotCharacter* cached = nearest_.robot.get();
+        const Health* health = nearest_.health.get();
+        if (cached && !(health && health->isDead)) return cached;
+    }
+    const EnemyEntry* target = searchNearestLivingEnemy();
+    nearestFrame_ = frame;
+    nearestFrom_ = from;
+    nearest_ = target ? *target : EnemyEntry{};
+    nearestNone_ = !target;
+    return target ? target->robot.get() : nullptr;
 }
 
 void Character::AutoAiming() {

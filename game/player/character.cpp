@@ -124,6 +124,7 @@ bool Character::waterBelow(const engine::GameObject& live) const {
 void Character::UpdateEnemiesAndMap() {
     enemies.clear();
     for (AIRobotCharacter* e : engine().findObjectsOfType<AIRobotCharacter>()) enemies.emplace_back(e);
+    nearestFrame_ = std::numeric_limits<std::uint64_t>::max();  // robots may have come or gone
     pointMinimap(map.get(), currentController.get());
 }
 

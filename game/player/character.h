@@ -6,6 +6,8 @@
 // reads the desktop shortcuts and aims at the nearest enemy.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -75,6 +77,8 @@ public:
     // Where the crosshair rests without a lock, in screen pixels.
     [[nodiscard]] engine::Vec2 crosshairRest() const;
     // The enemy auto-aim would take: the nearest living one (the later on a tie), or none.
+    // Worked out once a frame for the live form (auto-aim and the HUD's pointer both ask);
+    // a target that dies later in the frame is dropped and the choice made again.
     [[nodiscard]] AIRobotCharacter* nearestLivingEnemy() const;
     // The aircraft's camera while it is on, else the main camera.
     [[nodiscard]] engine::Camera* activeCamera() const;
@@ -115,4 +119,19 @@ private:
     bool switching_ = false;  // a switch is under way; contact events it causes do not start another
     // The level controller of this scene, found once (the hub asks every frame).
     mutable engine::Ref<LevelManager> levelManager_;
+
+    // `enemies` with each robot's Health looked up once, not every frame: rebuilt when
+    // the list is gathered again or changed from outside.
+    struct EnemyEntry {
+        engine::Ref<AIRobotCharacter> robot;
+        engine::Ref<Health> health;  // empty: the robot has none and counts as living
+    };
+    mutable std::vector<EnemyEntry> enemyEntries_;
+    void syncEnemyEntries() const;
+    [[nodiscard]] const EnemyEntry* searchNearestLivingEnemy() const;
+    // This frame's answer of nearestLivingEnemy, for the form it was asked for.
+    mutable std::uint64_t nearestFrame_ = std::numeric_limits<std::uint64_t>::max();
+    mutable const engine::GameObject* nearestFrom_ = nullptr;
+    mutable EnemyEntry nearest_;
+    mutable bool nearestNone_ = false;
 };

@@ -77,6 +77,7 @@ void GunScript::onStart() {
     if (!GunPlay) engine().log().print("{}: GunScript: no AudioSource on the gun; shots are silent", where);
     if (!MuzzleFlash) engine().log().print("{}: GunScript: no MuzzleFlash; shots start from the gun itself", where);
     if (!(FireRate > 0)) engine().log().print("{}: GunScript: FireRate {} is not above 0; the gun fires once at most", where, FireRate);
+    if (Impact) impacts_.reserve(engine(), *Impact, ImpactPool::copiesFor(FireRate, kImpactLifetime));
 }
 
 void GunScript::Shoot() {

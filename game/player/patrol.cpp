@@ -99,9 +99,11 @@ void Patrol::onPhysicsStep() {
         FindState();
         return;
     }
-    if (AIState == State::Run && distanceToPlayer() < StartChaseDistance) startChase();
+    // Nothing in the step moves the robot or the player: the distance is measured once.
+    const float toPlayer = distanceToPlayer();
+    if (AIState == State::Run && toPlayer < StartChaseDistance) startChase();
     if (AIState == State::Chase) {
-        if (distanceToPlayer() > LoseDistance && !alerted()) {
+        if (toPlayer > LoseDistance && !alerted()) {
             if (agent) agent->stoppingDistance = 0;
             GotoNextPoint();
             AIState = State::Run;
@@ -113,8 +115,8 @@ void Patrol::onPhysicsStep() {
         // Out from behind cover, it walks on a little while the line stays clear, so that
         // turning to fire does not swing the gun back behind the corner.
         if (flanking_) clearFor_ = clearShot() ? clearFor_ + static_cast<float>(engine().time().physicsStep) : 0;
-        bool outOfCover = !flanking_ || clearFor_ >= kClearSeconds || distanceToPlayer() < kApproachMargin * 2;
-        if (distanceToPlayer() < AttackRange && !playerDead() && outOfCover) {
+        bool outOfCover = !flanking_ || clearFor_ >= kClearSeconds || toPlayer < kApproachMargin * 2;
+        if (toPlayer < AttackRange && !playerDead() && outOfCover) {
             if (flanking_ && agent) agent->stoppingDistance = approachDistance();
             flanking_ = false;
             blockedFor_ = clearFor_ = 0;
@@ -126,12 +128,12 @@ void Patrol::onPhysicsStep() {
     }
     if (AIState == State::Attack) watchLineOfFire();
     if (AIState == State::Attack) {
-        if (distanceToPlayer() < AttackRange) {
+        if (toPlayer < AttackRange) {
             if (anim && anim->isName("Shoot")) {
                 if (enemytype == EnemyType::Range) RangeAttacks();
                 else MeleeAttacks();
             }
-        } else if (distanceToPlayer() > AttackRange + kAttackSlack) {
+        } else if (toPlayer > AttackRange + kAttackSlack) {
             startChase();
             setBool("Shoot", false);
             setBool("Run", true);

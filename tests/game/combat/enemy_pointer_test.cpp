@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/player/ai_robot_character.h"
 #include "game/player/enemy_pointer.h"
 
 namespace {
@@ -68,5 +69,29 @@ INSTANTIATE_TEST_SUITE_P(Sides, PointerCase, ::testing::Values(
     Where{"to_the_left", {-25, 0, 2}, true, "< 25 m", 1},
     Where{"behind", {3, 0, -20}, true, "v 20 m", 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Auto-aim and the pointer share one choice a frame; a robot killed after it was chosen
+// is dropped at once for the next living one, and none is left once both are down.
+TEST_F(CombatWorld, TheNearestLivingRobotIsChosenOnceAFrameAndDroppedWhenItDies) {
+    loadLevel(3);
+    standStill("/Levels/L3/Enemy1");
+    standStill("/Levels/L3/Enemy2");
+    robot().transform.setPosition({0, 0, 50});
+    object("/Levels/L3/Enemy1").transform.setPosition({0, 0, 90});
+    object("/Levels/L3/Enemy2").transform.setPosition({0, 0, 70});
+    frames(1);
+    Character& hub = *Character::Instance();
+    AIRobotCharacter* first = hub.nearestLivingEnemy();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(&first->gameObject(), &object("/Levels/L3/Enemy2"));
+    enemyHealth("/Levels/L3/Enemy2").TakeDamage(1e6f);
+    AIRobotCharacter* next = hub.nearestLivingEnemy();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(&next->gameObject(), &object("/Levels/L3/Enemy1")) << "the dead robot is dropped within the frame";
+    enemyHealth("/Levels/L3/Enemy1").TakeDamage(1e6f);
+    EXPECT_EQ(hub.nearestLivingEnemy(), nullptr);
+    frames(1);
+    EXPECT_EQ(hub.nearestLivingEnemy(), nullptr);
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "combat_world.h"
 #include "engine/physics/colliders.h"
+#include "engine/core/scene.h"
 #include "engine/render/particle_effect.h"
 
 namespace {
@@ -159,6 +160,55 @@ TEST_F(CombatWorld, EachHitEffectLivesTwoSecondsEvenWhenReplacedAndIsReusedAfter
     EXPECT_TRUE(third->activeSelf());
     run(0.2);
     EXPECT_FALSE(third->activeSelf());
+}
+
+// The spark copies a gun can have out at once: one more than its shots in a lifetime,
+// one for a gun that does not fire, never more than the pool's cap.
+TEST(ImpactPoolSize, CopiesFollowTheRateOfFire) {
+    struct Case {
+        double shotsPerSecond, seconds;
+        int copies;
+    };
+    for (Case c : {Case{1, 2, 3}, Case{1.5, 2, 4}, Case{1.2, 2, 4}, Case{5, 1, 6}, Case{0, 2, 1}, Case{-1, 2, 1},
+                   Case{2, 0, 1}, Case{100, 2, 16}})
+        EXPECT_EQ(ImpactPool::copiesFor(c.shotsPerSecond, c.seconds), c.copies) << c.shotsPerSecond << " x " << c.seconds;
+}
+
+namespace {
+// The spark copies in the scene: the guns' copies are roots named as their template.
+int sparkCopies(const engine::Engine& e) {
+    int n = 0;
+    for (const auto& root : e.scene()->roots())
+        if (root->name == "Impact") ++n;
+    return n;
+}
+}  // namespace
+
+// The copies are made, switched off, when the gun starts; a steady fight at the gun's
+// rate shows them in turn and makes no new one.
+TEST_F(CombatWorld, SparkCopiesAreMadeAtLoadAndAFightAtTheGunsRateMakesNoMore) {
+    load("arena.json");
+    const int atLoad = sparkCopies(*e);
+    const int perGun = ImpactPool::copiesFor(gun().FireRate, GunScript::kImpactLifetime);
+    EXPECT_GE(atLoad, perGun);
+    EXPECT_EQ(atLoad % perGun, 0) << "every gun of the arena keeps its own copies";
+    for (const auto& root : e->scene()->roots())
+        if (root->name == "Impact") {
+            EXPECT_FALSE(root->activeSelf()) << "no sparks before a shot lands";
+        }
+    patrol().AIState = Patrol::State::Die;
+    object("/Levels/L1/Enemy1").transform.setPosition({0, 0, 20});
+    robot().transform.setPosition({0, 0, 0});
+    object("/Car").transform.setPosition({0, 1.5, 10});
+    std::set<engine::GameObject*> shown;
+    for (int i = 0; i < 8 * 60; ++i) {
+        gun().Shoot();
+        if (engine::GameObject* hit = gun().lastImpact()) shown.insert(hit);
+        e->frame(kFrame);
+    }
+    EXPECT_GE(shown.size(), 2u) << "the copies take turns";
+    EXPECT_LE(static_cast<int>(shown.size()), perGun);
+    EXPECT_EQ(sparkCopies(*e), atLoad);
 }
 
 TEST_F(CombatWorld, RandomPositionStaysOnItsObjectWithRadiusZeroAndOnTheDiscOtherwise) {
