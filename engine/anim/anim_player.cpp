@@ -101,6 +101,8 @@ float AnimPlayer::sampleTime(const Playing& p) const {
     return static_cast<float>(stateOf(p).loop ? u - std::floor(u) : std::clamp(u, 0.0, 1.0));
 }
 
+// A state whose every joint holds one key looks the same at every time, so its stamp
+// reads 0 and sampling it there gives the very same pose.
 PoseStamp AnimPlayer::poseStamp() const {
     auto timeOf = [this](const Playing& p) { return still_[static_cast<std::size_t>(p.state)] ? 0.0f : sampleTime(p); };
     PoseStamp s{current_.state, timeOf(current_)};
@@ -112,9 +114,8 @@ PoseStamp AnimPlayer::poseStamp() const {
     return s;
 }
 
-void AnimPlayer::sampleState(const Playing& p, std::vector<Quat>& out) const {
-    const AnimState& s = stateOf(p);
-    const float at = sampleTime(p);
+void AnimPlayer::sampleState(int state, float at, std::vector<Quat>& out) const {
+    const AnimState& s = graph_->states[static_cast<std::size_t>(state)];
     std::fill(out.begin(), out.end(), Quat::identity());
     for (const JointTrack& track : s.tracks) {
         const auto& keys = track.keys;
@@ -131,16 +132,15 @@ void AnimPlayer::sampleState(const Playing& p, std::vector<Quat>& out) const {
     }
 }
 
-void AnimPlayer::samplePose(std::vector<Quat>& out) const {
+void AnimPlayer::samplePose(const PoseStamp& stamp, std::vector<Quat>& out) const {
     out.resize(graph_->joints.size());
     if (out.empty()) return;
-    sampleState(current_, out);
-    if (!fading_) return;
+    sampleState(stamp.state, stamp.at, out);
+    if (stamp.next < 0) return;
     std::vector<Quat>& into = fadeInto_;
-    into.assign(out.size(), Quat{});
-    sampleState(next_, into);
-    const float w = fadeWeight();
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = slerp(out[i], into[i], w);
+    into.resize(out.size());  // sampleState fills every joint
+    sampleState(stamp.next, stamp.nextAt, into);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = slerp(out[i], into[i], stamp.weight);
 }
 
 }  // namespace engine

@@ -61,9 +61,11 @@ public:
     }
     [[nodiscard]] double nextNormalizedTime() const { return fading_ ? normalized(next_) : 0.0; }
 
-    // Local rotations of the graph's joints, blended across a running fade.
-    void samplePose(std::vector<Quat>& out) const;
+    // What the pose is sampled from now.
     [[nodiscard]] PoseStamp poseStamp() const;
+    // Local rotations of the graph's joints at `stamp` (the player's poseStamp()),
+    // blended across a running fade.
+    void samplePose(const PoseStamp& stamp, std::vector<Quat>& out) const;
 
 private:
     struct Playing {
@@ -85,7 +87,7 @@ private:
     void tryTransitions();
     void start(const AnimTransition& t);
     [[nodiscard]] RootMotionDelta motionOf(const Playing& p, double seconds) const;
-    void sampleState(const Playing& p, std::vector<Quat>& out) const;
+    void sampleState(int state, float at, std::vector<Quat>& out) const;
 
     std::shared_ptr<const AnimGraph> graph_;
     std::vector<bool> still_;  // by state: every joint it turns holds one key

@@ -161,17 +161,16 @@ void Animator::refreshPose() {
     const PoseStamp stamp = player_->poseStamp();
     const bool same = sampled_ && *sampled_ == stamp && pose_.size() == player_->graph().joints.size();
     if (!same) {
-        player_->samplePose(pose_);
+        player_->samplePose(stamp, pose_);
         sampled_ = stamp;
     }
     if (!bindJoints) return;
-    // Only a joint whose rotation the pose changes is written: a joint the state does not
-    // turn, or a pose that holds, leaves its object untouched unless other code turned it.
+    // A pose that holds leaves the joint objects untouched, unless other code turned one.
     for (std::size_t i = 0; i < jointObjects_.size() && i < pose_.size(); ++i) {
         GameObject* g = jointObjects_[i].get();
-        if (!g) continue;
-        if (!same) jointsLeftAt_[i] = pose_[i].normalized();  // what the joint's transform keeps of it
-        if (g->transform.localRotation() != jointsLeftAt_[i]) g->transform.setLocalRotation(pose_[i]);
+        if (!g || (same && g->transform.localRotation() == jointsLeftAt_[i])) continue;
+        g->transform.setLocalRotation(pose_[i]);
+        jointsLeftAt_[i] = g->transform.localRotation();
     }
 }
 

@@ -259,10 +259,12 @@ TEST_F(AnimatorTest, AHeldPoseIsWrittenOnceAndPutBackWhenCodeTurnsTheJoint) {
     EXPECT_EQ(leg.transform.version(), held) << "a held pose is not written again";
     EXPECT_NEAR(engine::angle(*animator().jointRotation("leg"), raised), 0.0, 0.01);
 
+    const auto armHeld = arm.transform.version();
     leg.transform.setLocalRotation(engine::Quat::identity());
     frames(1);
     EXPECT_NEAR(engine::angle(leg.transform.localRotation(), raised), 0.0, 0.01) << "the pose wins over other code";
-    EXPECT_EQ(arm.transform.version(), armAt) << "only the joint that was turned is written";
+    EXPECT_EQ(arm.transform.version(), armHeld) << "only the joint that was turned is written";
+    EXPECT_NEAR(engine::angle(arm.transform.localRotation(), armPose), 0.0, 0.01);
 
     animator().crossFade("Idle", 0.5);
     const auto fading = leg.transform.version();
