@@ -6,7 +6,11 @@
 
 namespace engine {
 
-AnimPlayer::AnimPlayer(std::shared_ptr<const AnimGraph> graph) : graph_(std::move(graph)) { reset(); }
+AnimPlayer::AnimPlayer(std::shared_ptr<const AnimGraph> graph) : graph_(std::move(graph)) {
+    for (const AnimState& s : graph_->states)
+        still_.push_back(std::all_of(s.tracks.begin(), s.tracks.end(), [](const JointTrack& t) { return t.keys.size() == 1; }));
+    reset();
+}
 
 void AnimPlayer::reset() {
     params_.clear();
@@ -82,7 +86,7 @@ RootMotionDelta AnimPlayer::advance(double seconds) {
     RootMotionDelta into = motionOf(next_, seconds);
     next_.time += seconds * stateOf(next_).speed;
     fadeElapsed_ += seconds;
-    auto w = static_cast<float>(std::min(1.0, fadeElapsed_ / fadeDuration_));
+    const float w = fadeWeight();
     motion.localDelta = lerp(motion.localDelta, into.localDelta, w);
     motion.turnDegrees = lerpf(motion.turnDegrees, into.turnDegrees, w);
     if (fadeElapsed_ + 1e-9 >= fadeDuration_) {
@@ -92,10 +96,26 @@ RootMotionDelta AnimPlayer::advance(double seconds) {
     return motion;
 }
 
-void AnimPlayer::sampleState(const Playing& p, std::vector<Quat>& out) const {
-    const AnimState& s = stateOf(p);
+float AnimPlayer::sampleTime(const Playing& p) const {
     double u = normalized(p);
-    auto at = static_cast<float>(s.loop ? u - std::floor(u) : std::clamp(u, 0.0, 1.0));
+    return static_cast<float>(stateOf(p).loop ? u - std::floor(u) : std::clamp(u, 0.0, 1.0));
+}
+
+// A state whose every joint holds one key looks the same at every time, so its stamp
+// reads 0 and sampling it there gives the very same pose.
+PoseStamp AnimPlayer::poseStamp() const {
+    auto timeOf = [this](const Playing& p) { return still_[static_cast<std::size_t>(p.state)] ? 0.0f : sampleTime(p); };
+    PoseStamp s{current_.state, timeOf(current_)};
+    if (fading_) {
+        s.next = next_.state;
+        s.nextAt = timeOf(next_);
+        s.weight = fadeWeight();
+    }
+    return s;
+}
+
+void AnimPlayer::sampleState(int state, float at, std::vector<Quat>& out) const {
+    const AnimState& s = graph_->states[static_cast<std::size_t>(state)];
     std::fill(out.begin(), out.end(), Quat::identity());
     for (const JointTrack& track : s.tracks) {
         const auto& keys = track.keys;
@@ -112,16 +132,15 @@ void AnimPlayer::sampleState(const Playing& p, std::vector<Quat>& out) const {
     }
 }
 
-void AnimPlayer::samplePose(std::vector<Quat>& out) const {
+void AnimPlayer::samplePose(const PoseStamp& stamp, std::vector<Quat>& out) const {
     out.resize(graph_->joints.size());
     if (out.empty()) return;
-    sampleState(current_, out);
-    if (!fading_) return;
+    sampleState(stamp.state, stamp.at, out);
+    if (stamp.next < 0) return;
     std::vector<Quat>& into = fadeInto_;
-    into.assign(out.size(), Quat{});
-    sampleState(next_, into);
-    auto w = static_cast<float>(std::min(1.0, fadeElapsed_ / fadeDuration_));
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = slerp(out[i], into[i], w);
+    into.resize(out.size());  // sampleState fills every joint
+    sampleState(stamp.next, stamp.nextAt, into);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = slerp(out[i], into[i], stamp.weight);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // Plain data and arithmetic, no scene objects, so it steps the same in every runner.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -16,6 +17,17 @@ namespace engine {
 struct RootMotionDelta {
     Vec3 localDelta{};
     float turnDegrees = 0;  // about up; + turns right
+};
+
+// What a pose is sampled from: equal stamps give the same pose, so an Animator whose
+// stamp did not change since its last sample keeps the pose it has.
+struct PoseStamp {
+    int state = -1;
+    float at = 0;     // the state's sampled time, 0 for a pose that does not move
+    int next = -1;    // the state faded into, -1 without a fade
+    float nextAt = 0;
+    float weight = 0;  // of the state faded into
+    friend bool operator==(const PoseStamp&, const PoseStamp&) = default;
 };
 
 class AnimPlayer {
@@ -49,8 +61,11 @@ public:
     }
     [[nodiscard]] double nextNormalizedTime() const { return fading_ ? normalized(next_) : 0.0; }
 
-    // Local rotations of the graph's joints, blended across a running fade.
-    void samplePose(std::vector<Quat>& out) const;
+    // What the pose is sampled from now.
+    [[nodiscard]] PoseStamp poseStamp() const;
+    // Local rotations of the graph's joints at `stamp` (the player's poseStamp()),
+    // blended across a running fade.
+    void samplePose(const PoseStamp& stamp, std::vector<Quat>& out) const;
 
 private:
     struct Playing {
@@ -65,13 +80,17 @@ private:
     [[nodiscard]] double normalized(const Playing& p) const {
         return std::round(p.time / stateOf(p).length * 1e9) / 1e9;
     }
+    // Where in one play of its state `p` samples its pose.
+    [[nodiscard]] float sampleTime(const Playing& p) const;
+    [[nodiscard]] float fadeWeight() const { return static_cast<float>(std::min(1.0, fadeElapsed_ / fadeDuration_)); }
     [[nodiscard]] bool holds(const AnimTransition& t) const;
     void tryTransitions();
     void start(const AnimTransition& t);
     [[nodiscard]] RootMotionDelta motionOf(const Playing& p, double seconds) const;
-    void sampleState(const Playing& p, std::vector<Quat>& out) const;
+    void sampleState(int state, float at, std::vector<Quat>& out) const;
 
     std::shared_ptr<const AnimGraph> graph_;
+    std::vector<bool> still_;  // by state: every joint it turns holds one key
     std::vector<float> params_;
     Playing current_;
     Playing next_;

@@ -14,6 +14,7 @@ AnimPlayer* Animator::player() {
     if (!graph) return nullptr;
     if (!player_ || player_->graphPtr() != graph) {
         player_.emplace(graph);
+        sampled_.reset();
         findJointObjects();
         refreshPose();
     }
@@ -24,7 +25,10 @@ AnimPlayer* Animator::player() {
 // the pose follows at the next step.
 const AnimPlayer* Animator::player() const {
     if (!graph) return nullptr;
-    if (!player_ || player_->graphPtr() != graph) player_.emplace(graph);
+    if (!player_ || player_->graphPtr() != graph) {
+        player_.emplace(graph);
+        sampled_.reset();
+    }
     return &*player_;
 }
 
@@ -132,6 +136,7 @@ std::optional<Quat> Animator::jointRotation(std::string_view joint) const {
 void Animator::setGraph(std::shared_ptr<const AnimGraph> g) {
     graph = std::move(g);
     player_.reset();
+    sampled_.reset();
     warned_.clear();
     if (!player()) refreshPose();
 }
@@ -150,18 +155,31 @@ RootMotionDelta Animator::step(double seconds) {
 void Animator::refreshPose() {
     if (!player_) {
         pose_.clear();
+        sampled_.reset();
         return;
     }
-    player_->samplePose(pose_);
+    const PoseStamp stamp = player_->poseStamp();
+    const bool same = sampled_ && *sampled_ == stamp && pose_.size() == player_->graph().joints.size();
+    if (!same) {
+        player_->samplePose(stamp, pose_);
+        sampled_ = stamp;
+    }
     if (!bindJoints) return;
-    for (std::size_t i = 0; i < jointObjects_.size() && i < pose_.size(); ++i)
-        if (GameObject* g = jointObjects_[i].get()) g->transform.setLocalRotation(pose_[i]);
+    // A pose that holds leaves the joint objects untouched, unless other code turned one.
+    for (std::size_t i = 0; i < jointObjects_.size() && i < pose_.size(); ++i) {
+        GameObject* g = jointObjects_[i].get();
+        if (!g || (same && g->transform.localRotation() == jointsLeftAt_[i])) continue;
+        g->transform.setLocalRotation(pose_[i]);
+        jointsLeftAt_[i] = g->transform.localRotation();
+    }
 }
 
 void Animator::findJointObjects() {
     jointObjects_.clear();
+    sampled_.reset();
     if (!bindJoints || !graph) return;
     for (const std::string& j : graph->joints) jointObjects_.emplace_back(gameObject().findDescendant(j));
+    jointsLeftAt_.assign(jointObjects_.size(), Quat{});
 }
 
 void Animator::onCreate() {

@@ -76,7 +76,11 @@ private:
 
     mutable std::optional<AnimPlayer> player_;
     std::vector<Quat> pose_;
+    // What pose_ was sampled from; none when it must be sampled again (a new machine or
+    // graph). A pose that did not change is neither sampled nor written again.
+    mutable std::optional<PoseStamp> sampled_;
     std::vector<Ref<GameObject>> jointObjects_;
+    std::vector<Quat> jointsLeftAt_;  // each joint object's rotation as the pose last set it
     RootMotionDelta lastMotion_;
     mutable std::set<std::string, std::less<>> warned_;
 };

@@ -1,7 +1,9 @@
 // NavAgent: a Detour path corridor per agent. Each update it takes the next corners of
 // the straightened path, steers its velocity towards the first (within its acceleration,
 // braking for the end when auto-braking), slides along the mesh surface, stands on it
-// and turns towards where it goes.
+// and turns towards where it goes. The corners are found again only when the corridor
+// changed (the agent moved along it, was placed or got a new path): an agent that
+// stands, or one whose last step already found them, does no search.
 #include "engine/nav/nav_agent.h"
 
 #include <algorithm>
@@ -17,11 +19,65 @@
 
 namespace engine::detail {
 
+namespace {
+constexpr int kMaxCorners = 8;
+}
+
+// The next corners of the straightened path from the corridor's position.
+struct Corners {
+    std::array<float, std::size_t{kMaxCorners} * 3> verts{};
+    std::array<unsigned char, kMaxCorners> flags{};
+    std::array<dtPolyRef, kMaxCorners> polys{};
+    int count = 0;
+    [[nodiscard]] Vec3 at(int i) const { return vec(&verts[static_cast<std::size_t>(i) * 3]); }
+    [[nodiscard]] bool reachesEnd() const {
+        return count > 0 && (flags[static_cast<std::size_t>(count - 1)] & DT_STRAIGHTPATH_END);
+    }
+};
+
+// The corridor and its corners, found again only after the corridor changed. Every
+// change to the corridor goes through here so that the corners cannot go stale.
 class AgentPath {
 public:
-    AgentPath() { corridor.init(kMaxPath); }
+    AgentPath() { corridor_.init(kMaxPath); }
     static constexpr int kMaxPath = 256;
-    dtPathCorridor corridor;
+
+    [[nodiscard]] const dtPathCorridor& corridor() const { return corridor_; }
+    [[nodiscard]] Vec3 pos() const { return vec(corridor_.getPos()); }
+    [[nodiscard]] Vec3 target() const { return vec(corridor_.getTarget()); }
+
+    const Corners& corners(const NavMesh& mesh) {
+        if (!fresh_) {
+            corners_.count = corridor_.findCorners(corners_.verts.data(), corners_.flags.data(), corners_.polys.data(),
+                                                   kMaxCorners, &mesh.query(), &mesh.filter());
+            fresh_ = true;
+        }
+        return corners_;
+    }
+
+    void reset(dtPolyRef poly, Vec3 at) {
+        auto p = arr(at);
+        corridor_.reset(poly, p.data());
+        fresh_ = false;
+    }
+    void setCorridor(Vec3 target, const dtPolyRef* polys, int n) {
+        auto t = arr(target);
+        corridor_.setCorridor(t.data(), polys, n);
+        fresh_ = false;
+    }
+    // Slides the position along the surface towards `to`; false (and no change) when
+    // Detour cannot.
+    bool movePosition(Vec3 to, const NavMesh& mesh) {
+        auto p = arr(to);
+        if (!corridor_.movePosition(p.data(), &mesh.query(), &mesh.filter())) return false;
+        fresh_ = false;
+        return true;
+    }
+
+private:
+    dtPathCorridor corridor_;
+    Corners corners_;
+    bool fresh_ = false;
 };
 
 }  // namespace engine::detail
@@ -30,7 +86,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxCorners = 8;
+using detail::Corners;
 constexpr float kArrived = 0.01f;     // this close counts as there when the stopping distance is 0
 constexpr float kMovedByCode = 1e-3f;  // the object was placed elsewhere by other code
 constexpr float kJump = 2.0f;          // a move this long is a new start, not a slide
@@ -38,24 +94,6 @@ constexpr float kJump = 2.0f;          // a move this long is a new start, not a
 Vec3 searchBox(const NavAgent& a) {
     float across = std::max(2.0f, a.radius * 4);
     return {across, std::max(4.0f, a.height * 2), across};
-}
-
-struct Corners {
-    std::array<float, std::size_t{kMaxCorners} * 3> verts{};
-    std::array<unsigned char, kMaxCorners> flags{};
-    std::array<dtPolyRef, kMaxCorners> polys{};
-    int count = 0;
-    [[nodiscard]] Vec3 at(int i) const { return detail::vec(&verts[static_cast<std::size_t>(i) * 3]); }
-    [[nodiscard]] bool reachesEnd() const {
-        return count > 0 && (flags[static_cast<std::size_t>(count - 1)] & DT_STRAIGHTPATH_END);
-    }
-};
-
-Corners cornersOf(dtPathCorridor& c, const detail::NavMesh& mesh) {
-    Corners out;
-    out.count = c.findCorners(out.verts.data(), out.flags.data(), out.polys.data(), kMaxCorners, &mesh.query(),
-                              &mesh.filter());
-    return out;
 }
 
 // Along the straightened path from `pos` through the corners to the corridor's target.
@@ -80,7 +118,7 @@ NavAgent::~NavAgent() = default;
 bool NavAgent::setDestination(Vec3 target) {
     destination = target;
     arrived_ = false;
-    pathPending_ = Navigation::of(engine()).hasMesh();
+    pathPending_ = nav().hasMesh();
     return pathPending_;
 }
 
@@ -94,7 +132,7 @@ void NavAgent::resetPath() {
 bool NavAgent::warp(Vec3 position) {
     transform().setPosition(position);
     placed_ = false;
-    Navigation& nav = Navigation::of(engine());
+    Navigation& nav = this->nav();
     if (!nav.mesh()) return false;
     meshGeneration_ = nav.generation();
     placed_ = findPlace();
@@ -104,7 +142,7 @@ bool NavAgent::warp(Vec3 position) {
 
 std::optional<Vec3> NavAgent::pathEnd() const {
     if (!hasPath_) return std::nullopt;
-    return detail::vec(path_->corridor.getTarget());
+    return path_->target();
 }
 
 void NavAgent::onStart() {
@@ -118,8 +156,14 @@ void NavAgent::onDisable() {
     hasPath_ = false;
 }
 
+Navigation& NavAgent::nav() {
+    // The engine keeps its systems for as long as it has objects.
+    if (!nav_) nav_ = &Navigation::of(engine());
+    return *nav_;
+}
+
 void NavAgent::onUpdate() {
-    Navigation& nav = Navigation::of(engine());
+    Navigation& nav = this->nav();
     detail::NavMesh* mesh = nav.mesh();
     if (!mesh) {
         if (!warnedNoMesh_)
@@ -137,8 +181,7 @@ void NavAgent::onUpdate() {
     Vec3 pos = transform().position();
     if (distance(pos, lastPosition_) > kMovedByCode) {
         // Moved by other code: slide the corridor along, or start afresh after a jump.
-        auto p = detail::arr(pos - Vec3{0, baseOffset, 0});
-        bool slid = distance(pos, lastPosition_) < kJump && path_->corridor.movePosition(p.data(), &mesh->query(), &mesh->filter());
+        bool slid = distance(pos, lastPosition_) < kJump && path_->movePosition(pos - Vec3{0, baseOffset, 0}, *mesh);
         lastPosition_ = pos;
         if (!slid) {
             placed_ = findPlace();
@@ -152,7 +195,7 @@ void NavAgent::onUpdate() {
 }
 
 bool NavAgent::findPlace() {
-    const detail::NavMesh& mesh = *Navigation::of(engine()).mesh();
+    const detail::NavMesh& mesh = *nav().mesh();
     Vec3 at = transform().position() - Vec3{0, baseOffset, 0};
     auto hit = mesh.nearest(at, searchBox(*this));
     if (!hit) {
@@ -162,8 +205,7 @@ bool NavAgent::findPlace() {
         velocity_ = {};
         return false;
     }
-    auto p = detail::arr(hit->point);
-    path_->corridor.reset(hit->poly, p.data());
+    path_->reset(hit->poly, hit->point);
     hit->point.y = mesh.heightAt(hit->poly, hit->point);
     transform().setPosition(hit->point + Vec3{0, baseOffset, 0});
     lastPosition_ = transform().position();
@@ -174,14 +216,14 @@ void NavAgent::plan() {
     pathPending_ = false;
     hasPath_ = false;
     if (!destination) return;
-    const detail::NavMesh& mesh = *Navigation::of(engine()).mesh();
+    const detail::NavMesh& mesh = *nav().mesh();
     auto end = mesh.nearest(*destination, searchBox(*this));
     if (!end) {
         engine().log().print("nav: {} cannot head for ({}, {}, {}): no navigation mesh near it", gameObject().path(),
                              destination->x, destination->y, destination->z);
         return;
     }
-    dtPathCorridor& corridor = path_->corridor;
+    const dtPathCorridor& corridor = path_->corridor();
     std::array<dtPolyRef, detail::AgentPath::kMaxPath> polys{};
     int n = 0;
     auto goal = detail::arr(end->point);
@@ -195,18 +237,19 @@ void NavAgent::plan() {
         mesh.query().closestPointOnPoly(polys[static_cast<std::size_t>(n - 1)], goal.data(), near.data(), nullptr);
         goal = near;
     }
-    corridor.setCorridor(goal.data(), polys.data(), n);
+    path_->setCorridor(detail::vec(goal.data()), polys.data(), n);
     hasPath_ = true;
     arrived_ = false;
-    remaining_ = pathLength(detail::vec(corridor.getPos()), cornersOf(corridor, mesh), detail::vec(goal.data()));
+    remaining_ = pathLength(path_->pos(), path_->corners(mesh), detail::vec(goal.data()));
 }
 
 void NavAgent::walk(float dt) {
-    const detail::NavMesh& mesh = *Navigation::of(engine()).mesh();
-    dtPathCorridor& corridor = path_->corridor;
-    Vec3 pos = detail::vec(corridor.getPos());
-    Vec3 target = detail::vec(corridor.getTarget());
-    Corners corners = cornersOf(corridor, mesh);
+    const detail::NavMesh& mesh = *nav().mesh();
+    detail::AgentPath& path = *path_;
+    const Vec3 pos = path.pos();
+    const Vec3 target = path.target();
+    // Found at the end of the last step when nothing moved the agent since.
+    const Corners corners = path.corners(mesh);
     remaining_ = pathLength(pos, corners, target);
     const float stopAt = std::max(stoppingDistance, kArrived);
     if (remaining_ <= stopAt) {
@@ -227,15 +270,13 @@ void NavAgent::walk(float dt) {
     // Never past where it is to stop.
     if (float room = remaining_ - stoppingDistance; corners.count <= 1 && step.length() > room)
         step = step.normalized() * std::max(room, 0.0f);
-    auto to = detail::arr(pos + step);
-    corridor.movePosition(to.data(), &mesh.query(), &mesh.filter());
-    Vec3 at = detail::vec(corridor.getPos());
-    at.y = mesh.heightAt(corridor.getFirstPoly(), at);
-    transform().setPosition(at + Vec3{0, baseOffset, 0});
+    // The slide leaves the corridor's position on the surface of its first polygon.
+    path.movePosition(pos + step, mesh);
+    transform().setPosition(path.pos() + Vec3{0, baseOffset, 0});
     lastPosition_ = transform().position();
     if (Vec3 heading = flat(velocity_); heading.length() > 1e-3f)
         transform().setRotation(rotateTowards(transform().rotation(), Quat::lookRotation(heading), angularSpeed * dt));
-    remaining_ = pathLength(detail::vec(corridor.getPos()), cornersOf(corridor, mesh), target);
+    remaining_ = pathLength(path.pos(), path.corners(mesh), target);
     if (remaining_ <= stopAt) {
         velocity_ = {};
         arrive();

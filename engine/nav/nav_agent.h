@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Navigation;
+
 namespace detail {
 class AgentPath;
 }
@@ -57,12 +59,14 @@ protected:
     void onDisable() override;
 
 private:
+    Navigation& nav();
     [[nodiscard]] bool findPlace();
     void plan();
     void walk(float dt);
     void arrive();
 
     std::unique_ptr<detail::AgentPath> path_;
+    Navigation* nav_ = nullptr;
     bool pathPending_ = false;
     bool hasPath_ = false;
     bool arrived_ = false;

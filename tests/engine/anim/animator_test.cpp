@@ -228,6 +228,51 @@ TEST_F(AnimatorTest, PoseFollowsTheKeysAndDrivesNamedChildren) {
     EXPECT_FALSE(animator().jointRotation("arm"));
 }
 
+// A pose held at the end of a one-shot is sampled and written once: the joint object is
+// not touched again (so nothing that watches it sees a move) until the pose changes, or
+// until other code turns the joint, which the next step puts back.
+TEST_F(AnimatorTest, AHeldPoseIsWrittenOnceAndPutBackWhenCodeTurnsTheJoint) {
+    load({{"graph", nlohmann::json::parse(R"({
+      "joints": ["leg", "arm"],
+      "states": [
+        { "name": "Idle", "length": 1, "loop": true, "pose": { "arm": [0, 0, 20] } },
+        { "name": "Raise", "length": 0.5, "pose": { "leg": [[0, [0, 0, 0]], [1, [90, 0, 0]]], "arm": [0, 0, 20] } }
+      ]})")},
+          {"bindJoints", true}});
+    engine::GameObject& leg = engine.createObject("leg", &robot());
+    engine::GameObject& arm = engine.createObject("arm", &robot());
+    animator().setGraph(animator().graph);  // looks up the new children
+    const engine::Quat raised = engine::Quat::euler({90, 0, 0}), armPose = engine::Quat::euler({0, 0, 20});
+    frames(1);
+    EXPECT_NEAR(engine::angle(arm.transform.localRotation(), armPose), 0.0, 0.01) << "a still pose is still written";
+    const auto armAt = arm.transform.version();
+    frames(5);
+    EXPECT_EQ(arm.transform.version(), armAt) << "Idle's pose never moves";
+
+    animator().play("Raise");
+    frames(15);  // halfway
+    EXPECT_NEAR(engine::angle(leg.transform.localRotation(), engine::Quat::euler({45, 0, 0})), 0.0, 0.5);
+    frames(30);  // past the end: held
+    EXPECT_NEAR(engine::angle(leg.transform.localRotation(), raised), 0.0, 0.01);
+    const auto held = leg.transform.version();
+    frames(10);
+    EXPECT_EQ(leg.transform.version(), held) << "a held pose is not written again";
+    EXPECT_NEAR(engine::angle(*animator().jointRotation("leg"), raised), 0.0, 0.01);
+
+    const auto armHeld = arm.transform.version();
+    leg.transform.setLocalRotation(engine::Quat::identity());
+    frames(1);
+    EXPECT_NEAR(engine::angle(leg.transform.localRotation(), raised), 0.0, 0.01) << "the pose wins over other code";
+    EXPECT_EQ(arm.transform.version(), armHeld) << "only the joint that was turned is written";
+    EXPECT_NEAR(engine::angle(arm.transform.localRotation(), armPose), 0.0, 0.01);
+
+    animator().crossFade("Idle", 0.5);
+    const auto fading = leg.transform.version();
+    frames(1);
+    EXPECT_NE(leg.transform.version(), fading) << "a fade moves the pose every step";
+    EXPECT_GT(engine::angle(leg.transform.localRotation(), raised), 0.5);
+}
+
 TEST_F(AnimatorTest, DisabledAnimatorHoldsItsState) {
     load({{"graph", walkGraph()}});
     animator().play("Death");

@@ -111,6 +111,41 @@ TEST(Agent, StopKeepsThePathAndResumeGoesOn) {
     EXPECT_LT(engine::distance(w.object("/Walker").transform.position(), {8, 0, -5}), 0.02f);
 }
 
+float walkLength(const World& w, engine::Vec3 from, engine::Vec3 to) {
+    auto corners = w.nav->findPath(from, to);
+    if (!corners || corners->empty()) throw std::runtime_error("no path in the fixture");
+    float len = 0;
+    for (std::size_t i = 1; i < corners->size(); ++i) len += engine::distance((*corners)[i - 1], (*corners)[i]);
+    return len;
+}
+
+// A stopped agent measures what is left of its walk every update without moving; what
+// it reports must follow its corridor wherever that goes, never the corners it found
+// before: moved by code past the wall's first corner, and given a new destination.
+TEST(Agent, StandingAgentMeasuresFromWhereItNowStands) {
+    World w(scene(std::string(kFloorAndWall) + R"(,
+        {"name": "Walker", "position": [5, 0, -1.8], "components": [{"type": "NavAgent", "isStopped": true,
+         "destination": [4.5, 0, 2.5]}]})"));
+    auto& agent = w.agent("/Walker");
+    auto& t = w.object("/Walker").transform;
+    w.frames(3);
+    ASSERT_TRUE(agent.hasPath());
+    EXPECT_NEAR(agent.remainingDistance(), walkLength(w, t.position(), {4.5f, 0, 2.5f}), 0.02f);
+
+    const float before = agent.remainingDistance();
+    t.setPosition({6, 0, -0.4f});  // a slide, not a jump: around the corner the walk turned at
+    w.frames(1);
+    EXPECT_EQ(t.position(), (engine::Vec3{6, 0, -0.4f})) << "a stopped agent does not move";
+    const float now = walkLength(w, t.position(), {4.5f, 0, 2.5f});
+    EXPECT_LT(now, before - 1) << "the fixture must cut a corner off the walk";
+    EXPECT_NEAR(agent.remainingDistance(), now, 0.02f);
+
+    agent.setDestination({-4, 0, -3});
+    w.frames(2);
+    EXPECT_NEAR(agent.remainingDistance(), walkLength(w, t.position(), {-4, 0, -3}), 0.02f);
+    EXPECT_EQ(t.position(), (engine::Vec3{6, 0, -0.4f}));
+}
+
 TEST(Agent, DestroyedAgentLeavesItsObjectWhereItIs) {
     World w(walker(R"(, "destination": [8, 0, -5])"));
     w.frames(40);
