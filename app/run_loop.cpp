@@ -2,6 +2,9 @@
 #include "app/run_loop.h"
 
 #include <fmt/format.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -39,6 +42,12 @@ void Presenter::render() {
     }
     engine_.log().print("screenshot: {} ({} x {})", file, image.width, image.height);
     taken_ = true;
+}
+
+void Presenter::sceneLoaded(engine::Scene& /*scene*/) {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 RunLoop::RunLoop(PreparedRun& run, const RunOptions& options, RunSurface& surface)

@@ -74,6 +74,9 @@ public:
     [[nodiscard]] std::optional<std::string> takeError() { return std::exchange(error_, std::nullopt); }
     [[nodiscard]] bool pictureTaken() const { return taken_; }
     void render() override;
+    // Once a scene is in and every system has had it (the navigation bake included), the
+    // heap pages the last scene and the bake's scratch left free go back to the system.
+    void sceneLoaded(engine::Scene& scene) override;
 
 private:
     engine::Engine& engine_;

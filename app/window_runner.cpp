@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <exception>
+#include <fstream>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "app/bootstrap.h"
@@ -13,6 +15,7 @@
 #include "app/run_setup.h"
 #include "app/runner.h"
 #include "engine/core/data_error.h"
+#include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/render/gl/game_window.h"
 #include "engine/render/render_world.h"
@@ -49,6 +52,30 @@ void showError(engine::GameWindow& window, const std::string& message, const Run
 
 // Real frame times, window events, the picture shown after each frame and the overlay's
 // figures; frames paced to the target frame rate.
+// The process's resident memory now and at its highest, in MB, from /proc/self/status;
+// nullopt where the system has no such file. The kernel settles its per-thread counts at
+// exit, so the figure a run ends with (/usr/bin/time's) can be a few MB higher.
+struct Resident {
+    double now = 0, peak = 0;
+};
+std::optional<Resident> residentMemory() {
+    std::ifstream in("/proc/self/status");
+    Resident r;
+    bool now = false, peak = false;
+    for (std::string line; std::getline(in, line);) {
+        double* to = line.rfind("VmRSS:", 0) == 0 ? &r.now : line.rfind("VmHWM:", 0) == 0 ? &r.peak : nullptr;
+        if (!to) continue;
+        try {
+            *to = std::stod(line.substr(6)) / 1024;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        (to == &r.now ? now : peak) = true;
+    }
+    if (!now || !peak) return std::nullopt;
+    return r;
+}
+
 class WindowSurface : public RunSurface {
 public:
     explicit WindowSurface(Clock::time_point launched) : launched_(launched) {}
@@ -82,6 +109,14 @@ public:
             engine.log().print("window: first frame shown {:.0f} ms after launch",
                                seconds(Clock::now() - launched_) * 1000);
         }
+        // The memory a scene takes, once its first frame is shown: the figure phones are
+        // short of, in the log of every windowed run.
+        if (const engine::Scene* scene = engine.scene(); scene && scene != shownScene_) {
+            shownScene_ = scene;
+            if (auto m = residentMemory())
+                engine.log().print("window: {} shown, {:.1f} MB resident, {:.1f} MB at most so far", scene->name, m->now,
+                                   m->peak);
+        }
         meter_.add(frameSeconds, logic, physics, render);
         engine::RenderWorld::of(engine).frameFigures = meter_.figures();
     }
@@ -98,6 +133,7 @@ private:
     engine::GameWindow* window_ = nullptr;
     Clock::time_point launched_;
     bool firstShown_ = false;
+    const engine::Scene* shownScene_ = nullptr;  // the scene whose memory was last logged
     FigureMeter meter_;
     Clock::time_point start_, last_, frameStart_;
 };
@@ -173,6 +209,7 @@ int runWindowed(const RunOptions& o) {
         return 2;
     }
     const int status = loop->run();
+    if (auto m = residentMemory()) eng.log().print("window: {:.1f} MB resident at most in the run", m->peak);
     const std::string loadError = loop->loadError();
     loop.reset();
     if (!loadError.empty()) showError(*window, loadError, o);

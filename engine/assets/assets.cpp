@@ -261,8 +261,13 @@ std::shared_ptr<const Mesh> Assets::mesh(std::string_view name, std::string* err
     for (const char* ext : {".gltf", ".glb"}) {
         auto path = contentDir_ / (std::string(file) + ext);
         if (!std::filesystem::exists(path, ec)) continue;
-        if (models_.count(std::string(file))) break;  // loaded before: the node is not in it
+        const bool whole = file.size() == name.size();
+        if (models_.count(std::string(file))) {  // loaded before: the node is not in it
+            if (whole) return wholeModelMesh(std::string(file), path, error);
+            break;
+        }
         if (!loadModel(std::string(file), path, error)) return nullptr;
+        if (whole) return wholeModelMesh(std::string(file), path, error);
         if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
         break;
     }
@@ -290,38 +295,57 @@ const GltfModel* Assets::model(std::string_view name, std::string* error) {
     return nullptr;
 }
 
-// Every node's mesh becomes "name#node" and the whole model "name"; their textures come
-// through the texture library, named by file like any other.
-const GltfModel* Assets::loadModel(const std::string& name, const std::filesystem::path& path, std::string* error) {
-    auto loaded = loadGltfModel(path, error);
-    if (!loaded) return nullptr;
+// A model's images come through the texture library, named by file like any other.
+std::optional<std::vector<std::shared_ptr<Texture>>> Assets::modelImages(const std::filesystem::path& path,
+                                                                        const std::vector<std::string>& files,
+                                                                        std::string* error) {
     std::vector<std::shared_ptr<Texture>> images;
     const auto folder = path.parent_path();
-    for (const auto& uri : loaded->imageFiles) {
+    for (const auto& uri : files) {
         auto rel = (folder / uri).lexically_normal().lexically_relative(contentDir_.lexically_normal());
         auto asset = (rel.parent_path() / rel.stem()).generic_string();
         auto t = texture(asset, error);
         if (!t) {
             if (error) *error = path.string() + ": image \"" + uri + "\": " + *error;
-            return nullptr;
+            return std::nullopt;
         }
         t->mipmaps = true;
         images.push_back(t);
     }
-    auto publish = [&](const std::string& key, Mesh mesh, int image) {
-        mesh.name = key;
-        if (image >= 0 && static_cast<std::size_t>(image) < images.size()) mesh.texture = images[static_cast<std::size_t>(image)];
-        meshes_[key] = std::make_shared<const Mesh>(std::move(mesh));
-    };
+    return images;
+}
+
+void Assets::publishModelMesh(const std::string& key, Mesh mesh, int image,
+                              const std::vector<std::shared_ptr<Texture>>& images) {
+    mesh.name = key;
+    if (image >= 0 && static_cast<std::size_t>(image) < images.size()) mesh.texture = images[static_cast<std::size_t>(image)];
+    meshes_[key] = std::make_shared<const Mesh>(std::move(mesh));
+}
+
+// Every node's mesh becomes "name#node". The whole model "name" waits until it is asked
+// for (wholeModelMesh): the game draws nodes only.
+const GltfModel* Assets::loadModel(const std::string& name, const std::filesystem::path& path, std::string* error) {
+    auto loaded = loadGltfModel(path, error, false);
+    if (!loaded) return nullptr;
+    auto images = modelImages(path, loaded->imageFiles, error);
+    if (!images) return nullptr;
     for (auto& [node, mesh] : loaded->nodeMeshes) {
         std::string key = name;
         key.append("#").append(node);
-        publish(key, std::move(mesh), loaded->imageOf[node]);
+        publishModelMesh(key, std::move(mesh), loaded->imageOf[node], *images);
     }
-    publish(name, std::move(loaded->whole), loaded->imageOf[""]);
     loaded->nodeMeshes.clear();
-    loaded->whole = Mesh{};
     return &models_.emplace(name, std::move(*loaded)).first->second;
+}
+
+std::shared_ptr<const Mesh> Assets::wholeModelMesh(const std::string& name, const std::filesystem::path& path,
+                                                   std::string* error) {
+    auto loaded = loadGltfModel(path, error, true);
+    if (!loaded) return nullptr;
+    auto images = modelImages(path, loaded->imageFiles, error);
+    if (!images) return nullptr;
+    publishModelMesh(name, std::move(loaded->whole), loaded->imageOf[""], *images);
+    return meshes_[name];
 }
 
 }  // namespace engine

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -52,6 +54,13 @@ private:
     std::shared_ptr<Texture> describedTexture(const std::filesystem::path& file, std::string* error);
     std::shared_ptr<Material> describedMaterial(const std::filesystem::path& file, std::string* error);
     const GltfModel* loadModel(const std::string& name, const std::filesystem::path& path, std::string* error);
+    std::shared_ptr<const Mesh> wholeModelMesh(const std::string& name, const std::filesystem::path& path,
+                                               std::string* error);
+    std::optional<std::vector<std::shared_ptr<Texture>>> modelImages(const std::filesystem::path& path,
+                                                                     const std::vector<std::string>& files,
+                                                                     std::string* error);
+    void publishModelMesh(const std::string& key, Mesh mesh, int image,
+                          const std::vector<std::shared_ptr<Texture>>& images);
 
     std::filesystem::path contentDir_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;

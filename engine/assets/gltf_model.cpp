@@ -267,7 +267,7 @@ bool keepImageUnread(tinygltf::Image*, const int, std::string*, std::string*, in
 
 }  // namespace
 
-std::optional<GltfModel> loadGltfModel(const std::filesystem::path& file, std::string* error) {
+std::optional<GltfModel> loadGltfModel(const std::filesystem::path& file, std::string* error, bool withWhole) {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&keepImageUnread, nullptr);
     tinygltf::Model m;
@@ -289,7 +289,8 @@ std::optional<GltfModel> loadGltfModel(const std::filesystem::path& file, std::s
     }
     Reader r(m, name);
     const M4 mirror = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    int wholeImage = -1;
+    int wholeImage = -1, unused = -1;
+    std::size_t triangles = 0;
     std::vector<bool> seen(m.nodes.size(), false);
     std::function<bool(int, const M4&, const std::string&)> walk = [&](int index, const M4& parentWorld,
                                                                         const std::string& parent) {
@@ -308,9 +309,12 @@ std::optional<GltfModel> loadGltfModel(const std::filesystem::path& file, std::s
             Mesh& own = out.nodeMeshes[node.name];
             own.name = node.name;
             int image = -1;
-            if (!appendMesh(r, m, n.mesh, mirror, own, image) || !appendMesh(r, m, n.mesh, mul(world, mirror), out.whole, wholeImage))
-                return false;
+            if (!appendMesh(r, m, n.mesh, mirror, own, image)) return false;
+            if (wholeImage < 0) wholeImage = image;
+            if (withWhole && !appendMesh(r, m, n.mesh, mul(world, mirror), out.whole, unused)) return false;
+            triangles += own.indices.size() / 3;
             own.computeBounds();
+            own.shrinkToFit();
             out.imageOf[node.name] = image;
         }
         out.nodes.push_back(node);
@@ -333,11 +337,12 @@ std::optional<GltfModel> loadGltfModel(const std::filesystem::path& file, std::s
         if (error) *error = r.error();
         return std::nullopt;
     }
-    if (out.whole.positions.empty()) {
+    if (triangles == 0) {
         if (error) *error = name + ": the model's scene holds no triangles";
         return std::nullopt;
     }
     out.whole.computeBounds();
+    out.whole.shrinkToFit();
     out.imageOf[""] = wholeImage;
     return out;
 }

@@ -43,7 +43,7 @@ struct GltfClip {
 };
 
 struct GltfModel {
-    Mesh whole;                            // every node's mesh at its rest pose
+    Mesh whole;                            // every node's mesh at its rest pose (if asked for)
     std::map<std::string, Mesh> nodeMeshes;  // by node name: the node's own mesh
     std::vector<GltfNode> nodes;           // in file order
     // The file of each image, relative to the model's folder, and the image the
@@ -54,6 +54,9 @@ struct GltfModel {
 };
 
 // Reads a model; nullopt with `error` set to one line naming the file and what is wrong.
-[[nodiscard]] std::optional<GltfModel> loadGltfModel(const std::filesystem::path& file, std::string* error);
+// Without `withWhole` the whole-model mesh stays empty (its image is still found): the
+// levels draw nodes only, and the whole of the city's buildings would be a second copy.
+[[nodiscard]] std::optional<GltfModel> loadGltfModel(const std::filesystem::path& file, std::string* error,
+                                                     bool withWhole = true);
 
 }  // namespace engine

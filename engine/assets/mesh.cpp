@@ -16,6 +16,14 @@ void Mesh::computeBounds() {
     }
 }
 
+void Mesh::shrinkToFit() {
+    positions.shrink_to_fit();
+    normals.shrink_to_fit();
+    uvs.shrink_to_fit();
+    indices.shrink_to_fit();
+    colors.shrink_to_fit();
+}
+
 namespace {
 
 void addQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {

@@ -27,6 +27,9 @@ struct Mesh {
     Vec3 boundsMin{}, boundsMax{};
 
     void computeBounds();
+    // Gives back what the arrays reserved while they grew: a model's meshes stay for the
+    // whole run, and their slack was a third of their size.
+    void shrinkToFit();
 };
 
 // Unit primitives centred on the origin: box 1x1x1, sphere diameter 1, cylinder and

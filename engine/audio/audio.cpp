@@ -19,6 +19,8 @@ Audio::~Audio() = default;
 
 Audio& Audio::of(Engine& engine) { return engine.systemOrAdd<Audio>(engine); }
 
+void Audio::sceneLoaded(Scene&) { clips_.forgetUnused(); }
+
 void Audio::setPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;

@@ -52,6 +52,8 @@ public:
     void voiceFailed(const AudioSource& source);
 
     void frameBegin() override;
+    // Once a scene is in, the sound files nothing holds are let go (ClipLibrary::forgetUnused).
+    void sceneLoaded(Scene& scene) override;
 
 private:
     Engine& engine_;

@@ -120,6 +120,12 @@ std::shared_ptr<const AudioClip> ClipLibrary::clip(std::string_view name) {
     return c;
 }
 
+void ClipLibrary::forgetUnused() {
+    std::erase_if(impl_->clips, [&](const auto& kv) {
+        return kv.second.use_count() == 1 && !impl_->definitions.count(kv.first);
+    });
+}
+
 std::vector<std::string> ClipLibrary::definedNames() {
     impl_->readTables();
     std::vector<std::string> out;

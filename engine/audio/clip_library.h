@@ -36,6 +36,9 @@ public:
     [[nodiscard]] std::shared_ptr<const AudioClip> clip(std::string_view name);
     // Every name the tables define, sorted.
     [[nodiscard]] std::vector<std::string> definedNames();
+    // Lets go of the clips read from sound files that nothing plays or holds any more (the
+    // menu's music in a level); asking for one again reads its file again.
+    void forgetUnused();
 
 private:
     struct Impl;

@@ -121,6 +121,7 @@ sf_count_t readFrames(SNDFILE* f, const SF_INFO& info, std::vector<std::int16_t>
         if (got < want) break;
     }
     out.resize(static_cast<std::size_t>(total) * channels);
+    out.shrink_to_fit();  // the clip lives for the run; growing block by block left up to half again spare
     return total;
 }
 

@@ -19,6 +19,9 @@ namespace engine::detail {
 
 namespace {
 
+// Room for the touching pairs of the busiest level, with margin (see World::World).
+constexpr int kManifoldPool = 512, kAlgorithmPool = 512;
+
 struct Side {
     BodyRec* body = nullptr;
     bool trigger = false;
@@ -56,7 +59,13 @@ public:
 };
 
 World::World(Engine& engine) : engine_(engine) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms: 4 MB
+    // written through at start-up, against the few hundred touching pairs of our busiest
+    // level. Past the pool Bullet takes the rest from the heap, so nothing else changes.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = makePairDispatcher(*config_, *this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -150,6 +150,8 @@ const GpuMesh& GpuCache::mesh(const std::shared_ptr<const Mesh>& mesh) {
     MeshEntry e{mesh, std::make_unique<GpuMesh>()};
     std::vector<Vertex> v;
     std::vector<std::uint32_t> idx;
+    v.reserve(mesh->positions.size());
+    idx.reserve(mesh->indices.size());
     appendVertices(*mesh, nullptr, nullptr, Color::white(), v, idx);
     e.gpu->upload(v, idx);
     auto& slot = meshes_[mesh.get()];

@@ -76,15 +76,17 @@ void Renderer::Impl::drawMapPicture(const gl::Sun& sun) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenRenderbuffers(1, &mapDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, mapDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kMapSize, kMapSize);
         glGenFramebuffers(1, &mapFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, mapFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, map.texture, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mapDepth);
     }
+    // The depth the picture is drawn with lives only while it is drawn: a megabyte the
+    // level would otherwise keep for a picture made every few seconds at most.
+    glGenRenderbuffers(1, &mapDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, mapDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kMapSize, kMapSize);
     glBindFramebuffer(GL_FRAMEBUFFER, mapFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mapDepth);
     glViewport(0, 0, kMapSize, kMapSize);
     glClearColor(kOpenWater.r, kOpenWater.g, kOpenWater.b, 1);
     glDepthMask(GL_TRUE);
@@ -102,6 +104,9 @@ void Renderer::Impl::drawMapPicture(const gl::Sun& sun) {
     drawGroups();
     const gl::Frustum view(viewProj);
     for (MeshRenderer* r : large) drawLoose(*r, view);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &mapDepth);
+    mapDepth = 0;
     map.min = centre - Vec2{half, half};
     map.max = centre + Vec2{half, half};
 }

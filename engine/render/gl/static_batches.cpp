@@ -90,8 +90,14 @@ void StaticBatches::rebuild(Group& g) {
         order.push_back({distance(r->transform().position(), viewer_) + (big ? 1e6f : 0.0f), r});
     }
     std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    // Sized up front: the merged city is megabytes, and grown by doubling it briefly took
+    // up to twice that on top of the copy the driver makes.
+    std::size_t vertexCount = 0, indexCount = 0;
+    for (auto& [size, r] : order) vertexCount += r->mesh->positions.size(), indexCount += r->mesh->indices.size();
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    vertices.reserve(vertexCount);
+    indices.reserve(indexCount);
     for (auto& [size, r] : order) {
         Mat4 model = worldMatrix(r->transform());
         float nm[9];

@@ -336,6 +336,23 @@ TEST_F(ClipNames, DefinitionsFirstThenSoundFilesEachMadeOnce) {
     EXPECT_EQ(audio->clips().definedNames(), (std::vector<std::string>{"music/loop", "sfx/beep"}));
 }
 
+// Between scenes the library lets go of the sound files nothing holds, and reads one
+// again, the same sound, when it is asked for; held clips and definitions stay.
+TEST_F(ClipNames, FilesNothingHoldsAreLetGoOnceASceneIsIn) {
+    std::weak_ptr<const engine::AudioClip> beep = audio->clip("sfx/beep");
+    auto door = audio->clip("sfx/door");
+    std::weak_ptr<const engine::AudioClip> wind = audio->clip("sfx/wind");
+    std::vector<std::int16_t> windSamples = wind.lock()->samples;
+    loadScene(json::parse(R"({ "format": "bayguard-scene/1", "name": "next", "objects": [] })"));
+    EXPECT_TRUE(wind.expired()) << "a sound file nothing held is let go";
+    EXPECT_EQ(audio->clip("sfx/door"), door) << "a held clip stays the same";
+    EXPECT_FALSE(beep.expired()) << "a definition stays made";
+    auto again = audio->clip("sfx/wind");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->name, "sfx/wind");
+    EXPECT_EQ(again->samples, windSamples) << "read again, the same sound";
+}
+
 TEST_F(ClipNames, SceneFieldsTakeNamesAndInlineDefinitions) {
     loadScene(json::parse(R"({ "format": "bayguard-scene/1", "name": "f", "objects": [
         { "name": "A", "components": [ { "type": "AudioSource", "clip": "sfx/beep" } ] },

@@ -70,6 +70,27 @@ TEST_F(GltfModelTest, NodesAndPointsComeOverMirroredIntoEngineAxes) {
     EXPECT_EQ(assets.mesh("models/tri#arm").get(), arm.get()) << "loaded once and shared";
 }
 
+// The whole model is read only when asked for, in either order with its nodes, and
+// matches the nodes' meshes at their rest pose.
+TEST_F(GltfModelTest, TheWholeModelComesWhenAskedForFirstOrLast) {
+    write("models/tri.gltf", triangleModel());
+    for (bool wholeFirst : {true, false}) {
+        engine::Assets assets(dir);
+        std::string error;
+        std::shared_ptr<const engine::Mesh> whole, arm;
+        if (wholeFirst) whole = assets.mesh("models/tri", &error);
+        arm = assets.mesh("models/tri#arm", &error);
+        if (!wholeFirst) whole = assets.mesh("models/tri", &error);
+        ASSERT_TRUE(whole && arm) << error;
+        EXPECT_EQ(whole->name, "models/tri");
+        EXPECT_EQ(whole->positions.size(), arm->positions.size()) << "the one node with a mesh";
+        EXPECT_FLOAT_EQ(whole->boundsMin.x, -3);
+        EXPECT_EQ(assets.mesh("models/tri").get(), whole.get()) << "read once and shared";
+        EXPECT_FALSE(assets.mesh("models/tri#none", &error));
+        EXPECT_NE(error.find("no node \"none\""), std::string::npos) << error;
+    }
+}
+
 TEST_F(GltfModelTest, EveryBadFileGetsOneMessageNamingIt) {
     struct Case {
         const char* name;
