@@ -204,6 +204,12 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    // Empty buffers that keep their capacity from one frame to the next: a queue being
+    // worked through is swapped with its spare, so steady frames allocate nothing.
+    std::vector<Ref<Component>> spareStarts_;
+    std::vector<Ref<GameObject>> spareDestroyObjects_;
+    std::vector<Ref<Component>> spareDestroyComponents_;
+    std::vector<GameObject*> spareDestroyOrder_;
     struct DeferredReparent {
         Ref<GameObject> object;
         Ref<GameObject> parent;  // empty with `toRoot` false: the parent went meanwhile
