@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
@@ -74,7 +75,8 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (!c->destroying_)
+                if (auto* t = detail::componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -87,7 +89,8 @@ public:
     template <class T, class F>
     void forEachComponent(F&& f) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) f(t);
+            if (!c->destroying_)
+                if (auto* t = detail::componentAs<T>(c.get())) f(t);
     }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
