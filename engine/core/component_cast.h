@@ -39,14 +39,19 @@ private:
     std::atomic<std::uintptr_t> slots_[kSlots]{};
 };
 
-// `c` as a T, or null; the same answer as dynamic_cast<T*>(c).
+}  // namespace engine::detail
+
+namespace engine {
+
+// `c` as a T, or null: the same answer as dynamic_cast<T*>(c), without its cost when T
+// is a component class. For loops over components that run every frame.
 template <class T>
 T* componentAs(Component* c) {
     if constexpr (std::is_base_of_v<Component, T> && requires(Component* p) { static_cast<T*>(p); }) {
-        constinit static CastMemo memo;
+        constinit static detail::CastMemo memo;
         const std::type_info& type = typeid(*c);
         int known = memo.find(type);
-        if (known == CastMemo::kUnknown) {
+        if (known == detail::CastMemo::kUnknown) {
             known = dynamic_cast<T*>(c) != nullptr ? 1 : 0;
             memo.remember(type, known == 1);
         }
@@ -57,4 +62,4 @@ T* componentAs(Component* c) {
     }
 }
 
-}  // namespace engine::detail
+}  // namespace engine

@@ -76,7 +76,7 @@ public:
     T* getComponent() const {
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = detail::componentAs<T>(c.get())) return t;
+                if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -90,7 +90,7 @@ public:
     void forEachComponent(F&& f) const {
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = detail::componentAs<T>(c.get())) f(t);
+                if (auto* t = componentAs<T>(c.get())) f(t);
     }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
@@ -103,7 +103,7 @@ public:
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* t : getComponents<T>()) out.push_back(t);
+        forEachComponent<T>([&](T* t) { out.push_back(t); });
         for (auto& ch : children_) ch->collectInChildren(out, includeInactive);
     }
     template <class T>
