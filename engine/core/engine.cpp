@@ -15,6 +15,23 @@ constexpr double kTimeSlack = 1e-6;
 constexpr int kDestroyRounds = 8;     // onDestroy hooks that destroy more, round after round
 constexpr int kStartRounds = 16;      // onStart hooks that activate more, round after round
 constexpr int kPhysicsStepsPerFrame = 64;
+
+// The queue's entries, leaving the queue empty with the spare's capacity; hooks run while
+// the entries are worked through may queue more.
+template <class T>
+std::vector<T> takeQueue(std::vector<T>& queue, std::vector<T>& spare) {
+    std::vector<T> taken = std::move(spare);
+    taken.clear();
+    taken.swap(queue);
+    return taken;
+}
+
+// Done with the entries: their buffer becomes the spare again.
+template <class T>
+void giveBack(std::vector<T>& taken, std::vector<T>& spare) {
+    taken.clear();
+    spare = std::move(taken);
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -275,7 +292,10 @@ void Engine::destroyNow(GameObject& o) {
     // Deactivation first (children first, in reverse), then destruction the same way.
     if (o.activeInHierarchy_) deactivate(o);
     o.destroyPending_ = true;
-    std::vector<GameObject*> order;
+    // Taken from the spare (and given back) rather than shared: unloading a scene from a
+    // hook may start another destruction while this one runs.
+    std::vector<GameObject*> order = std::move(spareDestroyOrder_);
+    order.clear();
     auto collect = [&](auto& self, GameObject& g) -> void {
         for (std::size_t i = g.children_.size(); i-- > 0;) self(self, *g.children_[i]);
         order.push_back(&g);
@@ -293,6 +313,8 @@ void Engine::destroyNow(GameObject& o) {
     auto& siblings = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &o; });
     if (it != siblings.end()) siblings.erase(it);  // frees the object and its subtree
+    order.clear();
+    spareDestroyOrder_ = std::move(order);
 }
 
 void Engine::destroyComponentNow(Component& c) {
@@ -317,14 +339,14 @@ void Engine::runDestroys() {
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.due < 0 || (!d.object && !d.component); });
     // Destroying may queue more (an onDestroy that destroys another object).
     for (int round = 0; round < kDestroyRounds && !(destroyComponents_.empty() && destroyObjects_.empty()); ++round) {
-        auto components = std::move(destroyComponents_);
-        destroyComponents_.clear();
+        auto components = takeQueue(destroyComponents_, spareDestroyComponents_);
         for (auto& r : components)
             if (Component* c = r.get()) destroyComponentNow(*c);
-        auto objects = std::move(destroyObjects_);
-        destroyObjects_.clear();
+        giveBack(components, spareDestroyComponents_);
+        auto objects = takeQueue(destroyObjects_, spareDestroyObjects_);
         for (auto& r : objects)
             if (GameObject* g = r.get()) destroyNow(*g);
+        giveBack(objects, spareDestroyObjects_);
     }
     if (!(destroyComponents_.empty() && destroyObjects_.empty()))
         destroyRoundsCap_.engaged(log_, time_.unscaledTime, [&] {
@@ -337,10 +359,7 @@ void Engine::runDestroys() {
 
 void Engine::runStarts() {
     for (int round = 0; round < kStartRounds && !pendingStarts_.empty(); ++round) {
-        // The two lists trade places, so neither gives up its room: activation in play
-        // queues starts without allocating.
-        std::vector<Ref<Component>>& starts = startsRunning_;
-        starts.swap(pendingStarts_);
+        auto starts = takeQueue(pendingStarts_, spareStarts_);
         for (auto& r : starts) {
             Component* c = r.get();
             if (!c) continue;
@@ -349,7 +368,7 @@ void Engine::runStarts() {
             c->started_ = true;
             guarded(*c, "onStart", [&] { c->onStart(); });
         }
-        starts.clear();
+        giveBack(starts, spareStarts_);
     }
     if (!pendingStarts_.empty())
         startRoundsCap_.engaged(log_, time_.unscaledTime, [&] {

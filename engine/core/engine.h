@@ -27,6 +27,13 @@ namespace engine {
 
 class Store;
 
+namespace detail {
+// One address per system type, so finding a system compares pointers; comparing
+// type_info objects compares their names.
+template <class S>
+inline constexpr char kSystemKey = 0;
+}  // namespace detail
+
 struct EngineConfig {
     std::uint64_t seed = 1;
     bool logToStderr = true;
@@ -73,13 +80,13 @@ public:
     template <class S>
     S& addSystem(std::unique_ptr<S> s) {
         S& ref = *s;
-        systems_.push_back({typeid(S), std::move(s)});
+        systems_.push_back({&detail::kSystemKey<S>, std::move(s)});
         return ref;
     }
     template <class S>
     [[nodiscard]] S* system() const {
-        for (auto& [t, s] : systems_)
-            if (t == typeid(S)) return static_cast<S*>(s.get());
+        for (auto& [key, s] : systems_)
+            if (key == &detail::kSystemKey<S>) return static_cast<S*>(s.get());
         return nullptr;
     }
     // The engine's S, made from `args` and added if it has none yet: what each facility's
@@ -191,12 +198,11 @@ private:
     Scheduler scheduler_;
     WallClock wallClock_;
     std::unique_ptr<Store> store_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+    std::vector<std::pair<const char*, std::unique_ptr<System>>> systems_;
     std::unique_ptr<Scene> scene_;
     std::vector<Component*> hooks_[3];  // by HookList; null = removed
     bool hooksDirty_[3] = {false, false, false};
     std::vector<Ref<Component>> pendingStarts_;
-    std::vector<Ref<Component>> startsRunning_;  // the round runStarts is working through
     struct DelayedDestroy {
         Ref<GameObject> object;
         Ref<Component> component;
@@ -205,6 +211,12 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    // Empty buffers that keep their capacity from one frame to the next: a queue being
+    // worked through is swapped with its spare, so steady frames allocate nothing.
+    std::vector<Ref<Component>> spareStarts_;
+    std::vector<Ref<GameObject>> spareDestroyObjects_;
+    std::vector<Ref<Component>> spareDestroyComponents_;
+    std::vector<GameObject*> spareDestroyOrder_;
     struct DeferredReparent {
         Ref<GameObject> object;
         Ref<GameObject> parent;  // empty with `toRoot` false: the parent went meanwhile

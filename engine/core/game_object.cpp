@@ -52,11 +52,12 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     bool wasActive = activeInHierarchy_;
     parent_ = newParent;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
+    // Stale at once: its cached pose and those below it were derived from the old parent.
+    bumpVersions();
     if (keepWorld) {
         transform.setPosition(pos);
         transform.setRotation(rot);
     }
-    bumpVersions();
     if (!scene_->loaded()) return;
     bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (nowActive && !wasActive) engine().activate(*this);

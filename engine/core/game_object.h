@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
@@ -74,7 +75,8 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (!c->destroying_)
+                if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -87,7 +89,8 @@ public:
     template <class T, class F>
     void forEachComponent(F&& f) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) f(t);
+            if (!c->destroying_)
+                if (auto* t = componentAs<T>(c.get())) f(t);
     }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
@@ -100,7 +103,7 @@ public:
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* t : getComponents<T>()) out.push_back(t);
+        forEachComponent<T>([&](T* t) { out.push_back(t); });
         for (auto& ch : children_) ch->collectInChildren(out, includeInactive);
     }
     template <class T>

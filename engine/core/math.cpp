@@ -52,19 +52,6 @@ Quat Quat::euler(Vec3 d) {
     return axisAngle(Vec3::up(), d.y) * axisAngle(Vec3::right(), d.x) * axisAngle(Vec3::forward(), d.z);
 }
 
-Quat operator*(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vec3 operator*(Quat q, Vec3 v) {
-    Vec3 u{q.x, q.y, q.z};
-    Vec3 t = cross(u, v) * 2.0f;
-    return v + t * q.w + cross(u, t);
-}
-
 Quat Quat::normalized() const {
     float l = std::sqrt(x * x + y * y + z * z + w * w);
     if (l < 1e-9f) return {};

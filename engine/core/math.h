@@ -72,8 +72,16 @@ struct Quat {
     [[nodiscard]] Quat inverse() const { return {-x, -y, -z, w}; }
     [[nodiscard]] Quat normalized() const;
 
-    friend Quat operator*(Quat a, Quat b);
-    friend Vec3 operator*(Quat q, Vec3 v);
+    // Inline: poses are composed and points turned many times a frame.
+    friend constexpr Quat operator*(Quat a, Quat b) {
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    }
+    friend constexpr Vec3 operator*(Quat q, Vec3 v) {
+        Vec3 u{q.x, q.y, q.z};
+        Vec3 t = cross(u, v) * 2.0f;
+        return v + t * q.w + cross(u, t);
+    }
     friend constexpr bool operator==(Quat, Quat) = default;
 };
 

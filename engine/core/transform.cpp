@@ -1,5 +1,5 @@
-// World poses are derived on demand from the parent chain; scenes are shallow, so this
-// stays cheap and never goes stale.
+// World poses are derived from the parent's cached world pose when first read after a
+// change, so a read costs one step up the chain at most, never a walk to the root.
 #include "engine/core/transform.h"
 
 #include "engine/core/game_object.h"
@@ -11,12 +11,29 @@ Transform* Transform::parent() const {
     return p ? &p->transform : nullptr;
 }
 
-void Transform::touched() { ++version_; }
+void Transform::touched() { markStale(); }
 
-std::uint64_t Transform::version() const {
-    std::uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->parent()) v += t->version_;
-    return v;
+void Transform::markStale() {
+    if (worldStale_) return;  // everything below is stale already
+    worldStale_ = true;
+    ++version_;
+    for (const auto& child : owner_->children()) child->transform.markStale();
+}
+
+// The same expressions, in the same order, as composing the parent's world pose with
+// this local pose step by step: the cached floats are those an uncached walk gives.
+void Transform::refreshWorld() const {
+    if (const Transform* p = parent()) {
+        if (p->worldStale_) p->refreshWorld();
+        worldPosition_ = p->worldPosition_ + p->worldRotation_ * scale(p->worldScale_, localPosition_);
+        worldRotation_ = p->worldRotation_ * localRotation_;
+        worldScale_ = scale(p->worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -32,22 +49,10 @@ void Transform::setLocalScale(Vec3 s) {
     touched();
 }
 
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+Vec3 Transform::transformPoint(Vec3 local) const {
+    if (worldStale_) refreshWorld();
+    return worldPosition_ + worldRotation_ * scale(worldScale_, local);
 }
-
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? scale(p->lossyScale(), localScale_) : localScale_;
-}
-
-Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * scale(lossyScale(), local); }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     Vec3 s = lossyScale();

@@ -1,5 +1,7 @@
 // Where a scene object is: local position, rotation and scale under its parent, with
-// the world values derived from the chain of parents.
+// the world values derived from the chain of parents. The world pose is cached: it is
+// computed once, from the parent's cached pose, and reused until this transform or one
+// above it changes (a change marks the whole subtree below it stale).
 #pragma once
 
 #include <cstdint>
@@ -26,10 +28,19 @@ public:
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
     void setLocalScale(Vec3 s);
 
-    [[nodiscard]] Vec3 position() const;
-    [[nodiscard]] Quat rotation() const;
+    [[nodiscard]] Vec3 position() const {
+        if (worldStale_) refreshWorld();
+        return worldPosition_;
+    }
+    [[nodiscard]] Quat rotation() const {
+        if (worldStale_) refreshWorld();
+        return worldRotation_;
+    }
     [[nodiscard]] Vec3 eulerAngles() const { return rotation().eulerAngles(); }
-    [[nodiscard]] Vec3 lossyScale() const;
+    [[nodiscard]] Vec3 lossyScale() const {
+        if (worldStale_) refreshWorld();
+        return worldScale_;
+    }
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
@@ -49,18 +60,38 @@ public:
     // Turns so that forward points at `target`.
     void lookAt(Vec3 target, Vec3 worldUp = Vec3::up());
 
-    // Bumped on every change to this transform or one above it, so facilities that mirror
-    // poses (physics bodies, renderers) can tell a move by code from their own write.
-    [[nodiscard]] std::uint64_t version() const;
+    // Changes whenever this transform or one above it changes (a local write, a parent's
+    // write, a new parent), so facilities that mirror poses (physics bodies, renderers)
+    // can tell a move by code from their own write: keep the value read after writing,
+    // compare later. The value only grows; it is cheap to read (no walk of the parents),
+    // and reading it brings the cached world pose up to date.
+    [[nodiscard]] std::uint64_t version() const {
+        if (worldStale_) refreshWorld();
+        return version_;
+    }
 
 private:
     friend class GameObject;
     friend class Engine;
+    // A local change of this transform, or a new parent: its world pose and every one
+    // below it go stale.
     void touched();
+    void markStale();
+    void refreshWorld() const;
+
     GameObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
+    // The cached world pose, valid while !worldStale_. A fresh transform is stale until
+    // first read. Whenever one is fresh, so is every one above it; so a stale one has
+    // only stale ones below, and marking stops at the first stale transform it meets.
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Vec3 worldScale_ = Vec3::one();
+    mutable bool worldStale_ = true;
+    // Bumped whenever the world pose goes from fresh to stale; read only when fresh, so
+    // every change after a read shows as a new value.
     std::uint64_t version_ = 1;
 };
 

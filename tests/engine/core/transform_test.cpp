@@ -1,6 +1,8 @@
 // Geometry conventions: Euler order, handedness, parents, look-at; and the random source.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/random.h"
 #include "recorder.h"
 
@@ -77,6 +79,93 @@ TEST(Geometry, ChainVersionSeesEveryChangeAboveAfterACachedRead) {
     v = leaf.transform.version();
     root.transform.setPosition({5, 0, 0});
     EXPECT_EQ(leaf.transform.version(), v) << "the old grandparent is no longer above";
+}
+
+// The world pose walked up the parents at every read, as the engine did before it cached
+// poses: the cache must give these very floats, not merely close ones.
+struct WalkedPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+
+WalkedPose walked(const engine::GameObject& g) {
+    const engine::Transform& t = g.transform;
+    if (!g.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+    WalkedPose p = walked(*g.parent());
+    return {p.position + p.rotation * engine::scale(p.scale, t.localPosition()), p.rotation * t.localRotation(),
+            engine::scale(p.scale, t.localScale())};
+}
+
+void expectSamePose(const engine::GameObject& g, const char* step) {
+    WalkedPose w = walked(g);
+    EXPECT_EQ(g.transform.position(), w.position) << g.name << " after " << step;
+    EXPECT_EQ(g.transform.rotation(), w.rotation) << g.name << " after " << step;
+    EXPECT_EQ(g.transform.lossyScale(), w.scale) << g.name << " after " << step;
+}
+
+// Every kind of change, made after the poses were read (so cached), reaches the cached
+// pose of each object below it, and of nothing else.
+TEST(Geometry, CachedWorldPoseFollowsEveryChangeAbove) {
+    engine::Engine e(test::quietConfig());
+    auto& root = e.createObject("Root");
+    auto& mid = e.createObject("Mid", &root);
+    auto& leaf = e.createObject("Leaf", &mid);
+    auto& other = e.createObject("Other");
+    auto& otherChild = e.createObject("OtherChild", &other);
+    root.transform.setLocalPosition({1, 2, 3});
+    mid.transform.setLocalPosition({0.3f, -1, 7});
+    mid.transform.setLocalEulerAngles({10, 33, -5});
+    leaf.transform.setLocalPosition({2, 0.5f, -1});
+    other.transform.setLocalPosition({-4, 0, 9});
+    otherChild.transform.setLocalScale({3, 1, 0.5f});
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}},
+        {"the root moved", [&] { root.transform.setPosition({5, -2, 0.25f}); }},
+        {"the root turned", [&] { root.transform.setEulerAngles({0, 71, 12}); }},
+        {"the root scaled", [&] { root.transform.setLocalScale({2, 0.5f, 1.5f}); }},
+        {"the middle moved in world space", [&] { mid.transform.setPosition({-3, 1, 4}); }},
+        {"the middle translated itself", [&] { mid.transform.translate({0, 0, 1}); }},
+        {"the middle turned about the world", [&] { mid.transform.rotate({0, 45, 0}, true); }},
+        {"the leaf looked at a point", [&] { leaf.transform.lookAt({10, 10, 10}); }},
+        {"the middle moved under another object", [&] { mid.setParent(&other); }},
+        {"the new grandparent moved", [&] { other.transform.setLocalPosition({8, 8, 8}); }},
+        {"the old root moved", [&] { root.transform.setLocalPosition({-9, -9, -9}); }},
+        {"the middle moved to the root, keeping nothing", [&] { mid.setParent(nullptr, false); }},
+        {"the leaf moved under a scaled object", [&] { leaf.setParent(&otherChild); }},
+        {"the scaled object changed scale", [&] { otherChild.transform.setLocalScale({1, 2, 3}); }},
+        {"the leaf's grandparent turned", [&] { other.transform.setLocalRotation(Quat::euler({5, 6, 7})); }},
+    };
+    engine::GameObject* all[] = {&root, &mid, &leaf, &other, &otherChild};
+    for (const Step& s : steps) {
+        for (auto* g : all) (void)g->transform.position();  // every pose cached
+        s.change();
+        for (auto* g : all) expectSamePose(*g, s.name);
+    }
+}
+
+TEST(Geometry, SpawnedCopiesAndNewChildrenStartFromTheirParentsPose) {
+    engine::Engine e(test::quietConfig());
+    auto& holder = e.createObject("Holder");
+    holder.transform.setPosition({1, 2, 3});
+    holder.transform.setLocalScale({2, 2, 2});
+    auto& original = e.createObject("Original");
+    auto& part = e.createObject("Part", &original);
+    part.transform.setLocalPosition({0, 1, 0});
+    (void)part.transform.position();
+    auto& copy = e.spawn(original, {4, 0, 0}, Quat::euler({0, 90, 0}), &holder);
+    expectSamePose(copy, "spawning");
+    expectSamePose(*copy.child(0), "spawning");
+    auto& late = e.createObject("Late", &copy);
+    late.transform.setLocalPosition({1, 0, 0});
+    expectSamePose(late, "a child was made");
+    holder.transform.setPosition({0, 0, 0});
+    expectSamePose(*copy.child(0), "the holder moved");
+    expectSamePose(part, "a copy's holder moved");
 }
 
 TEST(Geometry, LookAtPointsForwardAtTheTarget) {
