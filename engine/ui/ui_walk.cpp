@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/component_cast.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ namespace {
 
 Canvas* enabledCanvas(const GameObject& g) {
     for (const auto& component : g.components())
-        if (auto* c = dynamic_cast<Canvas*>(component.get()); c && c->enabled()) return c;
+        if (auto* c = componentAs<Canvas>(component.get()); c && c->enabled()) return c;
     return nullptr;
 }
 

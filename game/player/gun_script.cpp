@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/colliders.h"
@@ -33,9 +34,9 @@ Body bodyOf(const engine::GameObject& form) {
     form.forEachComponent<engine::Collider>([&](engine::Collider* c) {
         if (found || c->isTrigger || !c->isActiveAndEnabled()) return;
         float half = 0;
-        if (auto* box = dynamic_cast<engine::BoxCollider*>(c)) half = box->size.y / 2;
-        else if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(c)) half = capsule->height / 2;
-        else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(c)) half = sphere->radius;
+        if (auto* box = engine::componentAs<engine::BoxCollider>(c)) half = box->size.y / 2;
+        else if (auto* capsule = engine::componentAs<engine::CapsuleCollider>(c)) half = capsule->height / 2;
+        else if (auto* sphere = engine::componentAs<engine::SphereCollider>(c)) half = sphere->radius;
         if (!(half > 0)) return;
         found = true;
         body = {form.transform.transformPoint(c->center), half * form.transform.lossyScale().y};
