@@ -83,8 +83,11 @@ void GunScript::onStart() {
 
 void GunScript::Shoot() {
     LevelManager* lm = LevelManager::Instance();
-    engine::GameObject* player = lm ? lm->PlayerMain.get() : nullptr;
-    if (!player) return;
+    if (engine::GameObject* player = lm ? lm->PlayerMain.get() : nullptr) shootAt(*player);
+}
+
+void GunScript::shootAt(engine::GameObject& form) {
+    engine::GameObject* player = &form;
     engine::Vec3 muzzle = MuzzleFlash ? MuzzleFlash->transform().position() : transform().position();
     Body body = bodyOf(*player);
     double clock = engine().time().time;

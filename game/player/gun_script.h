@@ -34,6 +34,8 @@ public:
     float Lead = 0;    // seconds of the form's velocity aimed ahead of it
 
     void Shoot();
+    // A shot at the player's live form, which the caller has looked up (Shoot looks it up).
+    void shootAt(engine::GameObject& form);
     // Where on a form a shot is aimed: the middle of its solid collider.
     [[nodiscard]] static engine::Vec3 bodyCentre(const engine::GameObject& form);
     // Whether a shot from the muzzle at the form would meet the form before anything else.

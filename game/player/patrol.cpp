@@ -73,10 +73,6 @@ engine::GameObject* Patrol::player() const {
     return lm ? lm->PlayerMain.get() : nullptr;
 }
 
-float Patrol::distanceToPlayer() const {
-    engine::GameObject* p = player();
-    return p ? engine::distance(transform().position(), p->transform.position()) : 0.0f;
-}
 
 bool Patrol::playerDead() const {
     Character* hub = Character::Instance();
@@ -91,30 +87,33 @@ void Patrol::setBool(const char* name, bool value) const {
     if (anim) anim->setBool(name, value);
 }
 
+// The player's live form is looked up once a step: only the level's own update moves
+// it on to another form, never anything in a robot's step.
 void Patrol::onPhysicsStep() {
-    if (isDead || !player()) return;
+    engine::GameObject* p = isDead ? nullptr : player();
+    if (!p) return;
     noticeHits();
     if (AIState == State::Idle) {
         AIState = State::Run;
-        FindState();
+        findState(p);
         return;
     }
     // Nothing in the step moves the robot or the player: the distance is measured once.
-    const float toPlayer = distanceToPlayer();
+    const float toPlayer = engine::distance(transform().position(), p->transform.position());
     if (AIState == State::Run && toPlayer < StartChaseDistance) startChase();
     if (AIState == State::Chase) {
         if (toPlayer > LoseDistance && !alerted()) {
             if (agent) agent->stoppingDistance = 0;
             GotoNextPoint();
             AIState = State::Run;
-            FindState();
+            findState(p);
             return;
         }
         // The agent stops inside AttackRange, so the test is against the range itself:
         // an enemy that has arrived always attacks.
         // Out from behind cover, it walks on a little while the line stays clear, so that
         // turning to fire does not swing the gun back behind the corner.
-        if (flanking_) clearFor_ = clearShot() ? clearFor_ + static_cast<float>(engine().time().physicsStep) : 0;
+        if (flanking_) clearFor_ = clearShot(*p) ? clearFor_ + static_cast<float>(engine().time().physicsStep) : 0;
         bool outOfCover = !flanking_ || clearFor_ >= kClearSeconds || toPlayer < kApproachMargin * 2;
         if (toPlayer < AttackRange && !playerDead() && outOfCover) {
             if (flanking_ && agent) agent->stoppingDistance = approachDistance();
@@ -126,41 +125,40 @@ void Patrol::onPhysicsStep() {
             setBool("Run", false);
         }
     }
-    if (AIState == State::Attack) watchLineOfFire();
+    if (AIState == State::Attack) watchLineOfFire(*p);
     if (AIState == State::Attack) {
         if (toPlayer < AttackRange) {
             if (anim && anim->isName("Shoot")) {
-                if (enemytype == EnemyType::Range) RangeAttacks();
-                else MeleeAttacks();
+                if (enemytype == EnemyType::Range) rangeAttack(*p);
+                else meleeAttack(*p);
             }
         } else if (toPlayer > AttackRange + kAttackSlack) {
             startChase();
             setBool("Shoot", false);
             setBool("Run", true);
             setDrag(kMoveDrag);
-            Chase();
+            chase(p);
         }
     }
-    FindState();
+    findState(p);
 }
 
 // The line of fire is looked along every kLineCheckSeconds, not every physics step: a
 // ray through the city is not free, and cover does not change that fast.
-bool Patrol::clearShot() {
+bool Patrol::clearShot(const engine::GameObject& p) {
     lineCheckIn_ -= static_cast<float>(engine().time().physicsStep);
     if (lineCheckIn_ > 0) return lastClear_;
     lineCheckIn_ = kLineCheckSeconds;
-    engine::GameObject* p = player();
-    lastClear_ = !gun || !p || gun->clearShotAt(*p);
+    lastClear_ = !gun || gun->clearShotAt(p);
     return lastClear_;
 }
 
 // A ranged robot does not stand firing into a wall: once its line of fire has been
 // blocked for kBlockedSeconds it chases right up to the player, and stops to attack again
 // as soon as the line is clear.
-void Patrol::watchLineOfFire() {
+void Patrol::watchLineOfFire(engine::GameObject& p) {
     if (enemytype != EnemyType::Range || !gun) return;
-    if (clearShot()) {
+    if (clearShot(p)) {
         blockedFor_ = 0;
         return;
     }
@@ -176,13 +174,15 @@ void Patrol::watchLineOfFire() {
     setBool("Run", true);
     setDrag(kMoveDrag);
     lastChase_.reset();
-    Chase();
+    chase(&p);
 }
 
-void Patrol::FindState() {
+void Patrol::FindState() { findState(player()); }
+
+void Patrol::findState(const engine::GameObject* p) {
     switch (AIState) {
     case State::Retrieve: Retrieve(); break;
-    case State::Chase: Chase(); break;
+    case State::Chase: chase(p); break;
     case State::Run:
         if (agent && !agent->pathPending() && agent->remainingDistance() < kWaypointReached) {
             agent->speed = kPatrolSpeed;
@@ -211,10 +211,11 @@ void Patrol::GotoNextPoint() {
 // The agent heads for the player, or for the walkable ground nearest it when the player
 // is off the mesh (on the water, in the air). It is sent again only once the player has
 // moved on, not every physics step.
-void Patrol::Chase() {
+void Patrol::Chase() { chase(player()); }
+
+void Patrol::chase(const engine::GameObject* p) {
     setBool("Walk", false);
     setBool("Run", true);
-    engine::GameObject* p = player();
     if (!p || !agent) return;
     engine::Vec3 goal = p->transform.position();
     if (lastChase_ && engine::distance(goal, *lastChase_) < kChaseReplan && agent->destination) return;
@@ -225,21 +226,25 @@ void Patrol::Chase() {
 }
 
 void Patrol::RangeAttacks() {
-    engine::GameObject* p = player();
-    if (!p) return;
-    transform().lookAt(p->transform.position());
-    if (gun) gun->Shoot();
+    if (engine::GameObject* p = player()) rangeAttack(*p);
+}
+
+void Patrol::rangeAttack(engine::GameObject& p) {
+    transform().lookAt(p.transform.position());
+    if (gun) gun->shootAt(p);
 }
 
 // A melee robot's blows: it turns to the player (upright) and strikes with its gun's
 // damage and rate. It is only called within AttackRange, which is a melee robot's reach.
 void Patrol::MeleeAttacks() {
-    engine::GameObject* p = player();
-    if (!p) return;
-    engine::Vec3 to = p->transform.position() - transform().position();
+    if (engine::GameObject* p = player()) meleeAttack(*p);
+}
+
+void Patrol::meleeAttack(engine::GameObject& p) {
+    engine::Vec3 to = p.transform.position() - transform().position();
     to.y = 0;
     if (to.sqrLength() > 1e-6f) transform().setRotation(engine::Quat::lookRotation(to));
-    if (gun) gun->Shoot();
+    if (gun) gun->shootAt(p);
 }
 
 // The level hears of a death once, whichever way it came and however often it is

@@ -86,15 +86,19 @@ protected:
 
 private:
     [[nodiscard]] engine::GameObject* player() const;
-    [[nodiscard]] float distanceToPlayer() const;
     [[nodiscard]] bool playerDead() const;
     void setDrag(float drag) const;
     void setBool(const char* name, bool value) const;
     void countForLevel(bool onCounter);
     void startChase();
     void noticeHits();
-    [[nodiscard]] bool clearShot();
-    void watchLineOfFire();
+    // The step's parts, given the player's live form the step looked up.
+    void findState(const engine::GameObject* p);
+    void chase(const engine::GameObject* p);
+    void rangeAttack(engine::GameObject& p);
+    void meleeAttack(engine::GameObject& p);
+    [[nodiscard]] bool clearShot(const engine::GameObject& p);
+    void watchLineOfFire(engine::GameObject& p);
 
     engine::Ref<engine::NavAgent> agent;
     engine::Ref<engine::Animator> anim;
