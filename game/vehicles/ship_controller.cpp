@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -46,25 +45,30 @@ void ShipController::reportMissingParts() const {
                              missing);
 }
 
-float ShipController::rawAxis(const char* name) const {
-    return engine::Input::of(engine()).virtualAxis(name);
+// Only input events set the on-screen axes, and none comes in the middle of the craft's
+// update: they are read once a frame.
+void ShipController::readAxes() {
+    const engine::Input& input = engine::Input::of(engine());
+    raw_ = {input.virtualAxis("Forward"), input.virtualAxis("Left"), input.virtualAxis("Right"),
+            input.virtualAxis("Vertical")};
 }
 
-float ShipController::axis(const char* name) const {
+float ShipController::forwardAxis() const {
     if (!gateOpen_) return 0;
-    if (reverseHeld_ && std::string_view(name) == "Forward") return 1;  // backing up on the reverse side
-    return rawAxis(name);
+    return reverseHeld_ ? 1 : raw_.forward;  // backing up on the reverse side
 }
+
+float ShipController::gated(float raw) const { return gateOpen_ ? raw : 0; }
 
 // S (or Down) puts the lever to R and backs up while held, as the on-screen lever and
 // pedal do together; W after that puts the lever back to F.
 void ShipController::readKeyboardGear() {
-    reverseHeld_ = gateOpen_ && rawAxis("Vertical") < 0 && rawAxis("Forward") <= 0;
+    reverseHeld_ = gateOpen_ && raw_.vertical < 0 && raw_.forward <= 0;
     if (!gear) return;
     if (reverseHeld_ && gear->value() == 1) {
         gear->SetValue(gear->minValue);
         keyboardGear_ = gear->value() != 1;
-    } else if (keyboardGear_ && !reverseHeld_ && gateOpen_ && rawAxis("Forward") > 0) {
+    } else if (keyboardGear_ && !reverseHeld_ && gateOpen_ && raw_.forward > 0) {
         keyboardGear_ = false;
         gear->SetValue(1);
     }
@@ -82,7 +86,7 @@ void ShipController::UpdateInput() {
         mInput.y = 0;
     } else if (buttonControls) {
         if (button) button->setActive(true);
-        mInput.y = axis("Forward");
+        mInput.y = forwardAxis();
     } else {
         if (slider) slider->setActive(true);
         mInput.y = gateOpen_ && Throttle ? Throttle->value() : 0.0f;
@@ -90,13 +94,13 @@ void ShipController::UpdateInput() {
     auto setLean = [this](const char* side, float v) {
         if (boatAnimator) boatAnimator->setFloat(side, v);
     };
-    if (axis("Right") > 0) {
+    if (gated(raw_.right) > 0) {
         setLean("Left", 0);
         setLean("Right", 1);
         mInput.x = 1;
     } else {
         setLean("Right", 0);
-        if (axis("Left") > 0) {
+        if (gated(raw_.left) > 0) {
             setLean("Left", 1);
             mInput.x = -1;
         } else {
@@ -154,16 +158,17 @@ bool ShipController::frontBlocked(float dt) const {
 void ShipController::onUpdate() {
     const float dt = static_cast<float>(engine().time().frameDelta);
     forward = gear && gear->value() == 1;
+    readAxes();
     if (controlledByInput) {
         const engine::GameObject* widget = button ? button.get() : gear ? &gear->gameObject() : nullptr;
-        const bool held = rawAxis("Forward") != 0 || rawAxis("Left") != 0 || rawAxis("Right") != 0 ||
-                          rawAxis("Vertical") != 0 || (!buttonControls && Throttle && Throttle->value() != 0);
+        const bool held = raw_.forward != 0 || raw_.left != 0 || raw_.right != 0 || raw_.vertical != 0 ||
+                          (!buttonControls && Throttle && Throttle->value() != 0);
         gateOpen_ = gate_.open(ControlGate::controlsShown(widget), held);
         readKeyboardGear();
         UpdateInput();
     }
     if (BoatEngine) BoatEngine->pitch = engine::clampf(mSpeed, 0.5f, 2.5f);
-    const float forwardAxis = axis("Forward");
+    const float forwardAxis = this->forwardAxis();
     if (brakes) mTargetSpeed = lerp01(mTargetSpeed, 0, dt * 6 * (std::fabs(mTargetSteering) + 0.5f));
     if (forwardAxis == 0) mTargetSpeed = lerp01(mTargetSpeed, 0, dt * 4 * (std::fabs(mTargetSteering) + 0.5f));
     mTargetSteering = lerp01(mTargetSteering, 0, dt * 3);

@@ -67,9 +67,14 @@ protected:
 private:
     void UpdateInput();
     void readKeyboardGear();
-    // The on-screen layer's axis as the craft may read it: 0 while the gate is shut.
-    [[nodiscard]] float axis(const char* name) const;
-    [[nodiscard]] float rawAxis(const char* name) const;
+    // The on-screen layer's axes as this frame's input left them.
+    struct RawAxes {
+        float forward = 0, left = 0, right = 0, vertical = 0;
+    };
+    void readAxes();
+    // The axes as the craft may read them: 0 while the gate is shut.
+    [[nodiscard]] float forwardAxis() const;
+    [[nodiscard]] float gated(float raw) const;
     [[nodiscard]] bool boxOccupied(int point, engine::Vec3 halfExtents) const;
     // The speed, its target and the steering target that this frame's inputs give.
     struct SpeedStep {
@@ -87,6 +92,7 @@ private:
 
     bool subscribed_ = false;
     ControlGate gate_;
+    RawAxes raw_;
     bool gateOpen_ = true;
     bool reverseHeld_ = false;   // S or Down: the keyboard's reverse, as the lever at R with the pedal down
     bool keyboardGear_ = false;  // the keyboard moved the lever to R; the next W puts it back
