@@ -88,7 +88,7 @@ AIRobotCharacter* Character::nearestLivingEnemy() const {
     return target ? target->robot.get() : nullptr;
 }
 
-void Character::AutoAiming() {
+void Character::AutoAiming(bool rescue) {
     if (!currentController) return;
     engine::Vec3 from = currentController->transform.position();
     AIRobotCharacter* target = nearestLivingEnemy();
@@ -125,12 +125,12 @@ void Character::AutoAiming() {
     } else {
         _DisableAutoAiming();
     }
-    setEnemySliderShown(!rescueLevel() && aiming);
+    setEnemySliderShown(!rescue && aiming);
 }
 
 void Character::_DisableAutoAiming() {
     aiming = false;
-    lockedTarget_ = nullptr;
+    if (lockedTarget_.get()) lockedTarget_ = nullptr;
     if (!currentController) return;
     engine::Transform& t = currentController->transform;
     direction = t.forward() * kAheadDistance;

@@ -66,12 +66,14 @@ void Character::onStart() {
 }
 
 void Character::onUpdate() {
-    if (rescueLevel()) setEnemySliderShown(false);
+    // A form switch in this update does not change the level: asked once a frame.
+    const bool rescue = rescueLevel();
+    if (rescue) setEnemySliderShown(false);
     transformTimer += static_cast<float>(engine().time().frameDelta);
     canTransform = transformTimer >= kSwitchCooldown;
     if (healthSlider && myHealth) healthSlider->SetValue(myHealth->CurrentHealth());
     ChangeControllerInput();
-    if (enableAutoAim) AutoAiming();
+    if (enableAutoAim) AutoAiming(rescue);
 }
 
 void Character::ChangeControllerInput() {

@@ -95,7 +95,7 @@ private:
 
     void ChangeControllerInput();
     [[nodiscard]] bool refuseJetSkiOnLand();
-    void AutoAiming();
+    void AutoAiming(bool rescue);
     void _DisableAutoAiming();
     engine::Routine WaitToFinishAnimation();
 

@@ -33,7 +33,8 @@ void EnemyPointer::onLateUpdate() {
     }
     engine::Vec3 at = target->transform().position() + engine::Vec3{0, kAimLift, 0};
     engine::Vec3 p = camera->worldToScreenPoint(at);
-    engine::Vec2 screen = engine::UiSystem::of(engine()).screenSize();
+    const engine::UiSystem& ui = engine::UiSystem::of(engine());
+    engine::Vec2 screen = ui.screenSize();
     engine::Vec2 centre{screen.x / 2, screen.y / 2};
     engine::Vec2 d{p.x - centre.x, p.y - centre.y};
     // Behind the camera the projection comes out mirrored: the robot is the other way,
@@ -43,7 +44,7 @@ void EnemyPointer::onLateUpdate() {
         if (std::fabs(d.x) < 1 && std::fabs(d.y) < 1) d = {0, -1};
         d.y = -std::fabs(d.y) - 1;
     }
-    const float scale = engine::UiSystem::of(engine()).scaleOf(marker->gameObject());
+    const float scale = ui.scaleOf(marker->gameObject());
     float halfW = std::max(1.0f, std::min(centre.x - margin, frame.x * scale));
     float halfH = std::max(1.0f, std::min(centre.y - margin, frame.y * scale));
     float reach = std::max(std::fabs(d.x) / halfW, std::fabs(d.y) / halfH);
@@ -51,7 +52,7 @@ void EnemyPointer::onLateUpdate() {
     if (onEdge) d = {d.x / reach, d.y / reach};
     pixel_ = {centre.x + d.x, centre.y + d.y};
     show(true);
-    if (auto pos = engine::UiSystem::of(engine()).posForScreenPoint(marker->gameObject(), pixel_)) marker->pos = *pos;
+    if (auto pos = ui.posForScreenPoint(marker->gameObject(), pixel_)) marker->pos = *pos;
     if (!label) return;
     const char* arrow = "v";  // over the robot itself
     if (onEdge) {
