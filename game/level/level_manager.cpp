@@ -230,7 +230,8 @@ void LevelManager::onUpdate() {
         Objectives = 0;
         OnLevelCheck();
     }
-    if (Character* hub = Character::Instance(); hub && hub->currentController) PlayerMain = hub->currentController;
+    if (Character* hub = Character::Instance(); hub && hub->currentController)
+        if (PlayerMain.get() != hub->currentController.get()) PlayerMain = hub->currentController;
     // The HUD counter follows a delivery or a kill in the same frame, not at the next
     // once-a-second refresh.
     if (GameManager::Instance().victimCounter() != shownCounter_) showCounter();

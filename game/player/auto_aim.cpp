@@ -83,7 +83,10 @@ AIRobotCharacter* Character::nearestLivingEnemy() const {
     const EnemyEntry* target = searchNearestLivingEnemy();
     nearestFrame_ = frame;
     nearestFrom_ = from;
-    nearest_ = target ? *target : EnemyEntry{};
+    // Kept as it was when the choice is the same robot (most frames): no references copied.
+    const AIRobotCharacter* robot = target ? target->robot.get() : nullptr;
+    const Health* health = target ? target->health.get() : nullptr;
+    if (nearest_.robot.get() != robot || nearest_.health.get() != health) nearest_ = target ? *target : EnemyEntry{};
     nearestNone_ = !target;
     return target ? target->robot.get() : nullptr;
 }
