@@ -90,7 +90,6 @@ Renderer::Impl::Impl() {
 
 Renderer::Impl::~Impl() {
     if (mapFbo) glDeleteFramebuffers(1, &mapFbo);
-    if (mapDepth) glDeleteRenderbuffers(1, &mapDepth);
     if (map.texture) glDeleteTextures(1, &map.texture);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowMap);

@@ -51,7 +51,7 @@ struct Renderer::Impl {
     // The minimaps' picture of the scenery: drawn again once the merged groups changed and
     // then kept still a while, and not more often than every few seconds.
     gl::MapPicture map;
-    GLuint mapFbo = 0, mapDepth = 0;
+    GLuint mapFbo = 0;
     std::uint64_t mapGeneration = 0;
     int mapSettle = 0, mapCooldown = 0;
     int drawCalls = 0;
