@@ -42,6 +42,7 @@ struct Renderer::Impl {
     gl::Painter2D painter{cache, font};
     gl::StaticBatches batches;
     gl::GpuMesh particleMesh, glowMesh;
+    gl::GpuMesh waterGrid;  // what a water plane is drawn with, made on first use
     GLuint emptyVao = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
     // What the shadow map holds, to skip drawing it again when nothing changed.
