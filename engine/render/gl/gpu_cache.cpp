@@ -34,20 +34,69 @@ GpuMesh::~GpuMesh() {
     glDeleteVertexArrays(1, &vao_);
 }
 
+namespace {
+
+constexpr std::size_t kShortIndexVertices = 65536;
+
+std::size_t indexSize(GLenum type) { return type == GL_UNSIGNED_SHORT ? 2 : 4; }
+
+}  // namespace
+
 void GpuMesh::upload(std::span<const Vertex> v, std::span<const std::uint32_t> idx, bool dynamic) {
-    GLenum usage = dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    if (!dynamic) {
+        begin(v.size(), idx.size());
+        append(v, idx);
+        return;
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size_bytes()), v.data(), usage);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size_bytes()), idx.data(), usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size_bytes()), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size_bytes()), idx.data(), GL_STREAM_DRAW);
     glBindVertexArray(0);
+    indexType_ = GL_UNSIGNED_INT;
     count_ = static_cast<GLsizei>(idx.size());
+}
+
+void GpuMesh::begin(std::size_t vertexCount, std::size_t indexCount) {
+    indexType_ = vertexCount <= kShortIndexVertices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)), nullptr, GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * indexSize(indexType_)), nullptr,
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    vertexFill_ = 0, indexFill_ = 0;
+    count_ = 0;
+}
+
+void GpuMesh::append(std::span<const Vertex> v, std::span<const std::uint32_t> idx) {
+    const auto base = static_cast<std::uint32_t>(vertexFill_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexFill_ * sizeof(Vertex)),
+                    static_cast<GLsizeiptr>(v.size_bytes()), v.data());
+    const std::size_t size = indexSize(indexType_);
+    const auto at = static_cast<GLintptr>(indexFill_ * size);
+    if (indexType_ == GL_UNSIGNED_SHORT) {
+        std::vector<std::uint16_t> shorts(idx.size());
+        for (std::size_t i = 0; i < idx.size(); ++i) shorts[i] = static_cast<std::uint16_t>(base + idx[i]);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, at, static_cast<GLsizeiptr>(shorts.size() * size), shorts.data());
+    } else if (base == 0) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, at, static_cast<GLsizeiptr>(idx.size_bytes()), idx.data());
+    } else {
+        std::vector<std::uint32_t> moved(idx.begin(), idx.end());
+        for (auto& i : moved) i += base;
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, at, static_cast<GLsizeiptr>(moved.size() * size), moved.data());
+    }
+    glBindVertexArray(0);
+    vertexFill_ += v.size(), indexFill_ += idx.size();
+    count_ = static_cast<GLsizei>(indexFill_);
 }
 
 void GpuMesh::draw(int& drawCalls) const {
     if (count_ == 0) return;
     glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, count_, indexType_, nullptr);
     ++drawCalls;
 }
 

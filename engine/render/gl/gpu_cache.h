@@ -29,14 +29,27 @@ public:
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
+    // A static mesh of at most 65 536 vertices keeps its indices in 16 bits (the driver
+    // holds buffers in memory, and the merged city's indices are a good part of it); a
+    // dynamic one is uploaded as it comes, every frame.
     void upload(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, bool dynamic = false);
+    // A static mesh uploaded in parts, so no copy of the whole of it is made on the CPU:
+    // `begin` sizes the buffers, each `append` adds vertices and their indices counted
+    // from the part's first vertex. The parts must fill the sizes given.
+    void begin(std::size_t vertexCount, std::size_t indexCount);
+    void append(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices);
     // Counts into `drawCalls`.
     void draw(int& drawCalls) const;
     [[nodiscard]] bool empty() const { return count_ == 0; }
+    // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT: how the indices are kept.
+    [[nodiscard]] GLenum indexType() const { return indexType_; }
 
 private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLsizei count_ = 0;
+    GLenum indexType_ = GL_UNSIGNED_INT;
+    // Where the next appended part goes.
+    std::size_t vertexFill_ = 0, indexFill_ = 0;
 };
 
 // The vertices of `mesh` as the shaders take them, optionally moved into world space.

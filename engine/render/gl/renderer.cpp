@@ -30,28 +30,34 @@ constexpr float kSunScale = 0.55f;
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
-// A 10 x 10 plane cut into cells small enough for waves to bend it.
-std::shared_ptr<const Mesh> waterGrid() {
-    static std::shared_ptr<const Mesh> grid = [] {
-        Mesh m;
-        const int n = 96;
-        for (int z = 0; z <= n; ++z)
-            for (int x = 0; x <= n; ++x) {
-                float fx = static_cast<float>(x) / n, fz = static_cast<float>(z) / n;
-                m.positions.push_back({fx * 10 - 5, 0, fz * 10 - 5});
-                m.normals.push_back(Vec3::up());
-                m.uvs.push_back({fx, fz});
-            }
-        for (std::uint32_t z = 0; z < static_cast<std::uint32_t>(n); ++z)
-            for (std::uint32_t x = 0; x < static_cast<std::uint32_t>(n); ++x) {
-                std::uint32_t a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
-                m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
-            }
-        m.name = "water-grid";
-        m.computeBounds();
-        return std::make_shared<const Mesh>(std::move(m));
-    }();
-    return grid;
+// A 10 x 10 plane cut into cells small enough for waves to bend it, made straight into
+// `out`: only the driver keeps its vertices, not a mesh on the side as well.
+void uploadWaterGrid(gl::GpuMesh& out) {
+    constexpr int n = 96;
+    constexpr std::size_t side = n + 1;
+    Mesh m;
+    m.positions.reserve(side * side);
+    m.normals.reserve(side * side);
+    m.uvs.reserve(side * side);
+    m.indices.reserve(std::size_t{n} * n * 6);
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x) {
+            float fx = static_cast<float>(x) / n, fz = static_cast<float>(z) / n;
+            m.positions.push_back({fx * 10 - 5, 0, fz * 10 - 5});
+            m.normals.push_back(Vec3::up());
+            m.uvs.push_back({fx, fz});
+        }
+    for (std::uint32_t z = 0; z < static_cast<std::uint32_t>(n); ++z)
+        for (std::uint32_t x = 0; x < static_cast<std::uint32_t>(n); ++x) {
+            std::uint32_t a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+        }
+    std::vector<gl::Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    vertices.reserve(m.positions.size());
+    indices.reserve(m.indices.size());
+    gl::appendVertices(m, nullptr, nullptr, Color::white(), vertices, indices);
+    out.upload(vertices, indices);
 }
 
 gl::Sun sunOf(const RenderWorld& world) {
@@ -90,7 +96,6 @@ Renderer::Impl::Impl() {
 
 Renderer::Impl::~Impl() {
     if (mapFbo) glDeleteFramebuffers(1, &mapFbo);
-    if (mapDepth) glDeleteRenderbuffers(1, &mapDepth);
     if (map.texture) glDeleteTextures(1, &map.texture);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowMap);
@@ -325,7 +330,8 @@ void Renderer::Impl::drawLoose(MeshRenderer& r, const Frustum& view) {
                               nm[6] * (nm[1] * nm[5] - nm[2] * nm[4]) <
                           0;
     if (mirrored) glFrontFace(GL_CW);
-    cache.mesh(plane ? waterGrid() : r.mesh).draw(drawCalls);
+    if (plane && waterGrid.empty()) uploadWaterGrid(waterGrid);
+    (plane ? waterGrid : cache.mesh(r.mesh)).draw(drawCalls);
     if (mirrored) glFrontFace(GL_CCW);
 }
 

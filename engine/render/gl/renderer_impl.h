@@ -42,6 +42,7 @@ struct Renderer::Impl {
     gl::Painter2D painter{cache, font};
     gl::StaticBatches batches;
     gl::GpuMesh particleMesh, glowMesh;
+    gl::GpuMesh waterGrid;  // what a water plane is drawn with, made on first use
     GLuint emptyVao = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
     // What the shadow map holds, to skip drawing it again when nothing changed.
@@ -51,7 +52,7 @@ struct Renderer::Impl {
     // The minimaps' picture of the scenery: drawn again once the merged groups changed and
     // then kept still a while, and not more often than every few seconds.
     gl::MapPicture map;
-    GLuint mapFbo = 0, mapDepth = 0;
+    GLuint mapFbo = 0;
     std::uint64_t mapGeneration = 0;
     int mapSettle = 0, mapCooldown = 0;
     int drawCalls = 0;

@@ -76,14 +76,12 @@ void Renderer::Impl::drawMapPicture(const gl::Sun& sun) {
         glGenFramebuffers(1, &mapFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, mapFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, map.texture, 0);
+        // The picture borrows the sun's map for its depth rather than keeping a megabyte
+        // of its own for a picture made every few seconds at most. It is drawn without
+        // shadows, so it never reads that map, and the shadow pass draws the map again.
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
     }
-    // The depth the picture is drawn with lives only while it is drawn: a megabyte the
-    // level would otherwise keep for a picture made every few seconds at most.
-    glGenRenderbuffers(1, &mapDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, mapDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kMapSize, kMapSize);
     glBindFramebuffer(GL_FRAMEBUFFER, mapFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mapDepth);
     glViewport(0, 0, kMapSize, kMapSize);
     glClearColor(kOpenWater.r, kOpenWater.g, kOpenWater.b, 1);
     glDepthMask(GL_TRUE);
@@ -101,9 +99,7 @@ void Renderer::Impl::drawMapPicture(const gl::Sun& sun) {
     drawGroups();
     const gl::Frustum view(viewProj);
     for (MeshRenderer* r : large) drawLoose(*r, view);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glDeleteRenderbuffers(1, &mapDepth);
-    mapDepth = 0;
+    shadowValid = false;
     map.min = centre - Vec2{half, half};
     map.max = centre + Vec2{half, half};
 }

@@ -90,23 +90,23 @@ void StaticBatches::rebuild(Group& g) {
         order.push_back({distance(r->transform().position(), viewer_) + (big ? 1e6f : 0.0f), r});
     }
     std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    // Sized up front: the merged city is megabytes, and grown by doubling it briefly took
-    // up to twice that on top of the copy the driver makes.
+    // The buffers are sized up front and filled member by member, so the CPU holds one
+    // member's vertices at a time rather than a second copy of the merged city.
     std::size_t vertexCount = 0, indexCount = 0;
     for (auto& [size, r] : order) vertexCount += r->mesh->positions.size(), indexCount += r->mesh->indices.size();
+    if (!g.mesh) g.mesh = std::make_unique<GpuMesh>();
+    g.mesh->begin(vertexCount, indexCount);
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
-    vertices.reserve(vertexCount);
-    indices.reserve(indexCount);
     for (auto& [size, r] : order) {
         Mat4 model = worldMatrix(r->transform());
         float nm[9];
         normalMatrix(model, nm);
         Color c = r->material ? r->material->color : Color::white();
+        vertices.clear(), indices.clear();
         appendVertices(*r->mesh, model.data(), nm, c, vertices, indices);
+        g.mesh->append(vertices, indices);
     }
-    if (!g.mesh) g.mesh = std::make_unique<GpuMesh>();
-    g.mesh->upload(vertices, indices);
 }
 
 }  // namespace engine::gl

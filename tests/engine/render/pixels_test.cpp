@@ -258,3 +258,43 @@ TEST_F(Pixels, LowGraphicsQualityDrawsNoShadows) {
 }
 
 }  // namespace
+
+// Still spheres in a grid seen from straight above merge into one group, uploaded member
+// by member. A group that fits 16-bit indices and one that needs 32 bits: every member,
+// the last appended too, is drawn at its own place and nothing lands in the gaps.
+TEST_F(Pixels, MergedGroupsOfEitherIndexSizeDrawEveryMemberInPlace) {
+    const std::size_t sphereVertices = engine::primitiveMesh("sphere")->positions.size();
+    struct Case {
+        int side;  // spheres along each edge of the grid
+        bool needsWideIndices;
+    };
+    for (Case c : {Case{8, false}, Case{24, true}}) {
+        SCOPED_TRACE("grid of " + std::to_string(c.side) + " x " + std::to_string(c.side));
+        const std::size_t total = sphereVertices * static_cast<std::size_t>(c.side * c.side);
+        ASSERT_EQ(total > 65536, c.needsWideIndices) << total << " vertices: the case tests the other index size";
+        const float step = 2, half = step * static_cast<float>(c.side - 1) / 2;
+        auto row = [&](int i) { return i / c.side; };  // the sphere's row in the grid
+        std::string objects = R"([
+          { "name": "Camera", "tag": "MainCamera", "position": [0, 60, 0], "rotation": [90, 0, 0],
+            "components": [ { "type": "Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
+                              "clearColor": [0, 0, 0] } ] })";
+        for (int i = 0; i < c.side * c.side; ++i)
+            objects += R"(, { "name": "S)" + std::to_string(i) + R"(", "position": [)" +
+                       std::to_string(static_cast<float>(i % c.side) * step - half) + ", 0, " +
+                       std::to_string(static_cast<float>(row(i)) * step - half) +
+                       R"(], "components": [ { "type": "MeshRenderer", "mesh": "sphere", "castShadows": false,
+                            "material": { "color": [0, 1, 0] } } ] })";
+        objects += "]";
+        auto e = scene(objects);
+        engine::RgbaImage img = draw(*e, 5);
+        EXPECT_EQ(engine::RenderWorld::of(*e).lastFrame.dynamicRenderers, 0);
+        EXPECT_LE(engine::RenderWorld::of(*e).lastFrame.drawCalls, 3) << "the spheres are one merged group";
+        for (int i : {0, c.side - 1, c.side * c.side / 2, c.side * c.side - c.side, c.side * c.side - 1}) {
+            const float x = static_cast<float>(i % c.side) * step - half, z = static_cast<float>(row(i)) * step - half;
+            auto [px, py] = pixelOf(*e, {x, 0.5f, z});
+            EXPECT_TRUE(isGreenish(rgbAt(img, px, py))) << "sphere " << i << ": " << describe(rgbAt(img, px, py));
+            auto [gx, gy] = pixelOf(*e, {x + step / 2, 0, z + step / 2});
+            EXPECT_FALSE(isGreenish(rgbAt(img, gx, gy))) << "between spheres near " << i;
+        }
+    }
+}
