@@ -8,35 +8,26 @@
 
 namespace engine::gl {
 
-DriverPreload::DriverPreload() : thread_([this] { run(); }) {}
+namespace {
 
-DriverPreload::~DriverPreload() {
-    release();
-    thread_.join();
-}
-
-void DriverPreload::release() {
-    {
-        std::lock_guard lock(mutex_);
-        done_ = true;
-    }
-    released_.notify_one();
-}
-
-void DriverPreload::run() {
+void load() {
     auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = getDisplay ? getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
-                                    : EGL_NO_DISPLAY;
-    // EGL shares one display per platform across the process: one that an offscreen
-    // context has open already (it answers queries) is left as it is.
-    const bool ours = display != EGL_NO_DISPLAY && eglQueryString(display, EGL_VENDOR) == nullptr;
+    if (!getDisplay) return;
+    EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    // EGL shares one display per platform across the process; one that answers queries is
+    // open already (an offscreen context's) and the driver with it.
+    if (display == EGL_NO_DISPLAY || eglQueryString(display, EGL_VENDOR) != nullptr) return;
     EGLint major = 0, minor = 0;
-    const bool up = ours && eglInitialize(display, &major, &minor);
-    std::unique_lock lock(mutex_);
-    released_.wait(lock, [this] { return done_; });
-    lock.unlock();
-    // The driver stays mapped: the window's context holds it too.
-    if (up) eglTerminate(display);
+    // The display stays initialised, as offscreen contexts leave theirs: the driver lets
+    // go of a little memory each time one is closed and opened again, and an offscreen
+    // context made later finds it ready.
+    eglInitialize(display, &major, &minor);
 }
+
+}  // namespace
+
+DriverPreload::DriverPreload() : thread_(load) {}
+
+DriverPreload::~DriverPreload() { thread_.join(); }
 
 }  // namespace engine::gl

@@ -136,7 +136,6 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& o, std::string
         error = std::string("cannot make an OpenGL 3.3 core context for the window: ") + SDL_GetError();
         return nullptr;
     }
-    impl->preload->release();
     SDL_GL_MakeCurrent(impl->window, impl->context);
     impl->vsync = SDL_GL_SetSwapInterval(1) == 0;
     const char* driver = SDL_GetCurrentVideoDriver();

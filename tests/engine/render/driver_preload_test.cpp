@@ -1,5 +1,5 @@
-// The GL driver preload that runs while the window opens: it must never take away a
-// display that offscreen drawing has open, and must end cleanly however it is left.
+// The GL driver preload that runs while the window opens: drawing works after it, and a
+// display that offscreen drawing has open stays open.
 #include <EGL/egl.h>
 #include <gtest/gtest.h>
 
@@ -31,14 +31,10 @@ bool reddish(const engine::RgbaImage& img, int x, int y) {
     return (p >> 24) > 120 && ((p >> 16) & 255) < 60 && ((p >> 8) & 255) < 60;
 }
 
-TEST(DriverPreload, EndsCleanlyReleasedOrNot) {
+TEST(DriverPreload, OffscreenDrawingWorksAfterTwoPreloads) {
     render_test::noShaderCacheWrites();
-    {
-        engine::gl::DriverPreload preload;
-        preload.release();
-        preload.release();  // twice is harmless
-    }
-    { engine::gl::DriverPreload preload; }  // never released: the destructor lets it go
+    { engine::gl::DriverPreload preload; }
+    { engine::gl::DriverPreload preload; }  // finds the driver up already
     std::string error;
     auto offscreen = engine::OffscreenRenderer::create(64, 36, error);
     ASSERT_NE(offscreen, nullptr) << "offscreen rendering after a preload: " << error;
@@ -55,10 +51,7 @@ TEST(DriverPreload, LeavesAnOpenOffscreenDisplayDrawing) {
     ASSERT_TRUE(reddish(before, 32, 18));
     EGLDisplay display = eglGetCurrentDisplay();
     ASSERT_NE(display, EGL_NO_DISPLAY);
-    {
-        engine::gl::DriverPreload preload;
-        preload.release();
-    }
+    { engine::gl::DriverPreload preload; }
     EXPECT_NE(eglQueryString(display, EGL_VENDOR), nullptr) << "the offscreen display is still open";
     const engine::RgbaImage after = drawBox(*offscreen);
     EXPECT_EQ(before.rgba, after.rgba) << "the offscreen context draws the same picture after the preload";
