@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/render/gl/driver_preload.h"
 #include "engine/render/gl/font_atlas.h"
 #include "engine/render/gl/gl_api.h"
 
@@ -72,8 +73,11 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 struct GameWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    std::unique_ptr<gl::DriverPreload> preload;
     std::unique_ptr<Renderer> renderer;
     std::map<SDL_JoystickID, SDL_GameController*> pads;
+    bool shown = false;        // a picture was presented
+    bool padsStarted = false;  // the game controller subsystem was started
     bool vsync = false;
     bool offscreenDriver = false;
     bool mouseDown = false;
@@ -105,12 +109,15 @@ struct GameWindow::Impl {
 };
 
 std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& o, std::string& error) {
-    gl::FontAtlas::prebake();  // while SDL opens the window and its context
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    // While SDL opens the window and its context: the UI font baked, the GL driver loaded.
+    gl::FontAtlas::prebake();
+    auto impl = std::make_unique<Impl>();
+    impl->preload = std::make_unique<gl::DriverPreload>();
+    // Game controllers start once the first picture is up (see poll).
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL's video: ") + SDL_GetError();
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -183,6 +190,13 @@ WindowEvents GameWindow::poll() {
         e.down = down;
         out.input.push_back(e);
     };
+    // Controllers start once the first picture is up, off the way to it. Those plugged in
+    // already come as "added" events in this poll; a machine where the subsystem cannot
+    // start plays on without them.
+    if (d.shown && !d.padsStarted) {
+        d.padsStarted = true;
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -286,6 +300,7 @@ void GameWindow::present() {
     // SDL's offscreen video driver does not flush on swap; without this its memory grows.
     if (impl_->offscreenDriver) glFinish();
     SDL_GL_SwapWindow(impl_->window);
+    impl_->shown = true;
 }
 
 Renderer& GameWindow::renderer() { return *impl_->renderer; }
