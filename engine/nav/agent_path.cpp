@@ -132,7 +132,7 @@ bool AgentPath::movePosition(Vec3 to, const NavMesh& mesh) {
     count_ = dtMergeCorridorStartMoved(path_.data(), count_, kMaxPath, visited.data(), nvisited);
     // Stand on the surface; a point off the polygon keeps the height it had.
     float h = pos_[1];
-    mesh.query().getPolyHeight(path_[0], result.data(), &h);
+    mesh.standHeight(path_[0], result.data(), h);
     result[1] = h;
     pos_ = result;
     fresh_ = false;

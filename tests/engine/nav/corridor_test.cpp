@@ -39,6 +39,8 @@ TEST(Corridor, WalksTheLevelExactlyAsDetoursCorridor) {
     const engine::detail::NavMesh* mesh = engine::Navigation::of(*e).mesh();
     ASSERT_NE(mesh, nullptr);
     dtNavMeshQuery& query = mesh->query();
+    // Most of the level stands on flat polygons, which answer heights without a search.
+    EXPECT_GT(mesh->flatPolygonCount(), mesh->polygonCount() / 2);
     constexpr int kMax = engine::detail::AgentPath::kMaxPath;
 
     int steps = 0, turns = 0, longest = 0, onPortal = 0;
