@@ -60,7 +60,7 @@ bool portalPoints(const dtNavMesh& nav, dtPolyRef from, dtPolyRef to, float* lef
     const auto offMeshEnd = [&](const dtMeshTile* tile, const dtPoly* poly, dtPolyRef other) {
         for (unsigned int i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next)
             if (tile->links[i].ref == other) {
-                const float* v = &tile->verts[poly->verts[tile->links[i].edge] * 3];
+                const float* v = &tile->verts[std::size_t{poly->verts[tile->links[i].edge]} * 3];
                 dtVcopy(left, v);
                 dtVcopy(right, v);
                 return true;
@@ -72,14 +72,14 @@ bool portalPoints(const dtNavMesh& nav, dtPolyRef from, dtPolyRef to, float* lef
 
     const int v0 = fromPoly->verts[link->edge];
     const int v1 = fromPoly->verts[(link->edge + 1) % static_cast<int>(fromPoly->vertCount)];
-    dtVcopy(left, &fromTile->verts[v0 * 3]);
-    dtVcopy(right, &fromTile->verts[v1 * 3]);
+    dtVcopy(left, &fromTile->verts[static_cast<std::size_t>(v0) * 3]);
+    dtVcopy(right, &fromTile->verts[static_cast<std::size_t>(v1) * 3]);
     if (link->side != 0xff && (link->bmin != 0 || link->bmax != 255)) {
         const float s = 1.0f / 255.0f;
         const float tmin = link->bmin * s;
         const float tmax = link->bmax * s;
-        dtVlerp(left, &fromTile->verts[v0 * 3], &fromTile->verts[v1 * 3], tmin);
-        dtVlerp(right, &fromTile->verts[v0 * 3], &fromTile->verts[v1 * 3], tmax);
+        dtVlerp(left, &fromTile->verts[static_cast<std::size_t>(v0) * 3], &fromTile->verts[static_cast<std::size_t>(v1) * 3], tmin);
+        dtVlerp(right, &fromTile->verts[static_cast<std::size_t>(v0) * 3], &fromTile->verts[static_cast<std::size_t>(v1) * 3], tmax);
     }
     return true;
 }

@@ -163,7 +163,8 @@ void NavMesh::standHeight(dtPolyRef ref, const float* pos, float& height) const 
     }
     float verts[DT_VERTS_PER_POLYGON * 3];
     const int nv = poly->vertCount;
-    for (int v = 0; v < nv; ++v) dtVcopy(&verts[v * 3], &tile->verts[poly->verts[v] * 3]);
+    for (int v = 0; v < nv; ++v)
+        dtVcopy(&verts[static_cast<std::size_t>(v) * 3], &tile->verts[std::size_t{poly->verts[v]} * 3]);
     if (dtPointInPolygon(pos, verts, nv)) height = flat;
 }
 

@@ -61,7 +61,7 @@ TEST(Corridor, WalksTheLevelExactlyAsDetoursCorridor) {
         longest = std::max(longest, n);
         // Every third walk starts right on the first portal, where the search skips it.
         if (walk % 3 == 1 && n > 1) {
-            std::array<float, 3 * 4> cross{};
+            std::array<float, std::size_t{3} * 4> cross{};
             std::array<unsigned char, 4> flags{};
             std::array<dtPolyRef, 4> refs{};
             int crossings = 0;
