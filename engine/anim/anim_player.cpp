@@ -9,12 +9,26 @@ namespace engine {
 AnimPlayer::AnimPlayer(std::shared_ptr<const AnimGraph> graph) : graph_(std::move(graph)) {
     for (const AnimState& s : graph_->states)
         still_.push_back(std::all_of(s.tracks.begin(), s.tracks.end(), [](const JointTrack& t) { return t.keys.size() == 1; }));
+    // Any-state transitions first (not into the state itself), then the state's own.
+    const int states = static_cast<int>(graph_->states.size());
+    leaving_.resize(graph_->states.size());
+    timed_.assign(graph_->states.size(), false);
+    for (int s = 0; s < states; ++s) {
+        auto& list = leaving_[static_cast<std::size_t>(s)];
+        for (const AnimTransition& t : graph_->transitions)
+            if (t.from == AnimTransition::kAnyState && t.to != s) list.push_back(&t);
+        for (const AnimTransition& t : graph_->transitions)
+            if (t.from == s) list.push_back(&t);
+        timed_[static_cast<std::size_t>(s)] =
+            std::any_of(list.begin(), list.end(), [](const AnimTransition* t) { return t->exitTime.has_value(); });
+    }
     reset();
 }
 
 void AnimPlayer::reset() {
     params_.clear();
     for (const AnimParameter& p : graph_->parameters) params_.push_back(p.defaultValue);
+    ++paramsChanged_;
     current_ = {graph_->entry, 0};
     fading_ = false;
     fadeElapsed_ = fadeDuration_ = 0;
@@ -54,10 +68,12 @@ bool AnimPlayer::holds(const AnimTransition& t) const {
 }
 
 void AnimPlayer::tryTransitions() {
-    for (const AnimTransition& t : graph_->transitions)
-        if (t.from == AnimTransition::kAnyState && t.to != current_.state && holds(t)) return start(t);
-    for (const AnimTransition& t : graph_->transitions)
-        if (t.from == current_.state && holds(t)) return start(t);
+    const auto s = static_cast<std::size_t>(current_.state);
+    if (current_.state == stayedIn_ && paramsChanged_ == stayedAt_ && !timed_[s]) return;
+    for (const AnimTransition* t : leaving_[s])
+        if (holds(*t)) return start(*t);
+    stayedIn_ = current_.state;
+    stayedAt_ = paramsChanged_;
 }
 
 void AnimPlayer::start(const AnimTransition& t) { crossFade(t.to, t.duration); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,7 +42,11 @@ public:
     void reset();
 
     [[nodiscard]] float param(int index) const { return params_[static_cast<std::size_t>(index)]; }
-    void setParam(int index, float value) { params_[static_cast<std::size_t>(index)] = value; }
+    void setParam(int index, float value) {
+        float& p = params_[static_cast<std::size_t>(index)];
+        if (!(p == value)) ++paramsChanged_;
+        p = value;
+    }
 
     // Starts `state` from its beginning at once, dropping any cross-fade.
     void play(int state);
@@ -91,6 +96,15 @@ private:
 
     std::shared_ptr<const AnimGraph> graph_;
     std::vector<bool> still_;  // by state: every joint it turns holds one key
+    // By state: the transitions that may leave it, in the order they are tried, and
+    // whether one of them waits for an exit time.
+    std::vector<std::vector<const AnimTransition*>> leaving_;
+    std::vector<bool> timed_;
+    // Conditions on parameters alone give the same answer until a parameter changes: a
+    // state that tried them and stayed does not try them again before that.
+    std::uint64_t paramsChanged_ = 0;
+    int stayedIn_ = -1;
+    std::uint64_t stayedAt_ = 0;
     std::vector<float> params_;
     Playing current_;
     Playing next_;

@@ -109,12 +109,13 @@ void Animation::update() {
     for (std::size_t i = 0; i < live_.size(); ++i) {
         Animator* a = live_[i].get();
         if (!a || !a->isActiveAndEnabled()) continue;
-        RootMotionDelta d = a->step(dt);
+        RootMotionDelta d = a->step(dt, &poses_);
         // Standing still is root motion too: a body stops when its animation stands.
         if (!a->applyRootMotion) continue;
         Transform& t = a->transform();
         applyRootMotion(*a, {t.rotation() * d.localDelta, d.turnDegrees, dt});
     }
+    poses_.clear();
     std::erase_if(live_, [](const Ref<Animator>& r) { return !r.get(); });
 }
 

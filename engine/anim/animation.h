@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/anim/anim_graph.h"
+#include "engine/anim/pose_memo.h"
 #include "engine/core/data_error.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -67,6 +68,7 @@ private:
     std::map<std::string, std::shared_ptr<const AnimGraph>, std::less<>> graphs_;
     std::vector<Ref<Animator>> live_;
     RootMotionHandler rootMotionHandler_;
+    PoseMemo poses_;  // the poses sampled in this update
 };
 
 // The clips of the engine's glTF models, for graph states that name one: "models/

@@ -3,12 +3,23 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/anim/animation.h"
+#include "engine/anim/pose_memo.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
+
+namespace {
+// Bit for bit, so that a -0 from a new sample is written as a new value.
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(const Quat& a, const Quat& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
+}
+}  // namespace
 
 AnimPlayer* Animator::player() {
     if (!graph) return nullptr;
@@ -141,18 +152,18 @@ void Animator::setGraph(std::shared_ptr<const AnimGraph> g) {
     if (!player()) refreshPose();
 }
 
-RootMotionDelta Animator::step(double seconds) {
+RootMotionDelta Animator::step(double seconds, PoseMemo* shared) {
     AnimPlayer* p = player();
     if (!p) {
         warnOnce("no graph: the Animator plays nothing");
         return lastMotion_ = {};
     }
     lastMotion_ = p->advance(seconds * std::max(speed, 0.0f));
-    refreshPose();
+    refreshPose(shared);
     return lastMotion_;
 }
 
-void Animator::refreshPose() {
+void Animator::refreshPose(PoseMemo* shared) {
     if (!player_) {
         pose_.clear();
         sampled_.reset();
@@ -161,15 +172,22 @@ void Animator::refreshPose() {
     const PoseStamp stamp = player_->poseStamp();
     const bool same = sampled_ && *sampled_ == stamp && pose_.size() == player_->graph().joints.size();
     if (!same) {
-        player_->samplePose(stamp, pose_);
+        const std::vector<Quat>* known = shared ? shared->find(&player_->graph(), stamp) : nullptr;
+        if (known) {
+            pose_.assign(known->begin(), known->end());
+        } else {
+            player_->samplePose(stamp, pose_);
+            if (shared) shared->keep(player_->graphPtr(), stamp, pose_);
+        }
         sampled_ = stamp;
     }
     if (!bindJoints) return;
-    // A pose that holds leaves the joint objects untouched, unless other code turned one.
+    // A joint whose pose holds is left untouched, unless other code turned it.
     for (std::size_t i = 0; i < jointObjects_.size() && i < pose_.size(); ++i) {
         GameObject* g = jointObjects_[i].get();
-        if (!g || (same && g->transform.localRotation() == jointsLeftAt_[i])) continue;
+        if (!g || (sameBits(pose_[i], jointsSetTo_[i]) && g->transform.localRotation() == jointsLeftAt_[i])) continue;
         g->transform.setLocalRotation(pose_[i]);
+        jointsSetTo_[i] = pose_[i];
         jointsLeftAt_[i] = g->transform.localRotation();
     }
 }
@@ -180,6 +198,7 @@ void Animator::findJointObjects() {
     if (!bindJoints || !graph) return;
     for (const std::string& j : graph->joints) jointObjects_.emplace_back(gameObject().findDescendant(j));
     jointsLeftAt_.assign(jointObjects_.size(), Quat{});
+    jointsSetTo_.assign(jointObjects_.size(), Quat{});
 }
 
 void Animator::onCreate() {

@@ -19,6 +19,7 @@
 namespace engine {
 
 class GameObject;
+class PoseMemo;
 
 class Animator : public Component {
 public:
@@ -57,8 +58,9 @@ public:
     // Swaps the graph; the machine restarts at its entry state.
     void setGraph(std::shared_ptr<const AnimGraph> g);
 
-    // One frame of playback (`seconds` of game time); the Animation system calls it.
-    RootMotionDelta step(double seconds);
+    // One frame of playback (`seconds` of game time); the Animation system calls it,
+    // with the poses other Animators sampled this frame to share.
+    RootMotionDelta step(double seconds, PoseMemo* shared = nullptr);
 
 protected:
     void onCreate() override;
@@ -71,7 +73,7 @@ private:
     [[nodiscard]] std::optional<int> paramOf(std::string_view name, AnimParamKind kind) const;
     [[nodiscard]] std::optional<int> stateOf(std::string_view name) const;
     void warnOnce(const std::string& what) const;
-    void refreshPose();
+    void refreshPose(PoseMemo* shared = nullptr);
     void findJointObjects();
 
     mutable std::optional<AnimPlayer> player_;
@@ -81,6 +83,7 @@ private:
     mutable std::optional<PoseStamp> sampled_;
     std::vector<Ref<GameObject>> jointObjects_;
     std::vector<Quat> jointsLeftAt_;  // each joint object's rotation as the pose last set it
+    std::vector<Quat> jointsSetTo_;   // the pose value that set it
     RootMotionDelta lastMotion_;
     mutable std::set<std::string, std::less<>> warned_;
 };

@@ -1,4 +1,4 @@
-// NavAgent: a Detour path corridor per agent. Each update it takes the next corners of
+// NavAgent: a path corridor per agent. Each update it takes the next corners of
 // the straightened path, steers its velocity towards the first (within its acceleration,
 // braking for the end when auto-braking), slides along the mesh surface, stands on it
 // and turns towards where it goes. The corners are found again only when the corridor
@@ -10,77 +10,11 @@
 #include <array>
 #include <cmath>
 
-#include <DetourPathCorridor.h>
-
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/nav/internal/agent_path.h"
 #include "engine/nav/internal/nav_mesh.h"
 #include "engine/nav/navigation.h"
-
-namespace engine::detail {
-
-namespace {
-constexpr int kMaxCorners = 8;
-}
-
-// The next corners of the straightened path from the corridor's position.
-struct Corners {
-    std::array<float, std::size_t{kMaxCorners} * 3> verts{};
-    std::array<unsigned char, kMaxCorners> flags{};
-    std::array<dtPolyRef, kMaxCorners> polys{};
-    int count = 0;
-    [[nodiscard]] Vec3 at(int i) const { return vec(&verts[static_cast<std::size_t>(i) * 3]); }
-    [[nodiscard]] bool reachesEnd() const {
-        return count > 0 && (flags[static_cast<std::size_t>(count - 1)] & DT_STRAIGHTPATH_END);
-    }
-};
-
-// The corridor and its corners, found again only after the corridor changed. Every
-// change to the corridor goes through here so that the corners cannot go stale.
-class AgentPath {
-public:
-    AgentPath() { corridor_.init(kMaxPath); }
-    static constexpr int kMaxPath = 256;
-
-    [[nodiscard]] const dtPathCorridor& corridor() const { return corridor_; }
-    [[nodiscard]] Vec3 pos() const { return vec(corridor_.getPos()); }
-    [[nodiscard]] Vec3 target() const { return vec(corridor_.getTarget()); }
-
-    const Corners& corners(const NavMesh& mesh) {
-        if (!fresh_) {
-            corners_.count = corridor_.findCorners(corners_.verts.data(), corners_.flags.data(), corners_.polys.data(),
-                                                   kMaxCorners, &mesh.query(), &mesh.filter());
-            fresh_ = true;
-        }
-        return corners_;
-    }
-
-    void reset(dtPolyRef poly, Vec3 at) {
-        auto p = arr(at);
-        corridor_.reset(poly, p.data());
-        fresh_ = false;
-    }
-    void setCorridor(Vec3 target, const dtPolyRef* polys, int n) {
-        auto t = arr(target);
-        corridor_.setCorridor(t.data(), polys, n);
-        fresh_ = false;
-    }
-    // Slides the position along the surface towards `to`; false (and no change) when
-    // Detour cannot.
-    bool movePosition(Vec3 to, const NavMesh& mesh) {
-        auto p = arr(to);
-        if (!corridor_.movePosition(p.data(), &mesh.query(), &mesh.filter())) return false;
-        fresh_ = false;
-        return true;
-    }
-
-private:
-    dtPathCorridor corridor_;
-    Corners corners_;
-    bool fresh_ = false;
-};
-
-}  // namespace engine::detail
 
 namespace engine {
 
@@ -223,11 +157,10 @@ void NavAgent::plan() {
                              destination->x, destination->y, destination->z);
         return;
     }
-    const dtPathCorridor& corridor = path_->corridor();
     std::array<dtPolyRef, detail::AgentPath::kMaxPath> polys{};
     int n = 0;
     auto goal = detail::arr(end->point);
-    if (dtStatusFailed(mesh.query().findPath(corridor.getFirstPoly(), end->poly, corridor.getPos(), goal.data(),
+    if (dtStatusFailed(mesh.query().findPath(path_->firstPoly(), end->poly, path_->posData(), goal.data(),
                                              &mesh.filter(), polys.data(), &n, detail::AgentPath::kMaxPath)) ||
         n == 0)
         return;

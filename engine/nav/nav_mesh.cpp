@@ -2,10 +2,14 @@
 // the default filter includes.
 #include "engine/nav/internal/nav_mesh.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include <DetourAlloc.h>
+#include <DetourCommon.h>
 
 namespace engine::detail {
 
@@ -108,7 +112,60 @@ std::unique_ptr<NavMesh> NavMesh::fromData(const std::vector<unsigned char>& dat
         why = "cannot set up path searches";
         return nullptr;
     }
+    m->findFlatPolygons();
     return m;
+}
+
+// On a polygon whose vertices all share one height, every point Detour's height search
+// finds (on a detail triangle or, failing that, on a detail edge) is that height plus a
+// zero, which is the height itself; -0 is left out, as -0 + 0 reads +0.
+void NavMesh::findFlatPolygons() {
+    const dtNavMesh& mesh = *mesh_;
+    flat_.assign(static_cast<std::size_t>(mesh.getMaxTiles()), {});
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        auto& heights = flat_[static_cast<std::size_t>(t)];
+        heights.assign(static_cast<std::size_t>(tile->header->polyCount), std::numeric_limits<float>::quiet_NaN());
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            if (poly.getType() != DT_POLYTYPE_GROUND || i >= tile->header->detailMeshCount) continue;
+            const float y = tile->verts[poly.verts[0] * 3 + 1];
+            const auto bits = std::bit_cast<std::uint32_t>(y);
+            bool same = std::isfinite(y) && bits != std::bit_cast<std::uint32_t>(-0.0f);
+            for (int v = 1; same && v < poly.vertCount; ++v)
+                same = std::bit_cast<std::uint32_t>(tile->verts[poly.verts[v] * 3 + 1]) == bits;
+            const dtPolyDetail& detail = tile->detailMeshes[i];
+            for (unsigned v = 0; same && v < detail.vertCount; ++v)
+                same = std::bit_cast<std::uint32_t>(tile->detailVerts[(detail.vertBase + v) * 3 + 1]) == bits;
+            if (same) heights[static_cast<std::size_t>(i)] = y;
+        }
+    }
+}
+
+int NavMesh::flatPolygonCount() const {
+    int n = 0;
+    for (const auto& tile : flat_)
+        for (float h : tile) n += std::isnan(h) ? 0 : 1;
+    return n;
+}
+
+void NavMesh::standHeight(dtPolyRef ref, const float* pos, float& height) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) return;
+    const auto t = static_cast<std::size_t>(mesh_->decodePolyIdTile(ref));
+    const auto i = static_cast<std::size_t>(mesh_->decodePolyIdPoly(ref));
+    const float flat = t < flat_.size() && i < flat_[t].size() ? flat_[t][i] : std::numeric_limits<float>::quiet_NaN();
+    if (std::isnan(flat) || !dtVisfinite2D(pos)) {
+        query_->getPolyHeight(ref, pos, &height);
+        return;
+    }
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    const int nv = poly->vertCount;
+    for (int v = 0; v < nv; ++v)
+        dtVcopy(&verts[static_cast<std::size_t>(v) * 3], &tile->verts[std::size_t{poly->verts[v]} * 3]);
+    if (dtPointInPolygon(pos, verts, nv)) height = flat;
 }
 
 NavMesh::~NavMesh() {

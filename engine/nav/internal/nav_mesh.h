@@ -35,12 +35,20 @@ public:
     [[nodiscard]] std::optional<PolyPoint> nearest(Vec3 p, Vec3 halfExtents) const;
     // The surface height under `p` on `poly`, or p.y when it is not over it.
     [[nodiscard]] float heightAt(dtPolyRef poly, Vec3 p) const;
+    // Detour's height query, `height` left as it was when `pos` is not over `poly`; a
+    // flat polygon answers from its one height without searching its triangles.
+    void standHeight(dtPolyRef poly, const float* pos, float& height) const;
+    // Polygons whose every vertex, detail ones included, has the same height.
+    [[nodiscard]] int flatPolygonCount() const;
 
 private:
     NavMesh() = default;
+    void findFlatPolygons();
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     dtQueryFilter filter_;
+    // By tile index, then polygon index: the height of a flat polygon, NaN for others.
+    std::vector<std::vector<float>> flat_;
 };
 
 // Detour takes points as float[3].

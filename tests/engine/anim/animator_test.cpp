@@ -1,7 +1,11 @@
 // The Animator in a running engine: play and cross-fade, normalized time, transitions
 // by parameter and exit time, root motion over frames, poses, the lifecycle, messages.
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "anim_fixture.h"
 #include "engine/anim/anim_graph_loader.h"
@@ -250,7 +254,9 @@ TEST_F(AnimatorTest, AHeldPoseIsWrittenOnceAndPutBackWhenCodeTurnsTheJoint) {
     EXPECT_EQ(arm.transform.version(), armAt) << "Idle's pose never moves";
 
     animator().play("Raise");
+    const auto armBeforeRaise = arm.transform.version();
     frames(15);  // halfway
+    EXPECT_EQ(arm.transform.version(), armBeforeRaise) << "a joint Raise holds where Idle had it is not written";
     EXPECT_NEAR(engine::angle(leg.transform.localRotation(), engine::Quat::euler({45, 0, 0})), 0.0, 0.5);
     frames(30);  // past the end: held
     EXPECT_NEAR(engine::angle(leg.transform.localRotation(), raised), 0.0, 0.01);
@@ -375,6 +381,43 @@ TEST_F(AnimatorTest, AnAnimatorInABareEngineStillPlays) {
     EXPECT_NE(bare.system<engine::Animation>(), nullptr);
     const auto* a = bare.scene()->find("/A")->getComponent<engine::Animator>();
     EXPECT_NEAR(a->normalizedTime(), 0.25, 1e-9);  // half a second of the 2 s idle loop
+}
+
+// Animators of one graph asset that play in step share the pose sampled first in a
+// frame; one out of step, or of another graph, samples its own. Each pose is the very
+// one (to the bit) that an engine where nothing can be shared gives.
+TEST_F(AnimatorTest, AnimatorsInStepShareTheirPoseAndNoOtherDoes) {
+    const auto scene = [](const std::vector<std::pair<std::string, std::string>>& objects) {
+        json doc = {{"format", "bayguard-scene/1"}, {"name", "f"}, {"objects", json::array()}};
+        for (const auto& [name, graph] : objects)
+            doc["objects"].push_back({{"name", name}, {"components", {{{"type", "Animator"}, {"graph", graph}}}}});
+        return doc;
+    };
+    loadScene(scene({{"A", "anim/stepper"}, {"B", "anim/stepper"}, {"C", "anim/stepper"}, {"D", "anim/stepper_wide"}}));
+    engine::Engine alone(anim_test::quietConfig());
+    alone.addSystem(std::make_unique<engine::Animation>(alone));
+    alone.switchScene(engine::buildScene(alone, scene({{"A", "anim/stepper"}, {"C", "anim/stepper"}, {"D", "anim/stepper_wide"}}), "f.json"));
+    const auto of = [](engine::Engine& e, const char* path) { return e.scene()->find(path)->getComponent<engine::Animator>(); };
+    const auto same = [](const engine::Animator* a, const engine::Animator* b) {
+        return a->pose().size() == b->pose().size() &&
+               std::memcmp(a->pose().data(), b->pose().data(), a->pose().size() * sizeof(engine::Quat)) == 0;
+    };
+    for (const char* walker : {"/A", "/B", "/D"}) of(engine, walker)->setBool("Walk", true);
+    for (const char* walker : {"/A", "/D"}) of(alone, walker)->setBool("Walk", true);
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame == 7) {
+            of(engine, "/C")->setBool("Walk", true);
+            of(alone, "/C")->setBool("Walk", true);
+        }
+        engine.frame(kFrame);
+        alone.frame(kFrame);
+        ASSERT_TRUE(same(of(engine, "/A"), of(alone, "/A"))) << "frame " << frame;
+        ASSERT_TRUE(same(of(engine, "/B"), of(alone, "/A"))) << "frame " << frame;
+        ASSERT_TRUE(same(of(engine, "/C"), of(alone, "/C"))) << "frame " << frame;
+        ASSERT_TRUE(same(of(engine, "/D"), of(alone, "/D"))) << "frame " << frame;
+    }
+    EXPECT_FALSE(same(of(engine, "/A"), of(engine, "/C")));
+    EXPECT_FALSE(same(of(engine, "/A"), of(engine, "/D")));
 }
 
 // ---- graph assets -------------------------------------------------------------------

@@ -1,0 +1,293 @@
+// The agent's corridor. movePosition and the corner search follow Detour's path corridor
+// and straight-path search step by step (the string-pulling "funnel"), calling Detour's
+// own query functions and geometry helpers, so that positions and corners come out the
+// same to the bit; what they add is memory of the portals and of the target's point,
+// which depend only on the mesh and the corridor and are asked for again every frame.
+#include "engine/nav/internal/agent_path.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <DetourCommon.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+
+namespace engine::detail {
+
+namespace {
+
+constexpr float kMinTargetDist = 0.01f;  // corners this close to the position are passed
+constexpr int kMaxVisited = 16;
+
+enum class Append { Full, Ended, More };
+
+// Adds a corner, or updates the last when it is at the same place.
+Append appendVertex(const float* pos, unsigned char flags, dtPolyRef ref, Corners& out) {
+    if (out.count > 0 && dtVequal(&out.verts[static_cast<std::size_t>(out.count - 1) * 3], pos)) {
+        out.flags[static_cast<std::size_t>(out.count - 1)] = flags;
+        out.polys[static_cast<std::size_t>(out.count - 1)] = ref;
+        return Append::More;
+    }
+    dtVcopy(&out.verts[static_cast<std::size_t>(out.count) * 3], pos);
+    out.flags[static_cast<std::size_t>(out.count)] = flags;
+    out.polys[static_cast<std::size_t>(out.count)] = ref;
+    ++out.count;
+    if (out.count >= kMaxCorners) return Append::Full;
+    if (flags == DT_STRAIGHTPATH_END) return Append::Ended;
+    return Append::More;
+}
+
+// The edge shared by polygon `from` and its neighbour `to`, left and right as seen from
+// `from`, narrowed to the link's width at a tile border; Detour's rule, which its query
+// keeps to itself.
+bool portalPoints(const dtNavMesh& nav, dtPolyRef from, dtPolyRef to, float* left, float* right, unsigned char& toType) {
+    const dtMeshTile* fromTile = nullptr;
+    const dtPoly* fromPoly = nullptr;
+    if (dtStatusFailed(nav.getTileAndPolyByRef(from, &fromTile, &fromPoly))) return false;
+    const dtMeshTile* toTile = nullptr;
+    const dtPoly* toPoly = nullptr;
+    if (dtStatusFailed(nav.getTileAndPolyByRef(to, &toTile, &toPoly))) return false;
+    toType = toPoly->getType();
+
+    const dtLink* link = nullptr;
+    for (unsigned int i = fromPoly->firstLink; i != DT_NULL_LINK; i = fromTile->links[i].next)
+        if (fromTile->links[i].ref == to) {
+            link = &fromTile->links[i];
+            break;
+        }
+    if (!link) return false;
+    // An off-mesh connection's portal is its end point.
+    const auto offMeshEnd = [&](const dtMeshTile* tile, const dtPoly* poly, dtPolyRef other) {
+        for (unsigned int i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next)
+            if (tile->links[i].ref == other) {
+                const float* v = &tile->verts[std::size_t{poly->verts[tile->links[i].edge]} * 3];
+                dtVcopy(left, v);
+                dtVcopy(right, v);
+                return true;
+            }
+        return false;
+    };
+    if (fromPoly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) return offMeshEnd(fromTile, fromPoly, to);
+    if (toPoly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) return offMeshEnd(toTile, toPoly, from);
+
+    const int v0 = fromPoly->verts[link->edge];
+    const int v1 = fromPoly->verts[(link->edge + 1) % static_cast<int>(fromPoly->vertCount)];
+    dtVcopy(left, &fromTile->verts[static_cast<std::size_t>(v0) * 3]);
+    dtVcopy(right, &fromTile->verts[static_cast<std::size_t>(v1) * 3]);
+    if (link->side != 0xff && (link->bmin != 0 || link->bmax != 255)) {
+        const float s = 1.0f / 255.0f;
+        const float tmin = link->bmin * s;
+        const float tmax = link->bmax * s;
+        dtVlerp(left, &fromTile->verts[static_cast<std::size_t>(v0) * 3], &fromTile->verts[static_cast<std::size_t>(v1) * 3], tmin);
+        dtVlerp(right, &fromTile->verts[static_cast<std::size_t>(v0) * 3], &fromTile->verts[static_cast<std::size_t>(v1) * 3], tmax);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Corners::reachesEnd() const {
+    return count > 0 && (flags[static_cast<std::size_t>(count - 1)] & DT_STRAIGHTPATH_END);
+}
+
+const Corners& AgentPath::corners(const NavMesh& mesh) {
+    if (!fresh_) {
+        corners_.count = findCorners(mesh, corners_);
+        fresh_ = true;
+    }
+    return corners_;
+}
+
+void AgentPath::forget() {
+    fresh_ = false;
+    portalCount_ = portalNext_ = 0;
+    endPoly_ = 0;
+}
+
+void AgentPath::reset(dtPolyRef poly, Vec3 at) {
+    path_[0] = poly;
+    count_ = 1;
+    pos_ = arr(at);
+    target_ = pos_;
+    forget();
+}
+
+void AgentPath::setCorridor(Vec3 target, const dtPolyRef* polys, int n) {
+    n = std::clamp(n, 0, kMaxPath);
+    target_ = arr(target);
+    std::copy(polys, polys + n, path_.begin());
+    count_ = n;
+    forget();
+}
+
+bool AgentPath::movePosition(Vec3 to, const NavMesh& mesh) {
+    if (count_ == 0) return false;
+    const auto npos = arr(to);
+    std::array<float, 3> result{};
+    std::array<dtPolyRef, kMaxVisited> visited{};
+    int nvisited = 0;
+    if (!dtStatusSucceed(mesh.query().moveAlongSurface(path_[0], pos_.data(), npos.data(), &mesh.filter(), result.data(),
+                                                       visited.data(), &nvisited, kMaxVisited)))
+        return false;
+    count_ = dtMergeCorridorStartMoved(path_.data(), count_, kMaxPath, visited.data(), nvisited);
+    // Stand on the surface; a point off the polygon keeps the height it had.
+    float h = pos_[1];
+    mesh.standHeight(path_[0], result.data(), h);
+    result[1] = h;
+    pos_ = result;
+    fresh_ = false;
+    return true;
+}
+
+int AgentPath::findCorners(const NavMesh& mesh, Corners& out) {
+    int n = straightPath(mesh, out);
+    // Drop the corners the position stands on.
+    while (n) {
+        if ((out.flags[0] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) || dtVdist2DSqr(&out.verts[0], pos_.data()) > dtSqr(kMinTargetDist))
+            break;
+        --n;
+        if (n) {
+            std::memmove(out.flags.data(), out.flags.data() + 1, sizeof(unsigned char) * static_cast<std::size_t>(n));
+            std::memmove(out.polys.data(), out.polys.data() + 1, sizeof(dtPolyRef) * static_cast<std::size_t>(n));
+            std::memmove(out.verts.data(), out.verts.data() + 3, sizeof(float) * 3 * static_cast<std::size_t>(n));
+        }
+    }
+    // Nothing past an off-mesh connection.
+    for (int i = 0; i < n; ++i)
+        if (out.flags[static_cast<std::size_t>(i)] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) return i + 1;
+    return n;
+}
+
+bool AgentPath::portal(const NavMesh& mesh, dtPolyRef from, dtPolyRef to, const Portal*& out) {
+    for (std::size_t i = 0; i < portalCount_; ++i)
+        if (portals_[i].from == from && portals_[i].to == to) {
+            out = &portals_[i];
+            return true;
+        }
+    Portal p;
+    p.from = from;
+    p.to = to;
+    if (!portalPoints(*mesh.query().getAttachedNavMesh(), from, to, p.left.data(), p.right.data(), p.toType)) return false;
+    Portal& slot = portals_[portalNext_];
+    slot = p;
+    portalNext_ = (portalNext_ + 1) % kPortals;
+    portalCount_ = std::min(portalCount_ + 1, kPortals);
+    out = &slot;
+    return true;
+}
+
+bool AgentPath::targetOnPath(const NavMesh& mesh, const float*& out) {
+    const dtPolyRef last = path_[static_cast<std::size_t>(count_ - 1)];
+    if (endPoly_ != last) {
+        if (dtStatusFailed(mesh.query().closestPointOnPolyBoundary(last, target_.data(), end_.data()))) {
+            endPoly_ = 0;
+            return false;
+        }
+        endPoly_ = last;
+    }
+    out = end_.data();
+    return true;
+}
+
+// The straightened path from the position through the corridor to the target, at most
+// kMaxCorners points, the first being the position itself.
+int AgentPath::straightPath(const NavMesh& mesh, Corners& out) {
+    out.count = 0;
+    if (!dtVisfinite(pos_.data()) || !dtVisfinite(target_.data()) || count_ <= 0 || !path_[0]) return 0;
+    const dtNavMeshQuery& query = mesh.query();
+    const dtPolyRef* path = path_.data();
+    const int pathSize = count_;
+
+    std::array<float, 3> start{};
+    if (dtStatusFailed(query.closestPointOnPolyBoundary(path[0], pos_.data(), start.data()))) return 0;
+    const float* endAt = nullptr;
+    if (!targetOnPath(mesh, endAt)) return 0;
+    std::array<float, 3> end{};
+    dtVcopy(end.data(), endAt);
+
+    if (appendVertex(start.data(), DT_STRAIGHTPATH_START, path[0], out) != Append::More) return out.count;
+
+    if (pathSize > 1) {
+        float apex[3], portalLeft[3], portalRight[3];
+        dtVcopy(apex, start.data());
+        dtVcopy(portalLeft, apex);
+        dtVcopy(portalRight, apex);
+        int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+        unsigned char leftPolyType = 0, rightPolyType = 0;
+        dtPolyRef leftPolyRef = path[0], rightPolyRef = path[0];
+
+        for (int i = 0; i < pathSize; ++i) {
+            const float* left = nullptr;
+            const float* right = nullptr;
+            unsigned char toType = 0;
+            if (i + 1 < pathSize) {
+                const Portal* p = nullptr;
+                if (!portal(mesh, path[i], path[i + 1], p)) {
+                    // The next polygon is gone: end on this one with what was found so far.
+                    if (dtStatusFailed(query.closestPointOnPolyBoundary(path[i], target_.data(), end.data()))) return out.count;
+                    appendVertex(end.data(), 0, path[i], out);
+                    return out.count;
+                }
+                left = p->left.data();
+                right = p->right.data();
+                toType = p->toType;
+                // Starting right at the portal: go on to the next.
+                if (i == 0) {
+                    float t = 0;
+                    if (dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
+                }
+            } else {
+                left = right = end.data();
+                toType = DT_POLYTYPE_GROUND;
+            }
+
+            // The right side of the funnel.
+            if (dtTriArea2D(apex, portalRight, right) <= 0.0f) {
+                if (dtVequal(apex, portalRight) || dtTriArea2D(apex, portalLeft, right) > 0.0f) {
+                    dtVcopy(portalRight, right);
+                    rightPolyRef = (i + 1 < pathSize) ? path[i + 1] : 0;
+                    rightPolyType = toType;
+                    rightIndex = i;
+                } else {
+                    dtVcopy(apex, portalLeft);
+                    apexIndex = leftIndex;
+                    unsigned char flags = 0;
+                    if (!leftPolyRef) flags = DT_STRAIGHTPATH_END;
+                    else if (leftPolyType == DT_POLYTYPE_OFFMESH_CONNECTION) flags = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+                    if (appendVertex(apex, flags, leftPolyRef, out) != Append::More) return out.count;
+                    dtVcopy(portalLeft, apex);
+                    dtVcopy(portalRight, apex);
+                    leftIndex = rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+
+            // The left side of the funnel.
+            if (dtTriArea2D(apex, portalLeft, left) >= 0.0f) {
+                if (dtVequal(apex, portalLeft) || dtTriArea2D(apex, portalRight, left) < 0.0f) {
+                    dtVcopy(portalLeft, left);
+                    leftPolyRef = (i + 1 < pathSize) ? path[i + 1] : 0;
+                    leftPolyType = toType;
+                    leftIndex = i;
+                } else {
+                    dtVcopy(apex, portalRight);
+                    apexIndex = rightIndex;
+                    unsigned char flags = 0;
+                    if (!rightPolyRef) flags = DT_STRAIGHTPATH_END;
+                    else if (rightPolyType == DT_POLYTYPE_OFFMESH_CONNECTION) flags = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+                    if (appendVertex(apex, flags, rightPolyRef, out) != Append::More) return out.count;
+                    dtVcopy(portalLeft, apex);
+                    dtVcopy(portalRight, apex);
+                    leftIndex = rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+        }
+    }
+    appendVertex(end.data(), DT_STRAIGHTPATH_END, 0, out);
+    return out.count;
+}
+
+}  // namespace engine::detail
