@@ -1,8 +1,9 @@
 // Camera maths: a left-handed perspective view along the camera's +z.
 #include "engine/render/camera.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -30,10 +31,9 @@ float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_
 
 namespace {
 
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+bool sameBits(Quat a, Quat b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w); }
 
 }  // namespace
 
