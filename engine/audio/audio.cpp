@@ -44,6 +44,7 @@ void Audio::add(AudioSource& source) {
 void Audio::remove(AudioSource& source) {
     for (auto& r : live_)
         if (r.get() == &source) r.reset();
+    removed_ = true;
 }
 
 void Audio::voiceFailed(const AudioSource& source) {
@@ -55,13 +56,18 @@ void Audio::voiceFailed(const AudioSource& source) {
 
 void Audio::frameBegin() {
     const double dt = engine_.time().unscaledDelta;
+    bool gone = removed_;
     if (!paused_) {
         time_ += dt;
         // By index: an ended sound's event may start, stop or switch off other sources.
-        for (std::size_t i = 0; i < live_.size(); ++i)
+        for (std::size_t i = 0; i < live_.size(); ++i) {
             if (AudioSource* s = live_[i].get()) s->advance(dt);
+            else gone = true;
+        }
     }
-    std::erase_if(live_, [](const Ref<AudioSource>& r) { return !r.get(); });
+    // Sources that went are let go of once something went, not looked over every frame.
+    if (gone) std::erase_if(live_, [](const Ref<AudioSource>& r) { return !r.get(); });
+    removed_ = false;
     device_->update();
 }
 

@@ -63,6 +63,7 @@ private:
     double time_ = 0;
     bool paused_ = false;
     bool toldVoiceFailure_ = false;
+    bool removed_ = false;  // a source left since the last frame began
     float music_ = 1, effects_ = 1;
 };
 

@@ -65,6 +65,9 @@ void AudioSource::playOneShot(std::shared_ptr<const AudioClip> other, float volu
         engine().log().print("audio: {}: PlayOneShot ignored: no clip given", gameObject().path());
         return;
     }
+    // A silent source skips its per-frame sync, so what it last sent is brought up to
+    // now: the voice starts with these very settings.
+    if (silent()) sent_ = currentParams();
     oneShots_.push_back({std::move(other), 0, std::max(volumeScale, 0.0f), 0});
     startedFrame_ = engine().time().frame;
     start(oneShots_.back(), false);
@@ -109,8 +112,12 @@ void AudioSource::setTime(double seconds) {
     }
 }
 
+VoiceParams AudioSource::currentParams() const {
+    return {volume * (audio_ ? audio_->volumeFor(*this) : 1.0f), pitch, loop};
+}
+
 void AudioSource::syncParams() {
-    VoiceParams now{volume * (audio_ ? audio_->volumeFor(*this) : 1.0f), pitch, loop};
+    VoiceParams now = currentParams();
     if (now == sent_) return;
     sent_ = now;
     AudioDevice* d = device();
@@ -121,6 +128,8 @@ void AudioSource::syncParams() {
 }
 
 void AudioSource::advance(double seconds) {
+    // Nothing sounds: no voice to follow the settings, no position to move.
+    if (silent()) return;
     syncParams();
     // A sound started during this frame's own audio step begins with the next frame.
     if (paused_ || startedFrame_ == engine().time().frame) return;

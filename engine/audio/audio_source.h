@@ -63,6 +63,9 @@ private:
         VoiceId id = 0;
     };
     [[nodiscard]] VoiceParams paramsFor(const Voice& v, bool looping) const;
+    // The settings as the device should have them: volume with its group's, pitch, loop.
+    [[nodiscard]] VoiceParams currentParams() const;
+    [[nodiscard]] bool silent() const { return !main_.clip && oneShots_.empty(); }
     [[nodiscard]] bool canPlay(const char* what) const;
     [[nodiscard]] AudioDevice* device() const;
     void start(Voice& v, bool looping);

@@ -377,6 +377,16 @@ void Engine::runStarts() {
 }
 
 void Engine::runHook(HookList which) {
+    // One loop per hook, so the call in it is a plain virtual call.
+    switch (which) {
+        case HookList::Update: runHookList(which, "onUpdate", [](Component& c) { c.onUpdate(); }); break;
+        case HookList::PhysicsStep: runHookList(which, "onPhysicsStep", [](Component& c) { c.onPhysicsStep(); }); break;
+        case HookList::LateUpdate: runHookList(which, "onLateUpdate", [](Component& c) { c.onLateUpdate(); }); break;
+    }
+}
+
+template <class Hook>
+void Engine::runHookList(HookList which, const char* what, Hook hook) {
     const std::size_t list = index(which);
     auto& hooks = hooks_[list];
     const std::size_t n = hooks.size();
@@ -384,11 +394,7 @@ void Engine::runHook(HookList which) {
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = hooks[i];
         if (!c || !c->started_) continue;
-        switch (which) {
-            case HookList::Update: guarded(*c, "onUpdate", [&] { c->onUpdate(); }); break;
-            case HookList::PhysicsStep: guarded(*c, "onPhysicsStep", [&] { c->onPhysicsStep(); }); break;
-            case HookList::LateUpdate: guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(); }); break;
-        }
+        guarded(*c, what, [&] { hook(*c); });
         if ((c->unused_ & bit) && hooks[i] == c) {
             hooks[i] = nullptr;
             c->slot_[list] = -1;

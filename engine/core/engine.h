@@ -177,6 +177,8 @@ private:
     void runStarts();
     void runPhysics();
     void runHook(HookList list);
+    template <class Hook>
+    void runHookList(HookList list, const char* what, Hook hook);
     void runDestroys();
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& c);

@@ -122,7 +122,9 @@ void Input::rumble(float strength, double seconds) {
 std::optional<Input::Rumble> Input::takeRumble() { return std::exchange(rumble_, std::nullopt); }
 
 void Input::frameBegin() {
-    for (auto& k : keys_) k.down = k.up = false;
+    if (keyEdges_)
+        for (auto& k : keys_) k.down = k.up = false;
+    keyEdges_ = false;
     for (auto& [n, b] : buttons_) b.down = b.up = false;
     padDown_.clear();
     auto events = std::move(incoming_);
@@ -157,6 +159,7 @@ void Input::applyKey(Key key, bool down) {
     KeyState& k = keys_[static_cast<std::size_t>(key)];
     if (down && !k.held) k.down = true;
     if (!down && k.held) k.up = true;
+    keyEdges_ = keyEdges_ || k.down || k.up;
     keysChanged_ = keysChanged_ || k.held != down;
     k.held = down;
 }

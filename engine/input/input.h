@@ -68,6 +68,9 @@ public:
     [[nodiscard]] bool escapeIsBack() const { return escapeIsBack_; }
     // A controller button ("A", "DPadUp", ...) went down this frame.
     [[nodiscard]] bool padButtonDown(std::string_view name) const;
+    // False when no key and no controller button went down or up this frame (keyDown,
+    // keyUp and padButtonDown are false for all of them): a quiet frame.
+    [[nodiscard]] bool anyPressOrRelease() const { return keyEdges_ || !padDown_.empty(); }
 
     // Pointer events (touch, tap, click, slider) are the UI's to handle; it installs this.
     std::function<void(const InputEvent&)> pointerHandler;
@@ -121,6 +124,7 @@ private:
     Engine* engine_ = nullptr;
     bool escapeIsBack_ = false;
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
+    bool keyEdges_ = false;  // some key went down or up since the last frame began
     std::map<std::string, AxisState, std::less<>> axes_;
     std::map<std::string, ButtonState, std::less<>> buttons_;
     std::map<std::string, float, std::less<>> padAxes_;

@@ -1,7 +1,9 @@
 // Camera maths: a left-handed perspective view along the camera's +z.
 #include "engine/render/camera.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -27,21 +29,46 @@ int Camera::pixelWidth() const { return RenderWorld::of(engine()).screenWidth();
 int Camera::pixelHeight() const { return RenderWorld::of(engine()).screenHeight(); }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
-Mat4 Camera::viewMatrix() const { return Mat4::view(transform().position(), transform().rotation()); }
+namespace {
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+bool sameBits(Quat a, Quat b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w); }
+
+}  // namespace
+
+Mat4 Camera::viewMatrix() const {
+    const Vec3 position = transform().position();
+    const Quat rotation = transform().rotation();
+    if (!view_.known || !sameBits(position, view_.position) || !sameBits(rotation, view_.rotation))
+        view_ = {position, rotation, Mat4::view(position, rotation), true};
+    return view_.view;
+}
+
 Mat4 Camera::projectionMatrix() const { return Mat4::perspective(fieldOfView, aspect(), nearClip, farClip); }
 
-Vec3 Camera::worldToViewportPoint(Vec3 world) const {
+float Camera::halfFovTan() const {
+    if (!tan_.known || !sameBits(fieldOfView, tan_.fieldOfView))
+        tan_ = {fieldOfView, std::tan(fieldOfView * kDeg2Rad * 0.5f), true};
+    return tan_.halfTan;
+}
+
+Vec3 Camera::toViewport(Vec3 world, float aspect) const {
     Vec3 v = viewMatrix().transformPoint(world);
-    float t = 1.0f / std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    float t = 1.0f / halfFovTan();
     // Points in the eye's own plane have no projection; keep them finite.
     float depth = std::fabs(v.z) < 1e-6f ? 1e-6f : v.z;
-    float nx = v.x * t / aspect() / depth, ny = v.y * t / depth;
+    float nx = v.x * t / aspect / depth, ny = v.y * t / depth;
     return {(nx + 1) * 0.5f, (ny + 1) * 0.5f, v.z};
 }
 
+Vec3 Camera::worldToViewportPoint(Vec3 world) const { return toViewport(world, aspect()); }
+
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
-    Vec3 v = worldToViewportPoint(world);
-    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+    const RenderWorld& w = RenderWorld::of(engine());
+    const auto width = static_cast<float>(w.screenWidth()), height = static_cast<float>(w.screenHeight());
+    Vec3 v = toViewport(world, width / height);
+    return {v.x * width, v.y * height, v.z};
 }
 
 Vec3 Camera::viewportToWorldPoint(Vec3 vp) const {

@@ -48,6 +48,26 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+
+private:
+    // The view matrix of the last pose asked about, and tan(fov / 2) of the last field
+    // of view: game code projects several points a frame from the same camera. Keyed by
+    // the exact bits, so a remembered answer is the one the maths would give.
+    struct ViewMemo {
+        Vec3 position;
+        Quat rotation;
+        Mat4 view;
+        bool known = false;
+    };
+    struct TanMemo {
+        float fieldOfView = 0;
+        float halfTan = 0;
+        bool known = false;
+    };
+    [[nodiscard]] float halfFovTan() const;
+    [[nodiscard]] Vec3 toViewport(Vec3 world, float aspect) const;
+    mutable ViewMemo view_;
+    mutable TanMemo tan_;
 };
 
 }  // namespace engine

@@ -62,6 +62,8 @@ void ParticleEffect::onDisable() {
 }
 
 void ParticleEffect::onUpdate() {
+    // An idle effect (nothing out, nothing to emit, no replay due) has nothing to move.
+    if (!replay_ && !playing_ && !emitting_ && particles_.empty()) return;
     // A fresh copy plays in the engine's start pass of its next frame, before any update;
     // the first update of that frame is the same moment for the particles.
     if (replay_ && engine().time().frame > replayAfterFrame_) {

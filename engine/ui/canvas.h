@@ -19,6 +19,17 @@ public:
 
     // Pixels per canvas unit on a screen of `screen` pixels.
     [[nodiscard]] float scaleFor(Vec2 screen) const;
+
+private:
+    // The last answer and what it was worked out from: layout asks many times a frame
+    // for the same screen, and the logarithms are the dear part.
+    struct ScaleMemo {
+        Vec2 screen{-1, -1};
+        Vec2 reference{-1, -1};
+        float match = -1;
+        float scale = 1;
+    };
+    mutable ScaleMemo memo_;
 };
 
 }  // namespace engine

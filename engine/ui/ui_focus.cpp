@@ -135,6 +135,11 @@ bool UiSystem::uiKeysActive() const {
 
 void UiSystem::handleFocusKeys() {
     Input* in = &Input::of(engine_);
+    // No key went down and no focus frame is up: nothing to press, move or show.
+    if (!focusShown_ && !in->anyPressOrRelease()) {
+        keysActive_ = false;
+        return;
+    }
     // The phone's Back key belongs to the screens themselves; on the desktop Escape and
     // the controller's B are Back for whatever can be reached.
     if (!in->escapeIsBack() && (in->keyDown(Key::Escape) || in->keyDown(Key::Back))) pressBack();

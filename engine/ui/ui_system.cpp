@@ -27,13 +27,11 @@ UiSystem& UiSystem::of(Engine& engine) { return engine.systemOrAdd<UiSystem>(eng
 
 // ---- layout -------------------------------------------------------------------------
 
-std::optional<Rect> UiSystem::canvasRect(const GameObject& object) const {
-    Canvas* canvas = rootCanvas(object);
-    if (!canvas) return std::nullopt;
+Rect UiSystem::layoutUnder(const Canvas& canvas, const GameObject& object) const {
     // Laid out from the canvas down to the object, one parent at a time.
-    const GameObject* top = &canvas->gameObject();
+    const GameObject* top = &canvas.gameObject();
     auto layoutDown = [&](auto& self, const GameObject& o) -> Rect {
-        Rect r = &o == top ? canvasArea(*canvas, screen_) : self(self, *o.parent());
+        Rect r = &o == top ? canvasArea(canvas, screen_) : self(self, *o.parent());
         if (&o == top) return r;
         if (auto* rt = o.getComponent<RectTransform>()) r = rt->layout(r);
         return r;
@@ -41,10 +39,16 @@ std::optional<Rect> UiSystem::canvasRect(const GameObject& object) const {
     return layoutDown(layoutDown, object);
 }
 
+std::optional<Rect> UiSystem::canvasRect(const GameObject& object) const {
+    Canvas* canvas = rootCanvas(object);
+    if (!canvas) return std::nullopt;
+    return layoutUnder(*canvas, object);
+}
+
 std::optional<Rect> UiSystem::screenRect(const GameObject& object) const {
-    auto r = canvasRect(object);
-    if (!r) return std::nullopt;
-    return r->scaled(scaleOf(object));
+    Canvas* canvas = rootCanvas(object);
+    if (!canvas) return std::nullopt;
+    return layoutUnder(*canvas, object).scaled(canvas->scaleFor(screen_));
 }
 
 float UiSystem::scaleOf(const GameObject& object) const {
@@ -56,9 +60,11 @@ std::optional<Vec2> UiSystem::posForScreenPoint(const GameObject& widget, Vec2 p
     auto* rt = widget.getComponent<RectTransform>();
     GameObject* parent = widget.parent();
     if (!rt || !parent) return std::nullopt;
-    auto outer = canvasRect(*parent);
-    if (!outer) return std::nullopt;
-    return rt->posForPoint(*outer, pixel * (1.0f / scaleOf(widget)));
+    // The parent's canvas is the widget's too: a canvas on the widget itself would sit
+    // inside it, and the outermost one lays out and scales.
+    Canvas* canvas = rootCanvas(*parent);
+    if (!canvas) return std::nullopt;
+    return rt->posForPoint(layoutUnder(*canvas, *parent), pixel * (1.0f / canvas->scaleFor(screen_)));
 }
 
 bool UiSystem::interactable(const Widget& w) {

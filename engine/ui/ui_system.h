@@ -13,6 +13,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input_event.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/widget.h"
@@ -98,6 +99,8 @@ private:
     // Why a replay cannot reach the widget, or "" when it can.
     [[nodiscard]] std::string unreachable(const Widget& w) const;
     [[nodiscard]] PointerEvent eventFor(const Widget& w, int pointer, Vec2 pixel) const;
+    // The object's rectangle in the units of `canvas`, its outermost canvas.
+    [[nodiscard]] Rect layoutUnder(const Canvas& canvas, const GameObject& object) const;
 
     void handleFocusKeys();
     void playKeys(bool tab, bool shift, bool ret, bool any);

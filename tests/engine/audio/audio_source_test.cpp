@@ -160,6 +160,31 @@ TEST_F(AudioSourceTest, OneShotsPlayOnTopAndEndOnTheirOwn) {
     EXPECT_FALSE(source().isPlaying());
 }
 
+// A source with nothing sounding is passed over by the audio step; what it sets while
+// quiet must still reach the one-shot it fires, and a change after that the device.
+TEST_F(AudioSourceTest, SettingsChangedWhileQuietReachTheNextOneShot) {
+    load({{"clip", second()}});
+    frames(3);
+    source().volume = 0.5f;
+    source().pitch = 2;
+    frames(2);
+    audio->setVolumes(1, 0.5f);
+    auto shot = engine::inlineClip(quarter(), "test", "");
+    source().playOneShot(shot);
+    ASSERT_EQ(null->voices().size(), 1u);
+    const auto& voice = null->voices().begin()->second;
+    EXPECT_FLOAT_EQ(voice.params.volume, 0.25f);
+    EXPECT_FLOAT_EQ(voice.params.pitch, 2);
+    frames(1);
+    EXPECT_FLOAT_EQ(voice.params.volume, 0.25f);
+    source().volume = 1;
+    frames(1);
+    EXPECT_FLOAT_EQ(voice.params.volume, 0.5f);
+    frames(7);  // a quarter second at pitch 2 is 7.5 frames
+    EXPECT_EQ(source().oneShotCount(), 0u);
+    EXPECT_TRUE(null->voices().empty());
+}
+
 TEST_F(AudioSourceTest, PlayOnStartPlaysWheneverTheSourceComesOn) {
     load({{"clip", second()}, {"playOnStart", true}});
     EXPECT_TRUE(source().isPlaying());

@@ -59,6 +59,39 @@ TEST(CameraMaths, ScreenPointsFollowTheScreenSize) {
     EXPECT_NEAR(s.z, 3, 1e-5);
 }
 
+// The camera remembers its last view and field of view: a move, a turn or a zoom between
+// two projections in the same frame must show in the second.
+TEST(CameraMaths, ProjectionsFollowMovesTurnsAndZoomsAtOnce) {
+    auto e = render_test::engineWith(kOneCamera);
+    engine::RenderWorld::of(*e).setScreenSize(800, 800);
+    Camera& cam = mainCamera(*e);
+    engine::Transform& t = cam.transform();
+    struct Step {
+        const char* what;
+        void (*change)(Camera&, engine::Transform&);
+        Vec3 world;
+        Vec3 expected;
+    };
+    const Step steps[] = {
+        {"as placed", [](Camera&, engine::Transform&) {}, {5, 0, 10}, {0.75f, 0.5f, 10}},
+        {"moved right", [](Camera&, engine::Transform& tr) { tr.setPosition({5, 0, 0}); }, {5, 0, 10}, {0.5f, 0.5f, 10}},
+        {"turned 90 degrees right", [](Camera&, engine::Transform& tr) { tr.setRotation(engine::Quat::euler({0, 90, 0})); },
+         {15, 0, 0}, {0.5f, 0.5f, 10}},
+        {"zoomed to 53.13 degrees", [](Camera& c, engine::Transform&) { c.fieldOfView = 2 * 26.565051f; },
+         {15, 2.5f, 0}, {0.5f, 0.75f, 10}},
+    };
+    for (const auto& s : steps) {
+        s.change(cam, t);
+        Vec3 v = cam.worldToViewportPoint(s.world);
+        EXPECT_NEAR(v.x, s.expected.x, 1e-4) << s.what;
+        EXPECT_NEAR(v.y, s.expected.y, 1e-4) << s.what;
+        EXPECT_NEAR(v.z, s.expected.z, 1e-4) << s.what;
+        Vec3 p = cam.worldToScreenPoint(s.world);
+        EXPECT_NEAR(p.x, s.expected.x * 800, 1e-1) << s.what;
+        EXPECT_NEAR(p.y, s.expected.y * 800, 1e-1) << s.what;
+    }
+}
+
 TEST(CameraMaths, RaysThroughPixelsPassThroughTheirPoints) {
     auto e = render_test::engineWith(R"([
       { "name": "Eye", "tag": "MainCamera", "position": [3, 8, -12], "rotation": [25, 30, 0],

@@ -91,6 +91,13 @@ TEST(CanvasScaling, MatchBlendsWidthAndHeight) {
     c.match = 0.5f;
     EXPECT_NEAR(c.scaleFor(wide), std::sqrt(2.0f), 1e-5);
     EXPECT_NEAR(c.scaleFor({1920, 1080}), 1.5f, 1e-5);
+    // The same screen asked again after the canvas changed: the new answer, not the last.
+    c.referenceSize = {640, 360};
+    EXPECT_NEAR(c.scaleFor({1920, 1080}), 3.0f, 1e-5);
+    c.match = 0;
+    EXPECT_NEAR(c.scaleFor(wide), 4.0f, 1e-5);
+    c.referenceSize = {0, 360};  // no reference: one pixel a unit
+    EXPECT_FLOAT_EQ(c.scaleFor(wide), 1);
 }
 
 TEST(CanvasScaling, NotUnderACanvasHasNoRect) {
