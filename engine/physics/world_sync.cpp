@@ -85,10 +85,14 @@ void World::syncFromTransforms(bool applyMoves) {
         syncBody(*b, applyMoves);
     }
     // Most colliders have not changed: that check is made here, the rest in moveCollider.
+    // Only a watched transform's change can change its version: an unset watch means
+    // the collider's pose is as placed.
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRec& c = *colliders_[i];
         if (!c.attached) continue;
         const bool rebuild = fieldsChanged(c);
+        if (!rebuild && !c.watch.moved) continue;
+        c.watch.moved = false;
         const std::uint64_t v = c.transform->version();
         if (rebuild || v != c.version) moveCollider(c, v, rebuild);
     }
@@ -98,9 +102,11 @@ void World::syncFromTransforms(bool applyMoves) {
 
 void World::syncBody(BodyRec& b, bool applyMoves) {
     RigidBody& r = *b.comp;
+    bool moves = applyMoves && (r.hasMovePosition_ || r.hasMoveRotation_);
+    if (!b.watch.moved && !moves) return;
+    b.watch.moved = false;
     std::uint64_t v = r.transform().version();
     bool moved = v != b.version;
-    bool moves = applyMoves && (r.hasMovePosition_ || r.hasMoveRotation_);
     if (!moved && !moves) return;
     btTransform pose = b.rb->getWorldTransform();
     if (moved) {
@@ -223,8 +229,12 @@ void World::writeBack() {
         t.setPosition(toVec3(pose.getOrigin()));
         t.setRotation(toQuat(pose.getRotation()));
         b.version = t.version();
+        b.watch.moved = false;
         // The body's colliders moved with it; that is no move by code.
-        for (ColliderRec* c : b.colliders) c->version = c->comp->transform().version();
+        for (ColliderRec* c : b.colliders) {
+            c->version = c->comp->transform().version();
+            c->watch.moved = false;
+        }
         placeFollowers(b);
     }
 }
