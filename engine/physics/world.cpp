@@ -153,6 +153,7 @@ void World::place(ColliderRec& c) {
     c.body = body;
     c.key = shapeKeyOf(comp, body != nullptr);
     c.center = comp.center;
+    c.seen.valid = false;
     c.version = comp.transform().version();
     c.watch.moved = false;
     c.parent = comp.gameObject().parent();

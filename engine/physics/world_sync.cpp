@@ -4,6 +4,7 @@
 // the engine's rules exactly: v += (g + F/m) * step + impulses, then v *= 1 - drag * step.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/colliders.h"
@@ -31,7 +32,7 @@ bool closeTransform(const btTransform& a, const btTransform& b) {
 // Vec3's == without its branches: the same answer (NaN differs from itself, -0 equals 0).
 bool sameVec(Vec3 a, Vec3 b) { return static_cast<bool>(static_cast<int>(a.x == b.x) & static_cast<int>(a.y == b.y) & static_cast<int>(a.z == b.z)); }
 
-bool fieldsChanged(const ColliderRec& c) {
+bool fieldValuesChanged(const ColliderRec& c) {
     const Collider& comp = *c.comp;
     if (comp.isTrigger != c.key.trigger || !sameVec(comp.center, c.center)) return true;
     switch (c.key.kind) {
@@ -43,6 +44,61 @@ bool fieldsChanged(const ColliderRec& c) {
         }
         case ColliderShape::Mesh: return static_cast<const MeshCollider&>(comp).mesh != c.key.mesh;
     }
+    return false;
+}
+
+static_assert(sizeof(Vec3) == 3 * sizeof(float));
+
+template <class T>
+T bitsAt(const void* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The bits of the center and of the size fields of the collider's kind (a mesh has none:
+// its pointer is compared as it is).
+ColliderRec::SeenBits fieldBits(const Collider& comp, ColliderShape kind) {
+    ColliderRec::SeenBits b;
+    b.centerXY = bitsAt<std::uint64_t>(&comp.center);
+    b.centerZ = bitsAt<std::uint32_t>(&comp.center.z);
+    switch (kind) {
+        case ColliderShape::Box: {
+            const Vec3& size = static_cast<const BoxCollider&>(comp).size;
+            b.dimsXY = bitsAt<std::uint64_t>(&size);
+            b.dimsZ = bitsAt<std::uint32_t>(&size.z);
+            break;
+        }
+        case ColliderShape::Sphere: b.dimsZ = bitsAt<std::uint32_t>(&static_cast<const SphereCollider&>(comp).radius); break;
+        case ColliderShape::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(comp);
+            b.dimsXY = bitsAt<std::uint32_t>(&cap.radius);
+            b.dimsZ = bitsAt<std::uint32_t>(&cap.height);
+            break;
+        }
+        case ColliderShape::Mesh: break;
+    }
+    return b;
+}
+
+bool sameBits(const ColliderRec::SeenBits& a, const ColliderRec::SeenBits& b) {
+    return ((a.centerXY ^ b.centerXY) | (a.dimsXY ^ b.dimsXY) | ((a.centerZ ^ b.centerZ) | (a.dimsZ ^ b.dimsZ))) == 0;
+}
+
+// Whether the fields differ from those the collider was placed with, by the float
+// compares above. Bits seen before are the quick answer: they were seen when the values
+// compared equal, so none was NaN, and the same bits compare equal again. Other bits
+// (a write, or -0 for 0) take the float compares, and are kept when those find no change.
+bool fieldsChanged(ColliderRec& c) {
+    const Collider& comp = *c.comp;
+    const ColliderShape kind = c.key.kind;
+    if (c.seen.valid && comp.isTrigger == c.key.trigger &&
+        (kind != ColliderShape::Mesh || static_cast<const MeshCollider&>(comp).mesh == c.key.mesh) &&
+        sameBits(fieldBits(comp, kind), c.seen))
+        return false;
+    if (fieldValuesChanged(c)) return true;
+    c.seen = fieldBits(comp, kind);
+    c.seen.valid = true;
     return false;
 }
 

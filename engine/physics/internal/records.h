@@ -57,6 +57,14 @@ struct ColliderRec {
     bool attached = false;       // in the Bullet world (else waiting to be placed)
     // Hooked on `transform` while registered; unset, the version is still `version`.
     TransformWatch watch;
+    // The raw bits of the collider's center and size fields when they last compared equal
+    // to `center` and `key`: the same bits are the same values, so the sync's check of
+    // every collider needs no float compares. Unset until the first check after placing.
+    struct SeenBits {
+        std::uint64_t centerXY = 0, dimsXY = 0;
+        std::uint32_t centerZ = 0, dimsZ = 0;
+        bool valid = false;
+    } seen;
     ShapeKey key;
     std::uint32_t id = 0;        // registration order; contact pairs sort by it
     std::size_t slot = 0;        // index in World::colliders_
