@@ -81,8 +81,25 @@ ColliderRec::SeenBits fieldBits(const Collider& comp, ColliderShape kind) {
     return b;
 }
 
-bool sameBits(const ColliderRec::SeenBits& a, const ColliderRec::SeenBits& b) {
-    return ((a.centerXY ^ b.centerXY) | (a.dimsXY ^ b.dimsXY) | ((a.centerZ ^ b.centerZ) | (a.dimsZ ^ b.dimsZ))) == 0;
+// Whether the center and size fields still have the bits seen last (and a mesh collider
+// its mesh): the common case, read straight from the component.
+bool sameAsSeen(const Collider& comp, const ColliderRec& c) {
+    const ColliderRec::SeenBits& s = c.seen;
+    if (((bitsAt<std::uint64_t>(&comp.center) ^ s.centerXY) | (bitsAt<std::uint32_t>(&comp.center.z) ^ s.centerZ)) != 0)
+        return false;
+    switch (c.key.kind) {
+        case ColliderShape::Box: {
+            const Vec3& size = static_cast<const BoxCollider&>(comp).size;
+            return ((bitsAt<std::uint64_t>(&size) ^ s.dimsXY) | (bitsAt<std::uint32_t>(&size.z) ^ s.dimsZ)) == 0;
+        }
+        case ColliderShape::Sphere: return bitsAt<std::uint32_t>(&static_cast<const SphereCollider&>(comp).radius) == s.dimsZ;
+        case ColliderShape::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(comp);
+            return bitsAt<std::uint32_t>(&cap.radius) == s.dimsXY && bitsAt<std::uint32_t>(&cap.height) == s.dimsZ;
+        }
+        case ColliderShape::Mesh: return static_cast<const MeshCollider&>(comp).mesh == c.key.mesh;
+    }
+    return false;
 }
 
 // Whether the fields differ from those the collider was placed with, by the float
@@ -91,13 +108,9 @@ bool sameBits(const ColliderRec::SeenBits& a, const ColliderRec::SeenBits& b) {
 // (a write, or -0 for 0) take the float compares, and are kept when those find no change.
 bool fieldsChanged(ColliderRec& c) {
     const Collider& comp = *c.comp;
-    const ColliderShape kind = c.key.kind;
-    if (c.seen.valid && comp.isTrigger == c.key.trigger &&
-        (kind != ColliderShape::Mesh || static_cast<const MeshCollider&>(comp).mesh == c.key.mesh) &&
-        sameBits(fieldBits(comp, kind), c.seen))
-        return false;
+    if (c.seen.valid && comp.isTrigger == c.key.trigger && sameAsSeen(comp, c)) return false;
     if (fieldValuesChanged(c)) return true;
-    c.seen = fieldBits(comp, kind);
+    c.seen = fieldBits(comp, c.key.kind);
     c.seen.valid = true;
     return false;
 }
