@@ -11,12 +11,36 @@ Transform* Transform::parent() const {
     return p ? &p->transform : nullptr;
 }
 
+Transform::~Transform() {
+    while (TransformWatch* w = watches_) {
+        watches_ = w->next_;
+        w->next_ = nullptr;
+        w->moved = true;
+    }
+}
+
+void Transform::watch(TransformWatch& w) {
+    w.next_ = watches_;
+    watches_ = &w;
+    if (worldStale_) w.moved = true;
+}
+
+void Transform::unwatch(TransformWatch& w) {
+    for (TransformWatch** p = &watches_; *p; p = &(*p)->next_) {
+        if (*p != &w) continue;
+        *p = w.next_;
+        w.next_ = nullptr;
+        return;
+    }
+}
+
 void Transform::touched() { markStale(); }
 
 void Transform::markStale() {
-    if (worldStale_) return;  // everything below is stale already
+    if (worldStale_) return;  // everything below is stale already (and its watches set)
     worldStale_ = true;
     ++version_;
+    for (TransformWatch* w = watches_; w; w = w->next_) w->moved = true;
     for (const auto& child : owner_->children()) child->transform.markStale();
 }
 

@@ -11,10 +11,26 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// A mirror's hook on one transform (a physics collider or body, say): `moved` is set
+// whenever the transform's world pose may have changed since the mirror last read it, so
+// the mirror looks only at what moved. The mirror clears the flag and reads the pose (any
+// read brings the cached pose up to date, so the next change sets the flag again).
+struct TransformWatch {
+    bool moved = false;
+
+private:
+    friend class Transform;
+    TransformWatch* next_ = nullptr;  // the transform's other watches
+};
 
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     [[nodiscard]] GameObject& gameObject() const { return *owner_; }
     [[nodiscard]] Transform* parent() const;
@@ -70,6 +86,12 @@ public:
         return version_;
     }
 
+    // Hooks `w` on: it is set now if the pose is stale (it may differ from what the
+    // mirror read), and again at every later change. `w` must be unhooked before it goes;
+    // a transform that goes first leaves its watches set and unhooked.
+    void watch(TransformWatch& w);
+    void unwatch(TransformWatch& w);
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -93,6 +115,10 @@ private:
     // Bumped whenever the world pose goes from fresh to stale; read only when fresh, so
     // every change after a read shows as a new value.
     std::uint64_t version_ = 1;
+    // Set on every fresh -> stale change. A watched transform that is stale has had its
+    // watches set since it went stale: a change above a fresh transform always reaches it,
+    // as everything above a fresh transform is fresh.
+    TransformWatch* watches_ = nullptr;
 };
 
 }  // namespace engine

@@ -79,11 +79,13 @@ World::World(Engine& engine) : engine_(engine) {
 World::~World() {
     for (auto& b : bodies_) {
         world_->removeRigidBody(b->rb.get());
+        b->comp->transform().unwatch(b->watch);
         b->comp->rec_ = nullptr;
         b->comp->world_ = nullptr;
     }
     for (auto& c : colliders_) {
         if (c->object) world_->removeCollisionObject(c->object.get());
+        c->comp->transform().unwatch(c->watch);
         c->comp->rec_ = nullptr;
         c->comp->world_ = nullptr;
     }
@@ -121,6 +123,7 @@ void World::add(Collider& collider) {
     rec->id = nextId_++;
     rec->slot = colliders_.size();
     byId_[rec->id] = rec.get();
+    collider.transform().watch(rec->watch);
     collider.rec_ = rec.get();
     collider.world_ = this;
     pending_.push_back(rec.get());
@@ -137,6 +140,7 @@ void World::remove(Collider& collider) {
     unplace(*c);
     std::erase(pending_, c);
     byId_.erase(c->id);
+    collider.transform().unwatch(c->watch);
     collider.rec_ = nullptr;
     collider.world_ = nullptr;
     swapErase(colliders_, c);
@@ -149,7 +153,9 @@ void World::place(ColliderRec& c) {
     c.body = body;
     c.key = shapeKeyOf(comp, body != nullptr);
     c.center = comp.center;
+    c.seen.valid = false;
     c.version = comp.transform().version();
+    c.watch.moved = false;
     c.parent = comp.gameObject().parent();
     c.attached = true;
     std::string why;

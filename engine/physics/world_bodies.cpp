@@ -38,6 +38,7 @@ void World::add(RigidBody& body) {
     b.rb->setLinearVelocity(toBt(body.velocity_));
     b.rb->setAngularVelocity(toBt(body.angularVelocity_));
     b.version = b.seenVersion = body.transform().version();
+    body.transform().watch(b.watch);
     body.rec_ = &b;
     body.world_ = this;
     bodies_.push_back(std::move(rec));
@@ -59,6 +60,7 @@ void World::remove(RigidBody& body) {
     }
     b->vehicle.reset();
     removeBodyFromWorld(*b);
+    body.transform().unwatch(b->watch);
     body.rec_ = nullptr;
     body.world_ = nullptr;
     swapErase(bodies_, b);

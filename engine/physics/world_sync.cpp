@@ -4,6 +4,7 @@
 // the engine's rules exactly: v += (g + F/m) * step + impulses, then v *= 1 - drag * step.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/colliders.h"
@@ -31,7 +32,7 @@ bool closeTransform(const btTransform& a, const btTransform& b) {
 // Vec3's == without its branches: the same answer (NaN differs from itself, -0 equals 0).
 bool sameVec(Vec3 a, Vec3 b) { return static_cast<bool>(static_cast<int>(a.x == b.x) & static_cast<int>(a.y == b.y) & static_cast<int>(a.z == b.z)); }
 
-bool fieldsChanged(const ColliderRec& c) {
+bool fieldValuesChanged(const ColliderRec& c) {
     const Collider& comp = *c.comp;
     if (comp.isTrigger != c.key.trigger || !sameVec(comp.center, c.center)) return true;
     switch (c.key.kind) {
@@ -43,6 +44,74 @@ bool fieldsChanged(const ColliderRec& c) {
         }
         case ColliderShape::Mesh: return static_cast<const MeshCollider&>(comp).mesh != c.key.mesh;
     }
+    return false;
+}
+
+static_assert(sizeof(Vec3) == 3 * sizeof(float));
+
+template <class T>
+T bitsAt(const void* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The bits of the center and of the size fields of the collider's kind (a mesh has none:
+// its pointer is compared as it is).
+ColliderRec::SeenBits fieldBits(const Collider& comp, ColliderShape kind) {
+    ColliderRec::SeenBits b;
+    b.centerXY = bitsAt<std::uint64_t>(&comp.center);
+    b.centerZ = bitsAt<std::uint32_t>(&comp.center.z);
+    switch (kind) {
+        case ColliderShape::Box: {
+            const Vec3& size = static_cast<const BoxCollider&>(comp).size;
+            b.dimsXY = bitsAt<std::uint64_t>(&size);
+            b.dimsZ = bitsAt<std::uint32_t>(&size.z);
+            break;
+        }
+        case ColliderShape::Sphere: b.dimsZ = bitsAt<std::uint32_t>(&static_cast<const SphereCollider&>(comp).radius); break;
+        case ColliderShape::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(comp);
+            b.dimsXY = bitsAt<std::uint32_t>(&cap.radius);
+            b.dimsZ = bitsAt<std::uint32_t>(&cap.height);
+            break;
+        }
+        case ColliderShape::Mesh: break;
+    }
+    return b;
+}
+
+// Whether the center and size fields still have the bits seen last (and a mesh collider
+// its mesh): the common case, read straight from the component.
+bool sameAsSeen(const Collider& comp, const ColliderRec& c) {
+    const ColliderRec::SeenBits& s = c.seen;
+    if (((bitsAt<std::uint64_t>(&comp.center) ^ s.centerXY) | (bitsAt<std::uint32_t>(&comp.center.z) ^ s.centerZ)) != 0)
+        return false;
+    switch (c.key.kind) {
+        case ColliderShape::Box: {
+            const Vec3& size = static_cast<const BoxCollider&>(comp).size;
+            return ((bitsAt<std::uint64_t>(&size) ^ s.dimsXY) | (bitsAt<std::uint32_t>(&size.z) ^ s.dimsZ)) == 0;
+        }
+        case ColliderShape::Sphere: return bitsAt<std::uint32_t>(&static_cast<const SphereCollider&>(comp).radius) == s.dimsZ;
+        case ColliderShape::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(comp);
+            return bitsAt<std::uint32_t>(&cap.radius) == s.dimsXY && bitsAt<std::uint32_t>(&cap.height) == s.dimsZ;
+        }
+        case ColliderShape::Mesh: return static_cast<const MeshCollider&>(comp).mesh == c.key.mesh;
+    }
+    return false;
+}
+
+// Whether the fields differ from those the collider was placed with, by the float
+// compares above. Bits seen before are the quick answer: they were seen when the values
+// compared equal, so none was NaN, and the same bits compare equal again. Other bits
+// (a write, or -0 for 0) take the float compares, and are kept when those find no change.
+bool fieldsChanged(ColliderRec& c) {
+    const Collider& comp = *c.comp;
+    if (c.seen.valid && comp.isTrigger == c.key.trigger && sameAsSeen(comp, c)) return false;
+    if (fieldValuesChanged(c)) return true;
+    c.seen = fieldBits(comp, c.key.kind);
+    c.seen.valid = true;
     return false;
 }
 
@@ -85,10 +154,14 @@ void World::syncFromTransforms(bool applyMoves) {
         syncBody(*b, applyMoves);
     }
     // Most colliders have not changed: that check is made here, the rest in moveCollider.
+    // Only a watched transform's change can change its version: an unset watch means
+    // the collider's pose is as placed.
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRec& c = *colliders_[i];
         if (!c.attached) continue;
         const bool rebuild = fieldsChanged(c);
+        if (!rebuild && !c.watch.moved) continue;
+        c.watch.moved = false;
         const std::uint64_t v = c.transform->version();
         if (rebuild || v != c.version) moveCollider(c, v, rebuild);
     }
@@ -98,9 +171,11 @@ void World::syncFromTransforms(bool applyMoves) {
 
 void World::syncBody(BodyRec& b, bool applyMoves) {
     RigidBody& r = *b.comp;
+    bool moves = applyMoves && (r.hasMovePosition_ || r.hasMoveRotation_);
+    if (!b.watch.moved && !moves) return;
+    b.watch.moved = false;
     std::uint64_t v = r.transform().version();
     bool moved = v != b.version;
-    bool moves = applyMoves && (r.hasMovePosition_ || r.hasMoveRotation_);
     if (!moved && !moves) return;
     btTransform pose = b.rb->getWorldTransform();
     if (moved) {
@@ -223,8 +298,12 @@ void World::writeBack() {
         t.setPosition(toVec3(pose.getOrigin()));
         t.setRotation(toQuat(pose.getRotation()));
         b.version = t.version();
+        b.watch.moved = false;
         // The body's colliders moved with it; that is no move by code.
-        for (ColliderRec* c : b.colliders) c->version = c->comp->transform().version();
+        for (ColliderRec* c : b.colliders) {
+            c->version = c->comp->transform().version();
+            c->watch.moved = false;
+        }
         placeFollowers(b);
     }
 }

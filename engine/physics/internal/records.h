@@ -11,6 +11,7 @@
 
 #include "engine/assets/mesh.h"
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 
 namespace engine {
@@ -54,6 +55,16 @@ struct ColliderRec {
     std::uint64_t version = 0;   // transform version when last placed
     Vec3 center{};               // the center it was placed with
     bool attached = false;       // in the Bullet world (else waiting to be placed)
+    // Hooked on `transform` while registered; unset, the version is still `version`.
+    TransformWatch watch;
+    // The raw bits of the collider's center and size fields when they last compared equal
+    // to `center` and `key`: the same bits are the same values, so the sync's check of
+    // every collider needs no float compares. Unset until the first check after placing.
+    struct SeenBits {
+        std::uint64_t centerXY = 0, dimsXY = 0;
+        std::uint32_t centerZ = 0, dimsZ = 0;
+        bool valid = false;
+    } seen;
     ShapeKey key;
     std::uint32_t id = 0;        // registration order; contact pairs sort by it
     std::size_t slot = 0;        // index in World::colliders_
@@ -104,6 +115,8 @@ struct BodyRec {
     std::uint8_t freeze = 0;  // bits: rotation x y z, position x y z
     std::uint64_t version = 0;  // transform version after the last write or placement
     std::uint64_t seenVersion = 0;
+    // Hooked on the body's transform while registered; unset, the version is still `version`.
+    TransformWatch watch;
     btTransform written = btTransform::getIdentity();  // the pose last written to the transform
     bool writeKinematic = false;  // a kinematic body moved by movePosition/moveRotation
     btVector3 approach{0, 0, 0};  // velocity going into the step, before contacts act

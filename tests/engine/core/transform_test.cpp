@@ -148,6 +148,78 @@ TEST(Geometry, CachedWorldPoseFollowsEveryChangeAbove) {
     }
 }
 
+// A mirror of poses (physics, say) looks only at transforms whose watch is set: an unset
+// watch must mean the version is the one the mirror read last. Checked after every kind
+// of change, whichever transforms the mirror (or anyone else) read before it.
+TEST(Geometry, WatchIsSetByEveryChangeThatReachesTheTransform) {
+    engine::Engine e(test::quietConfig());
+    auto& root = e.createObject("Root");
+    auto& mid = e.createObject("Mid", &root);
+    auto& leaf = e.createObject("Leaf", &mid);
+    auto& other = e.createObject("Other");
+    auto& otherChild = e.createObject("OtherChild", &other);
+    engine::GameObject* all[] = {&root, &mid, &leaf, &other, &otherChild};
+    struct Mirror {
+        engine::TransformWatch watch;
+        std::uint64_t seen = 0;
+    };
+    Mirror mirrors[5];
+    // The mirror of the leaf and the middle only; the others are unwatched.
+    leaf.transform.watch(mirrors[2].watch);
+    mid.transform.watch(mirrors[1].watch);
+    EXPECT_TRUE(mirrors[2].watch.moved) << "a new object's pose is stale: its watch starts set";
+    auto sync = [&](int i) {
+        mirrors[i].watch.moved = false;
+        mirrors[i].seen = all[i]->transform.version();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool leafMoves;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, false},
+        {"an unrelated object moved", [&] { other.transform.setPosition({1, 0, 0}); }, false},
+        {"the root moved", [&] { root.transform.setPosition({5, -2, 0.25f}); }, true},
+        {"the root scaled", [&] { root.transform.setLocalScale({2, 0.5f, 1.5f}); }, true},
+        {"the leaf moved", [&] { leaf.transform.setLocalPosition({0, 1, 0}); }, true},
+        {"the middle moved under another object", [&] { mid.setParent(&other); }, true},
+        {"the new grandparent turned", [&] { other.transform.setLocalRotation(Quat::euler({5, 6, 7})); }, true},
+        {"the old root moved", [&] { root.transform.setLocalPosition({-9, -9, -9}); }, false},
+        {"the leaf moved to the root, keeping nothing", [&] { leaf.setParent(nullptr, false); }, true},
+    };
+    // What was read before the change: everything, only what the mirror synced, or the
+    // middle synced and the leaf written since (stale, its watch still set).
+    enum Pattern { AllRead, MirrorOnly, LeafStale };
+    for (Pattern pattern : {AllRead, MirrorOnly, LeafStale}) {
+        for (const Step& s : steps) {
+            sync(1);
+            sync(2);
+            if (pattern == AllRead)
+                for (auto* g : all) (void)g->transform.position();
+            if (pattern == LeafStale) leaf.transform.setLocalScale({1, 1, 1});
+            s.change();
+            for (int i : {1, 2}) {
+                if (mirrors[i].watch.moved) continue;
+                EXPECT_EQ(all[i]->transform.version(), mirrors[i].seen) << all[i]->name << ": " << s.name << ", " << pattern;
+            }
+            EXPECT_EQ(mirrors[2].watch.moved, s.leafMoves || pattern == LeafStale) << s.name << ", " << pattern;
+            // A write after the mirror read the moved pose sets the watch again.
+            sync(2);
+            leaf.transform.setLocalScale({1, 1, 1});
+            EXPECT_TRUE(mirrors[2].watch.moved) << "after " << s.name << ", " << pattern;
+        }
+        mid.setParent(&root, false);
+        leaf.setParent(&mid, false);
+    }
+    mid.transform.unwatch(mirrors[1].watch);
+    sync(1);
+    root.transform.setPosition({3, 3, 3});
+    EXPECT_FALSE(mirrors[1].watch.moved) << "an unhooked watch hears of nothing";
+    EXPECT_TRUE(mirrors[2].watch.moved) << "the other watch of the chain still hears";
+    leaf.transform.unwatch(mirrors[2].watch);
+}
+
 TEST(Geometry, SpawnedCopiesAndNewChildrenStartFromTheirParentsPose) {
     engine::Engine e(test::quietConfig());
     auto& holder = e.createObject("Holder");

@@ -1,0 +1,105 @@
+// Moves and field writes made by code reach the physics world: through a parent, a new
+// parent, a switch off and on, a destroy, a write of a collider's fields with no move, and
+// a collider added to an object that just moved. Each is seen by the next physics step
+// and by a query in a frame without a step.
+#include <functional>
+#include <optional>
+
+#include "engine/physics/colliders.h"
+#include "physics_fixture.h"
+
+namespace {
+
+using physics_test::scene;
+using physics_test::World;
+
+// A wall 4.5 along +z from the origin, under a plain holder; an empty object at z = 10;
+// and, on a second ray from x = 10, a kinematic crate 5.5 along it, under a plain rig.
+std::string yard() {
+    return scene(R"({"name": "Holder", "components": [], "children": [
+                        {"name": "Wall", "position": [0, 0, 5], "components": [{"type": "BoxCollider", "size": [4, 4, 1]}]}]},
+                    {"name": "Other", "position": [0, 0, 10], "components": []},
+                    {"name": "Rig", "position": [10, 0, 0], "components": [], "children": [
+                        {"name": "Crate", "position": [0, 0, 6], "components": [
+                            {"type": "RigidBody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider"}]}]})",
+                 R"({"gravity": [0, 0, 0]})");
+}
+
+struct SyncCase {
+    const char* name;
+    std::function<void(World&)> change;
+    float rayX;
+    std::optional<float> distance;  // none: the ray hits nothing
+};
+
+TEST(Sync, MovesAndFieldWritesByCodeReachTheWorld) {
+    auto wall = [](World& w) -> engine::GameObject& { return w.object("/Holder/Wall"); };
+    auto holder = [](World& w) -> engine::GameObject& { return w.object("/Holder"); };
+    const SyncCase cases[] = {
+        {"nothing", [](World&) {}, 0, 4.5f},
+        {"the parent moved", [&](World& w) { holder(w).transform.setPosition({0, 0, 2}); }, 0, 6.5f},
+        {"moved under another object, keeping its local pose",
+         [&](World& w) { wall(w).setParent(&w.object("/Other"), false); }, 0, 14.5f},
+        {"moved under another object, which then moved",
+         [&](World& w) {
+             wall(w).setParent(&w.object("/Other"));
+             w.object("/Other").transform.setPosition({0, 0, 11});
+         },
+         0, 5.5f},
+        {"its size grew", [&](World& w) { wall(w).getComponent<engine::BoxCollider>()->size = {4, 4, 3}; }, 0, 3.5f},
+        {"its center moved", [&](World& w) { wall(w).getComponent<engine::BoxCollider>()->center = {0, 0, -1}; }, 0, 3.5f},
+        {"the parent moved while it was switched off",
+         [&](World& w) {
+             wall(w).setActive(false);
+             w.frame();
+             holder(w).transform.setPosition({0, 0, 1});
+             w.frame();
+             wall(w).setActive(true);
+         },
+         0, 5.5f},
+        {"the parent moved again after its pose was read",
+         [&](World& w) {
+             holder(w).transform.setPosition({0, 0, 1});
+             (void)wall(w).transform.position();
+             holder(w).transform.setPosition({0, 0, 3});
+         },
+         0, 7.5f},
+        {"destroyed just after a move",
+         [&](World& w) {
+             holder(w).transform.setPosition({0, 0, 1});
+             w.engine.destroy(wall(w));
+         },
+         0, std::nullopt},
+        {"a collider added to an object that just moved",
+         [&](World& w) {
+             wall(w).setActive(false);
+             w.object("/Other").transform.setPosition({0, 0, 3});
+             w.object("/Other").addComponent<engine::BoxCollider>();
+         },
+         0, 2.5f},
+        {"a body's parent moved", [](World& w) { w.object("/Rig").transform.setPosition({10, 0, 2}); }, 10, 7.5f},
+        {"the body was moved and its collider grew",
+         [](World& w) {
+             w.object("/Rig/Crate").transform.setLocalPosition({0, 0, 7});
+             w.object("/Rig/Crate").getComponent<engine::BoxCollider>()->size = {1, 1, 2};
+         },
+         10, 6.0f},
+    };
+    for (const SyncCase& c : cases) {
+        for (bool step : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (step ? ", seen by the step" : ", seen by a query between steps"));
+            World w(yard());
+            w.frames(2);
+            c.change(w);
+            if (step) w.frame();
+            else w.engine.frame(w.engine.time().physicsStep * 0.25);  // a frame too short for a step
+            auto hit = w.physics->raycast({.origin = {c.rayX, 0, 0}, .direction = {0, 0, 1}});
+            ASSERT_EQ(hit.has_value(), c.distance.has_value());
+            if (hit) {
+                EXPECT_NEAR(hit->distance, *c.distance, 1e-4f);
+            }
+        }
+    }
+}
+
+}  // namespace
