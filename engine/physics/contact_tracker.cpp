@@ -57,6 +57,7 @@ void ContactTracker::finish(const std::function<bool(const ContactPair&)>& uncha
         const ContactPair& p = e.pair;
         exits.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, p});
         it = pairs_.erase(it);
+        ++removals_;
     }
     std::sort(enters_.begin(), enters_.end(), byIds);
     std::sort(stays_.begin(), stays_.end(), byIds);
@@ -79,6 +80,7 @@ std::vector<ContactPair> ContactTracker::removeAll(std::uint32_t id) {
         }
         gone.push_back({ContactKind::TriggerExit, p});
         it = pairs_.erase(it);
+        ++removals_;
     }
     std::sort(gone.begin(), gone.end(), byIds);
     std::vector<ContactPair> out;
@@ -102,6 +104,7 @@ std::vector<const void*> ContactTracker::partnersOf(std::uint32_t id) const {
 }
 
 void ContactTracker::clear() {
+    if (!pairs_.empty()) ++removals_;
     pairs_.clear();
     enters_.clear();
     stays_.clear();

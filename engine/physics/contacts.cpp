@@ -16,8 +16,7 @@ namespace engine::detail {
 // The one caller of a component's contact hooks.
 class ContactDelivery {
 public:
-    static void send(ContactKind kind, Component& c, const Collision& info) {
-        Engine& e = c.engine();
+    static void send(Engine& e, ContactKind kind, Component& c, const Collision& info) {
         switch (kind) {
             case ContactKind::TriggerEnter: e.guarded(c, "onTriggerEnter", [&] { c.onTriggerEnter(info); }); break;
             case ContactKind::TriggerStay: e.guarded(c, "onTriggerStay", [&] { c.onTriggerStay(info); }); break;
@@ -44,7 +43,8 @@ Vec3 velocityOf(const ColliderRec& c) {
 }
 
 // The components of `self`'s object and of its body's object (once each) hear of `other`.
-void deliverTo(ReceiverCache& receivers, ContactKind kind, Collider& self, RigidBody* selfBody, Collider& other,
+// Every component of a world belongs to the world's engine, `e`.
+void deliverTo(Engine& e, ReceiverCache& receivers, ContactKind kind, Collider& self, RigidBody* selfBody, Collider& other,
                RigidBody* otherBody, Vec3 point, Vec3 normal, Vec3 relativeVelocity) {
     Collision info;
     info.other = &other.gameObject();
@@ -60,7 +60,7 @@ void deliverTo(ReceiverCache& receivers, ContactKind kind, Collider& self, Rigid
         if (!g) continue;
         // Handles taken before any handler runs: a handler may add or remove components.
         receivers.forEach(*g, [&](Component* c) {
-            if (c && c->isActiveAndEnabled()) ContactDelivery::send(kind, *c, info);
+            if (c && c->isActiveAndEnabled()) ContactDelivery::send(e, kind, *c, info);
         });
     }
 }
@@ -160,14 +160,15 @@ void World::collectContacts() {
                sleptThroughStep(*static_cast<const ColliderRec*>(p.sideB));
     };
     contacts_.finish(unchanged, changes);
+    // A pair's records stay registered while the tracker keeps it (a collider that leaves
+    // the world takes its pairs with it first), so its sides are read from them directly.
     for (const ContactChange& ch : changes) {
-        auto a = byId_.find(ch.pair.a), b = byId_.find(ch.pair.b);
-        if (a == byId_.end() || b == byId_.end()) continue;
-        ContactEvent e{ch.kind, ch.pair, sideOf(*a->second), sideOf(*b->second), {}};
-        if (ch.kind == ContactKind::CollisionEnter) e.detail = detailOf(ch.pair, *a->second, *b->second);
-        events.push_back(std::move(e));
+        const auto& a = *static_cast<const ColliderRec*>(ch.pair.sideA);
+        const auto& b = *static_cast<const ColliderRec*>(ch.pair.sideB);
+        ContactEvent& e = events.emplace_back(ContactEvent{ch.kind, ch.pair, sideOf(a), sideOf(b), {}});
+        if (ch.kind == ContactKind::CollisionEnter) e.detail = detailOf(ch.pair, a, b);
     }
-    deliver(events);
+    deliver(events, contacts_.removals());
     events.clear();  // drops the handles the events held
     changeScratch_ = std::move(changes);
     eventScratch_ = std::move(events);
@@ -193,17 +194,21 @@ std::vector<ContactEvent> World::takeContactsOf(ColliderRec& c) {
     return out;
 }
 
-void World::deliver(const std::vector<ContactEvent>& events) {
+void World::deliver(const std::vector<ContactEvent>& events, std::uint64_t removals) {
     for (const ContactEvent& e : events) {
         Collider* a = e.a.collider.get();
         Collider* b = e.b.collider.get();
         if (!a || !b) continue;
-        bool ongoing = e.kind != ContactKind::TriggerExit && e.kind != ContactKind::CollisionExit;
-        if (ongoing && !contacts_.contains(e.pair.a, e.pair.b)) continue;  // ended by a handler meanwhile
+        const bool ongoing = e.kind != ContactKind::TriggerExit && e.kind != ContactKind::CollisionExit;
+        // Ended by a handler meanwhile (only possible once some pair has gone).
+        auto ended = [&] {
+            return ongoing && contacts_.removals() != removals && !contacts_.contains(e.pair.a, e.pair.b);
+        };
+        if (ended()) continue;
         const ContactDetail& d = e.detail;
-        deliverTo(receivers_, e.kind, *a, e.a.body.get(), *b, e.b.body.get(), d.point, d.normal, d.relativeVelocity);
-        if (ongoing && !contacts_.contains(e.pair.a, e.pair.b)) continue;
-        deliverTo(receivers_, e.kind, *b, e.b.body.get(), *a, e.a.body.get(), d.point, -d.normal, -d.relativeVelocity);
+        deliverTo(engine_, receivers_, e.kind, *a, e.a.body.get(), *b, e.b.body.get(), d.point, d.normal, d.relativeVelocity);
+        if (ended()) continue;
+        deliverTo(engine_, receivers_, e.kind, *b, e.b.body.get(), *a, e.a.body.get(), d.point, -d.normal, -d.relativeVelocity);
     }
 }
 

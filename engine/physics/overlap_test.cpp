@@ -182,11 +182,6 @@ Overlap boxAndSwept(const btBoxShape& box, const btTransform& pose, const Swept&
 
 }  // namespace
 
-bool overlapKnows(const btCollisionShape& s) {
-    int type = s.getShapeType();
-    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
-}
-
 Overlap shapesOverlap(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
                       const btTransform& poseB) {
     if (!overlapKnows(a) || !overlapKnows(b)) return Overlap::Unknown;

@@ -6,18 +6,21 @@
 namespace engine::detail {
 
 ReceiverCache::Entry& ReceiverCache::entryFor(const GameObject& object) {
-    Entry& e = entries_[&object];
+    Recent& recent = recent_[recentSlot(object)];
+    if (recent.object != &object) recent = {&object, &entries_[&object]};
+    Entry& e = *recent.entry;
     const auto& components = object.components();
     // Same pointers in the same places and none of them destroyed: the very same
     // components (a destroyed one's place taken by a new one at its address shows as dead).
-    bool same = e.seen.size() == components.size();
-    for (std::size_t i = 0; same && i < components.size(); ++i)
-        same = e.seen[i] == components[i].get() && e.handles[i].get() != nullptr;
+    const std::size_t n = components.size();
+    bool same = e.held.size() == n;
+    for (std::size_t i = 0; same && i < n; ++i)
+        same = e.held[i].seen == components[i].get() && e.held[i].handle.get() != nullptr;
     e.current = same;
     if (same || e.inUse > 0) return e;
-    e.handles = snapshot(object);
-    e.seen.resize(components.size());
-    for (std::size_t i = 0; i < components.size(); ++i) e.seen[i] = components[i].get();
+    e.held.clear();
+    e.held.reserve(n);
+    for (const auto& c : components) e.held.push_back({c.get(), Ref<Component>(c.get())});
     e.current = true;
     return e;
 }
@@ -31,7 +34,9 @@ std::vector<Ref<Component>> ReceiverCache::snapshot(const GameObject& object) {
 }
 
 void ReceiverCache::clear() {
-    if (inUse_ == 0) entries_.clear();
+    if (inUse_ != 0) return;
+    entries_.clear();
+    recent_.fill({});
 }
 
 }  // namespace engine::detail

@@ -78,6 +78,9 @@ public:
     [[nodiscard]] std::vector<const void*> partnersOf(std::uint32_t id) const;
     void clear();
     [[nodiscard]] std::size_t size() const { return pairs_.size(); }
+    // Counts the pairs forgotten so far: while it stays the same, every pair known at a
+    // reading is still known (contains() is true without asking).
+    [[nodiscard]] std::uint64_t removals() const { return removals_; }
 
 private:
     struct Entry {
@@ -87,6 +90,7 @@ private:
     std::unordered_map<std::uint64_t, Entry> pairs_;
     std::vector<ContactChange> enters_, stays_, exits_;
     std::uint64_t step_ = 0;
+    std::uint64_t removals_ = 0;
 };
 
 }  // namespace engine::detail

@@ -16,7 +16,11 @@ enum class Overlap { No, Yes, Near, Unknown };
 [[nodiscard]] Overlap shapesOverlap(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
                                     const btTransform& poseB);
 
-// Whether the test knows the shape (a box, sphere or capsule).
-[[nodiscard]] bool overlapKnows(const btCollisionShape& shape);
+// Whether the test knows the shape (a box, sphere or capsule). Asked for every part of
+// every trigger pair in every step, so kept inline.
+[[nodiscard]] inline bool overlapKnows(const btCollisionShape& shape) {
+    const int type = shape.getShapeType();
+    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
 
 }  // namespace engine::detail

@@ -4,7 +4,9 @@
 // copies. Internal to the physics library.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -33,16 +35,20 @@ public:
             return;
         }
         Use use(*this, e);
-        for (std::size_t i = 0; i < e.handles.size(); ++i) hear(e.handles[i].get());
+        for (std::size_t i = 0; i < e.held.size(); ++i) hear(e.held[i].handle.get());
     }
 
     // Forgets every list (a scene went); lists still in use stay until they are done.
     void clear();
 
 private:
+    // One of the object's components when the list was taken, and a handle to it.
+    struct Held {
+        const Component* seen = nullptr;
+        Ref<Component> handle;
+    };
     struct Entry {
-        std::vector<const Component*> seen;   // the object's component list when taken
-        std::vector<Ref<Component>> handles;  // the same components, held
+        std::vector<Held> held;  // the object's component list when taken, in order
         int inUse = 0;
         bool current = false;  // set by entryFor: `handles` is the object's list now
     };
@@ -67,7 +73,20 @@ private:
     Entry& entryFor(const GameObject& object);
     [[nodiscard]] static std::vector<Ref<Component>> snapshot(const GameObject& object);
 
+    // The entry last found for an object, by its address: a trigger stay asks for the same
+    // few objects step after step, and this spares the table's lookup. Entries never move
+    // (the table keeps its nodes) and only clear() drops them, which empties this too.
+    struct Recent {
+        const GameObject* object = nullptr;
+        Entry* entry = nullptr;
+    };
+    static constexpr std::size_t kRecent = 64;
+    [[nodiscard]] static std::size_t recentSlot(const GameObject& object) {
+        return (reinterpret_cast<std::uintptr_t>(&object) >> 4) % kRecent;
+    }
+
     std::unordered_map<const GameObject*, Entry> entries_;
+    std::array<Recent, kRecent> recent_{};
     int inUse_ = 0;
 };
 

@@ -106,7 +106,9 @@ private:
 
     // Contacts (contacts.cpp).
     void collectContacts();
-    void deliver(const std::vector<ContactEvent>& events);
+    // `removals`: the tracker's removals() when the events were made, so an ongoing pair
+    // is looked up again only if some pair has gone since (a handler ended it, perhaps).
+    void deliver(const std::vector<ContactEvent>& events, std::uint64_t removals = ~std::uint64_t{0});
     [[nodiscard]] std::vector<ContactEvent> takeContactsOf(ColliderRec& c);
     [[nodiscard]] ContactSide sideOf(const ColliderRec& c) const;
     [[nodiscard]] ContactDetail detailOf(const ContactPair& pair, const ColliderRec& a, const ColliderRec& b) const;

@@ -361,3 +361,46 @@ TEST(TriggerListeners, AnEventCausedByAHandlerReachesTheListAsItIsThen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TriggerListeners, AStayEndedByAnEarlierHandlerOfTheSameStepIsNotTold) {
+    // Two balls rest in the gate; the first ball's stay switches the second ball off. Its
+    // exit is told at once and its stay, still waiting in the same step, is not.
+    World w{scene(R"({"name": "Gate", "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}]},
+                     {"name": "One", "position": [-0.5, 0, 0], "components": [{"type": "RigidBody", "useGravity": false},
+                        {"type": "SphereCollider", "radius": 0.25}]},
+                     {"name": "Two", "position": [0.5, 0, 0], "components": [{"type": "RigidBody", "useGravity": false},
+                        {"type": "SphereCollider", "radius": 0.25}]})",
+                  kNoGravity)};
+    std::vector<std::string> journal;
+    auto listen = [&](const std::string& object, const std::string& name) -> Ear& {
+        auto& e = w.object(object).addComponent<Ear>();
+        e.journal = &journal;
+        e.name = name;
+        return e;
+    };
+    int stays = 0;
+    listen("/Gate", "gate");
+    listen("/One", "one").then = [&](Ear& self, const std::string& kind) {
+        if (kind == "stay" && ++stays == 3) self.engine().scene()->find("/Two")->setActive(false);
+    };
+    w.frames(8);
+    ASSERT_GE(stays, 3);
+    // The journal's lines by step ("<step> <name> <kind>").
+    auto step = [](const std::string& l) { return l.substr(0, l.find(' ')); };
+    std::string exitStep;
+    for (const auto& l : journal)
+        if (l.ends_with(" gate exit")) exitStep = step(l);
+    ASSERT_FALSE(exitStep.empty());
+    std::vector<std::string> before, then;
+    for (const auto& l : journal) {
+        if (step(l) == std::to_string(std::stoi(exitStep) - 1)) before.push_back(l.substr(l.find(' ') + 1));
+        if (step(l) == exitStep) then.push_back(l.substr(l.find(' ') + 1));
+    }
+    EXPECT_EQ(before, (std::vector<std::string>{"gate stay", "one stay", "gate stay"}));
+    EXPECT_EQ(then, (std::vector<std::string>{"gate stay", "one stay", "gate exit"}))
+        << "the second ball's stay came after its exit";
+}
+
+}  // namespace
