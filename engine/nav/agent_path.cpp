@@ -215,6 +215,21 @@ int AgentPath::straightPath(const NavMesh& mesh, Corners& out) {
         int apexIndex = 0, leftIndex = 0, rightIndex = 0;
         unsigned char leftPolyType = 0, rightPolyType = 0;
         dtPolyRef leftPolyRef = path[0], rightPolyRef = path[0];
+        // One side of the funnel crossed the other: its corner is the next corner and the
+        // new apex, and the search goes on from the portal it came from. False: stop.
+        auto restartAt = [&](const float* side, int sideIndex, dtPolyRef ref, unsigned char type, int& i) {
+            dtVcopy(apex, side);
+            apexIndex = sideIndex;
+            unsigned char flags = 0;
+            if (!ref) flags = DT_STRAIGHTPATH_END;
+            else if (type == DT_POLYTYPE_OFFMESH_CONNECTION) flags = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+            if (appendVertex(apex, flags, ref, out) != Append::More) return false;
+            dtVcopy(portalLeft, apex);
+            dtVcopy(portalRight, apex);
+            leftIndex = rightIndex = apexIndex;
+            i = apexIndex;
+            return true;
+        };
 
         for (int i = 0; i < pathSize; ++i) {
             const float* left = nullptr;
@@ -249,16 +264,7 @@ int AgentPath::straightPath(const NavMesh& mesh, Corners& out) {
                     rightPolyType = toType;
                     rightIndex = i;
                 } else {
-                    dtVcopy(apex, portalLeft);
-                    apexIndex = leftIndex;
-                    unsigned char flags = 0;
-                    if (!leftPolyRef) flags = DT_STRAIGHTPATH_END;
-                    else if (leftPolyType == DT_POLYTYPE_OFFMESH_CONNECTION) flags = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
-                    if (appendVertex(apex, flags, leftPolyRef, out) != Append::More) return out.count;
-                    dtVcopy(portalLeft, apex);
-                    dtVcopy(portalRight, apex);
-                    leftIndex = rightIndex = apexIndex;
-                    i = apexIndex;
+                    if (!restartAt(portalLeft, leftIndex, leftPolyRef, leftPolyType, i)) return out.count;
                     continue;
                 }
             }
@@ -271,16 +277,7 @@ int AgentPath::straightPath(const NavMesh& mesh, Corners& out) {
                     leftPolyType = toType;
                     leftIndex = i;
                 } else {
-                    dtVcopy(apex, portalRight);
-                    apexIndex = rightIndex;
-                    unsigned char flags = 0;
-                    if (!rightPolyRef) flags = DT_STRAIGHTPATH_END;
-                    else if (rightPolyType == DT_POLYTYPE_OFFMESH_CONNECTION) flags = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
-                    if (appendVertex(apex, flags, rightPolyRef, out) != Append::More) return out.count;
-                    dtVcopy(portalLeft, apex);
-                    dtVcopy(portalRight, apex);
-                    leftIndex = rightIndex = apexIndex;
-                    i = apexIndex;
+                    if (!restartAt(portalRight, rightIndex, rightPolyRef, rightPolyType, i)) return out.count;
                     continue;
                 }
             }
