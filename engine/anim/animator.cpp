@@ -3,8 +3,6 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 #include "engine/anim/animation.h"
 #include "engine/anim/pose_memo.h"
@@ -12,14 +10,6 @@
 #include "engine/core/game_object.h"
 
 namespace engine {
-
-namespace {
-// Bit for bit, so that a -0 from a new sample is written as a new value.
-bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool sameBits(const Quat& a, const Quat& b) {
-    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
-}
-}  // namespace
 
 AnimPlayer* Animator::player() {
     if (!graph) return nullptr;

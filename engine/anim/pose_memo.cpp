@@ -1,14 +1,10 @@
 // The per-frame memo of sampled poses.
 #include "engine/anim/pose_memo.h"
 
-#include <bit>
-#include <cstdint>
-
 namespace engine {
 
 namespace {
 // Bit for bit: a stamp at -0 or NaN shares only with its exact twin.
-bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 bool sameStamp(const PoseStamp& a, const PoseStamp& b) {
     return a.state == b.state && a.next == b.next && sameBits(a.at, b.at) && sameBits(a.nextAt, b.nextAt) &&
            sameBits(a.weight, b.weight);

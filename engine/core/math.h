@@ -2,7 +2,9 @@
 // y up; Euler angles in degrees applied about z, then x, then y.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -88,6 +90,14 @@ struct Quat {
 [[nodiscard]] float angle(Quat a, Quat b);  // degrees between two rotations
 [[nodiscard]] Quat slerp(Quat a, Quat b, float t);
 [[nodiscard]] Quat rotateTowards(Quat from, Quat to, float maxDegrees);
+
+// Bit for bit, unlike ==: -0 differs from 0 and a NaN equals its exact twin. What caches of
+// derived values compare, so that a cached answer is the one the inputs would give.
+[[nodiscard]] inline bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+[[nodiscard]] inline bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+[[nodiscard]] inline bool sameBits(Quat a, Quat b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
+}
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

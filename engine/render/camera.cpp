@@ -1,9 +1,7 @@
 // Camera maths: a left-handed perspective view along the camera's +z.
 #include "engine/render/camera.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -28,14 +26,6 @@ Camera* Camera::main(Engine& engine) {
 int Camera::pixelWidth() const { return RenderWorld::of(engine()).screenWidth(); }
 int Camera::pixelHeight() const { return RenderWorld::of(engine()).screenHeight(); }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
-
-namespace {
-
-bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
-bool sameBits(Quat a, Quat b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w); }
-
-}  // namespace
 
 Mat4 Camera::viewMatrix() const {
     const Vec3 position = transform().position();

@@ -2,7 +2,6 @@
 #include "game/vehicles/follow_rig.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -23,8 +22,7 @@ float lineOfSightDistance(engine::Engine& e, engine::Vec3 pivot, engine::Vec3 di
 }
 
 float HeadingOf::operator()(engine::Quat q) {
-    auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
-    if (!known_ || !same(q.x, last_.x) || !same(q.y, last_.y) || !same(q.z, last_.z) || !same(q.w, last_.w)) {
+    if (!known_ || !engine::sameBits(q, last_)) {
         last_ = q;
         heading_ = q.eulerAngles().y;
         known_ = true;
