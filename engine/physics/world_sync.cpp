@@ -81,17 +81,24 @@ ColliderRec::SeenBits fieldBits(const Collider& comp, ColliderShape kind) {
     return b;
 }
 
-// Whether the center and size fields still have the bits seen last (and a mesh collider
-// its mesh): the common case, read straight from the component.
+// Whether the center, trigger flag and size fields still have the bits seen last (and a
+// mesh collider its mesh): the common case, read straight from the component. Every
+// collider takes this check at every sync, so it is written as one test of all the bits
+// (boxes, the commonest, first) rather than a test per field.
 bool sameAsSeen(const Collider& comp, const ColliderRec& c) {
     const ColliderRec::SeenBits& s = c.seen;
-    if (((bitsAt<std::uint64_t>(&comp.center) ^ s.centerXY) | (bitsAt<std::uint32_t>(&comp.center.z) ^ s.centerZ)) != 0)
-        return false;
-    switch (c.key.kind) {
-        case ColliderShape::Box: {
-            const Vec3& size = static_cast<const BoxCollider&>(comp).size;
-            return ((bitsAt<std::uint64_t>(&size) ^ s.dimsXY) | (bitsAt<std::uint32_t>(&size.z) ^ s.dimsZ)) == 0;
-        }
+    const std::uint64_t head = (bitsAt<std::uint64_t>(&comp.center) ^ s.centerXY) |
+                               (bitsAt<std::uint32_t>(&comp.center.z) ^ s.centerZ) |
+                               static_cast<std::uint64_t>(comp.isTrigger != c.key.trigger) |
+                               static_cast<std::uint64_t>(!s.valid);
+    const ColliderShape kind = c.key.kind;
+    if (kind == ColliderShape::Box) {
+        const Vec3& size = static_cast<const BoxCollider&>(comp).size;
+        return (head | (bitsAt<std::uint64_t>(&size) ^ s.dimsXY) | (bitsAt<std::uint32_t>(&size.z) ^ s.dimsZ)) == 0;
+    }
+    if (head != 0) return false;
+    switch (kind) {
+        case ColliderShape::Box: break;
         case ColliderShape::Sphere: return bitsAt<std::uint32_t>(&static_cast<const SphereCollider&>(comp).radius) == s.dimsZ;
         case ColliderShape::Capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(comp);
@@ -108,7 +115,7 @@ bool sameAsSeen(const Collider& comp, const ColliderRec& c) {
 // (a write, or -0 for 0) take the float compares, and are kept when those find no change.
 bool fieldsChanged(ColliderRec& c) {
     const Collider& comp = *c.comp;
-    if (c.seen.valid && comp.isTrigger == c.key.trigger && sameAsSeen(comp, c)) return false;
+    if (sameAsSeen(comp, c)) [[likely]] return false;
     if (fieldValuesChanged(c)) return true;
     c.seen = fieldBits(comp, c.key.kind);
     c.seen.valid = true;
@@ -156,8 +163,9 @@ void World::syncFromTransforms(bool applyMoves) {
     // Most colliders have not changed: that check is made here, the rest in moveCollider.
     // Only a watched transform's change can change its version: an unset watch means
     // the collider's pose is as placed.
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderRec& c = *colliders_[i];
+    // moveCollider leaves the list as it is (a rebuild only queues the collider again).
+    for (const auto& rec : colliders_) {
+        ColliderRec& c = *rec;
         if (!c.attached) continue;
         const bool rebuild = fieldsChanged(c);
         if (!rebuild && !c.watch.moved) continue;
@@ -229,8 +237,11 @@ void World::moveCollider(ColliderRec& c, std::uint64_t version, bool rebuild) {
         return;
     }
     const GameObject& bodyObject = c.body->comp->gameObject();
-    btTransform bodyPose = &bodyObject == &comp.gameObject() ? toBt(position, rotation)
-                                                             : toBt(bodyObject.transform.position(), bodyObject.transform.rotation());
+    // On the body's own object the body's basis is the collider's (both come from the
+    // same rotation), so it is not built twice.
+    btTransform bodyPose = &bodyObject == &comp.gameObject()
+                               ? btTransform(pose.getBasis(), toBt(position))
+                               : toBt(bodyObject.transform.position(), bodyObject.transform.rotation());
     btTransform local = bodyPose.inverse() * pose;
     if (closeTransform(local, c.local)) return;
     c.local = local;

@@ -102,4 +102,48 @@ TEST(Sync, MovesAndFieldWritesByCodeReachTheWorld) {
     }
 }
 
+// The quick check of every collider's fields at each sync: a flip of the trigger flag
+// alone is a change, a write of equal values (a center of -0 for 0, a size written and
+// written back) is none, and a change after an unchanged write is still seen.
+TEST(Sync, TriggerFlipsAndEqualWritesAreToldApart) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::BoxCollider&)> change;
+        std::optional<float> distance;  // by a ray that ignores triggers
+    };
+    const Case cases[] = {
+        {"it became a trigger", [](engine::BoxCollider& b) { b.isTrigger = true; }, std::nullopt},
+        {"its center was written as -0", [](engine::BoxCollider& b) { b.center = {-0.0f, 0, -0.0f}; }, 4.5f},
+        {"its size was written and written back",
+         [](engine::BoxCollider& b) {
+             b.size = {4, 4, 3};
+             b.size = {4, 4, 1};
+         },
+         4.5f},
+    };
+    for (const Case& c : cases) {
+        for (bool step : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (step ? ", seen by the step" : ", seen by a query between steps"));
+            World w(yard());
+            w.frames(2);
+            auto& box = *w.object("/Holder/Wall").getComponent<engine::BoxCollider>();
+            c.change(box);
+            if (step) w.frame();
+            else w.engine.frame(w.engine.time().physicsStep * 0.25);
+            auto hit = w.physics->raycast({.origin = {0, 0, 0}, .direction = {0, 0, 1}, .hitTriggers = false});
+            ASSERT_EQ(hit.has_value(), c.distance.has_value());
+            if (hit) {
+                EXPECT_NEAR(hit->distance, *c.distance, 1e-4f);
+            }
+            // A real change after the unchanged write is still picked up.
+            box.isTrigger = false;
+            box.size = {4, 4, 3};
+            w.frame();
+            auto later = w.physics->raycast({.origin = {0, 0, 0}, .direction = {0, 0, 1}, .hitTriggers = false});
+            ASSERT_TRUE(later.has_value());
+            EXPECT_NEAR(later->distance, 3.5f, 1e-4f);
+        }
+    }
+}
+
 }  // namespace
