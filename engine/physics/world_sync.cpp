@@ -226,24 +226,30 @@ void World::moveCollider(ColliderRec& c, std::uint64_t version, bool rebuild) {
         return;
     }
     if (!c.shape.shape) return;
-    const Vec3 position = t.position();
-    const Quat rotation = t.rotation();
-    btTransform pose = colliderPose(comp, position, rotation, lossy);
-    if (!c.body) {
-        c.object->setWorldTransform(pose);
-        world_->updateSingleAabb(c.object.get());
-        c.movedForStep = steps_ + 1;
-        wakeTouching(c);
-        return;
+    btTransform local;
+    if (c.body && &c.body->comp->gameObject() == &comp.gameObject()) {
+        // On its body's own object a collider sits at its scaled center in the body's
+        // frame. Taken straight from there, not through the world pose and back, whose
+        // rounding read as a small move after many moves of the body (and rebuilt its
+        // part of the body's shape and mass each time). Exact, so it is compared exactly:
+        // the first move replaces the rounded pose of the placing once.
+        local = btTransform(btMatrix3x3::getIdentity(), toBt(scale(lossy, comp.center)));
+        if (sameTransform(local, c.local)) return;
+    } else {
+        const Vec3 position = t.position();
+        const Quat rotation = t.rotation();
+        btTransform pose = colliderPose(comp, position, rotation, lossy);
+        if (!c.body) {
+            c.object->setWorldTransform(pose);
+            world_->updateSingleAabb(c.object.get());
+            c.movedForStep = steps_ + 1;
+            wakeTouching(c);
+            return;
+        }
+        const Transform& bodyTransform = c.body->comp->gameObject().transform;
+        local = toBt(bodyTransform.position(), bodyTransform.rotation()).inverse() * pose;
+        if (closeTransform(local, c.local)) return;
     }
-    const GameObject& bodyObject = c.body->comp->gameObject();
-    // On the body's own object the body's basis is the collider's (both come from the
-    // same rotation), so it is not built twice.
-    btTransform bodyPose = &bodyObject == &comp.gameObject()
-                               ? btTransform(pose.getBasis(), toBt(position))
-                               : toBt(bodyObject.transform.position(), bodyObject.transform.rotation());
-    btTransform local = bodyPose.inverse() * pose;
-    if (closeTransform(local, c.local)) return;
     c.local = local;
     if (c.object) return;  // a trigger follower: placed with its body
     btCompoundShape& compound = *c.body->compound;

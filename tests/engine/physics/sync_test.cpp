@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/physics/colliders.h"
+#include "engine/physics/internal/world.h"
 #include "physics_fixture.h"
 
 namespace {
@@ -144,6 +145,43 @@ TEST(Sync, TriggerFlipsAndEqualWritesAreToldApart) {
             EXPECT_NEAR(later->distance, 3.5f, 1e-4f);
         }
     }
+}
+
+// A collider on its body's own object keeps its place in the body's frame however the
+// body is moved: far from the origin, where the world pose's rounding is large, its part
+// of the body's shape stays exactly at the scaled center. A mirror of the object's scale
+// mirrors the center.
+TEST(Sync, ColliderOnItsBodysObjectStaysAtItsCenter) {
+    World w(scene(R"({"name": "Mover", "position": [300, 0, 300], "components": [
+                        {"type": "RigidBody", "isKinematic": true, "useGravity": false},
+                        {"type": "BoxCollider", "center": [1, 0.5, 2], "size": [0.5, 0.5, 0.5]}]})",
+                  R"({"gravity": [0, 0, 0]})"));
+    w.frames(2);
+    engine::Transform& t = w.object("/Mover").transform;
+    auto childPose = [&]() -> btTransform {
+        for (int i = 0; i < w.physics->world().bt().getNumCollisionObjects(); ++i) {
+            auto* shape = w.physics->world().bt().getCollisionObjectArray()[i]->getCollisionShape();
+            if (shape->isCompound()) return static_cast<btCompoundShape*>(shape)->getChildTransform(0);
+        }
+        ADD_FAILURE() << "the body collides as a compound of its offset collider";
+        return btTransform::getIdentity();
+    };
+    for (int i = 0; i < 120; ++i) {
+        const float a = static_cast<float>(i);
+        t.setPositionAndRotation({300 + 0.37f * a, 0.01f * a, 300 - 0.53f * a}, engine::Quat::euler({0, 7.3f * a, 0.2f * a}));
+        if (i % 3 == 0) (void)w.physics->raycast({.origin = {0, 50, 0}, .direction = {0, -1, 0}});  // a query between steps
+        w.frame();
+        btTransform child = childPose();
+        ASSERT_EQ(child.getOrigin(), btVector3(1, 0.5f, 2)) << "after move " << i;
+        ASSERT_TRUE(child.getBasis() == btMatrix3x3::getIdentity()) << "after move " << i;
+    }
+    t.setPositionAndRotation({0, 0, 0}, {});
+    t.setLocalScale({-1, 1, 1});
+    w.frame();
+    auto hit = w.physics->raycast({.origin = {-1, 10, 2}, .direction = {0, -1, 0}});
+    ASSERT_TRUE(hit.has_value()) << "the center is mirrored with the scale";
+    EXPECT_NEAR(hit->point.y, 0.75f, 1e-4f);
+    EXPECT_FALSE(w.physics->raycast({.origin = {1, 10, 2}, .direction = {0, -1, 0}}).has_value());
 }
 
 }  // namespace
