@@ -1,0 +1,44 @@
+// Bullet's dynamics world with two of its passes over every object trimmed to the work
+// that can change something: the kinematic velocities of bodies that stand still, and
+// the bounds of objects that are always awake and were already placed this step. Every
+// call left out would have written the very bits that are there. Internal to the
+// physics library.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::detail {
+
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+    void updateAabbs() override;
+
+private:
+    // What Bullet works out for a kinematic body that stands still at `pose`: its velocity
+    // from the step before to this one, a function of the pose and the step alone.
+    struct Standing {
+        btTransform pose;
+        btScalar step = 0;
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+        bool valid = false;
+    };
+    static constexpr std::size_t kStanding = 64;
+    [[nodiscard]] static std::size_t standingSlot(const btRigidBody& body) {
+        return (reinterpret_cast<std::uintptr_t>(&body) >> 4) % kStanding;
+    }
+    void saveKinematic(btRigidBody& body, btScalar timeStep);
+    // Moves an always-awake object's broadphase proxy into this step's set as Bullet's
+    // own update would, when its bounds are the ones it already has; false otherwise.
+    [[nodiscard]] bool restage(btCollisionObject& object);
+
+    std::array<Standing, kStanding> standing_{};
+};
+
+}  // namespace engine::detail
