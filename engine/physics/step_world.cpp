@@ -5,6 +5,8 @@
 //   the target, then makes the target the previous pose. For a body whose previous pose,
 //   pose and target are one, the velocities are a function of that pose and the step:
 //   kept from the last time, they are compared instead of worked out again.
+// - btCollisionWorld::updateAabbs updates the bounds of every awake object, in the world's
+//   order; only objects that are not static can be awake here.
 // - btCollisionWorld::updateSingleAabb sets the proxy's bounds in the broadphase. When
 //   they are the bounds the proxy has, in the dynamic set, its tree node already holds
 //   them and btDbvtBroadphase::setAabb only counts the call and moves the proxy to the
@@ -69,11 +71,45 @@ void StepWorld::saveKinematic(btRigidBody& body, btScalar timeStep) {
     s.valid = true;
 }
 
+void StepWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    moversStale_ = true;
+}
+
+void StepWorld::addRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    moversStale_ = true;
+}
+
+void StepWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    moversStale_ = true;
+}
+
+void StepWorld::removeCollisionObject(btCollisionObject* object) {
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+    moversStale_ = true;
+}
+
+void StepWorld::removeRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    moversStale_ = true;
+}
+
 void StepWorld::updateAabbs() {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btCollisionObject* object = m_collisionObjects[i];
-        if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
-        if (!restage(*object)) updateSingleAabb(object);
+    if (m_forceUpdateAllAabbs) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    if (moversStale_) {
+        movers_.resize(0);
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+            if (!m_collisionObjects[i]->isStaticObject()) movers_.push_back(m_collisionObjects[i]);
+        moversStale_ = false;
+    }
+    for (int i = 0; i < movers_.size(); ++i) {
+        btCollisionObject* object = movers_[i];
+        if (object->isActive() && !restage(*object)) updateSingleAabb(object);
     }
 }
 

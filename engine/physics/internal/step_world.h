@@ -1,8 +1,8 @@
 // Bullet's dynamics world with two of its passes over every object trimmed to the work
 // that can change something: the kinematic velocities of bodies that stand still, and
-// the bounds of objects that are always awake and were already placed this step. Every
-// call left out would have written the very bits that are there. Internal to the
-// physics library.
+// the bounds of objects already in place this step (and of static colliders, which
+// never wake). Every call left out would have written the very bits that are there.
+// Runs on a btDbvtBroadphase. Internal to the physics library.
 #pragma once
 
 #include <array>
@@ -15,6 +15,12 @@ namespace engine::detail {
 class StepWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void removeRigidBody(btRigidBody* body) override;
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
@@ -39,6 +45,11 @@ private:
     [[nodiscard]] bool restage(btCollisionObject& object);
 
     std::array<Standing, kStanding> standing_{};
+    // The objects not static, in the world's order: a static collider is put to sleep when
+    // it is placed and nothing wakes it (Bullet wakes only bodies, and only without
+    // force), so only these can be awake. Made again after objects come or go.
+    btAlignedObjectArray<btCollisionObject*> movers_;
+    bool moversStale_ = true;
 };
 
 }  // namespace engine::detail

@@ -1,7 +1,8 @@
 // The step world leaves out the kinematic velocities of bodies that stand still and the
 // bounds updates that would change nothing. Run side by side with Bullet's own world
-// through the same script (bodies that stop, move again, are teleported, turned and
-// given a bigger shape, a ball they push, an always-awake trigger object), both must
+// through the same script (bodies that stop, move again, are teleported, turned, given a
+// bigger shape, taken out and put back; a ball they push; an always-awake trigger object;
+// a static floor moved by code), both must
 // hold the same bits after every step: poses, velocities, every proxy's bounds and
 // stage, the order of the broadphase's stage lists, and the pair cache in its order.
 #include <array>
@@ -179,6 +180,17 @@ TEST(StepWorld, KinematicBodiesAndBoundsKeepEveryBitOfBulletsOwnWorld) {
         // Body 3 stands, grows at step 25, and is placed again where it is at step 35.
         if (s == 25) r.grow(3);
         if (s == 35) r.move(3, at(6, 1, 0));
+        // Body 1 leaves the world and comes back (the world's order changes), and the
+        // static floor is moved by code, as a static collider is.
+        if (s == 45) {
+            r.world->removeRigidBody(r.bodies[1].get());
+            r.world->addRigidBody(r.bodies[1].get(), -1, -1);
+            r.bodies[1]->forceActivationState(DISABLE_DEACTIVATION);
+        }
+        if (s == 50) {
+            r.floor.setWorldTransform(at(0, -0.55f, 0));
+            r.world->updateSingleAabb(&r.floor);
+        }
     };
     for (int s = 0; s < 60; ++s) {
         script(plain, s);
