@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include <btBulletDynamicsCommon.h>
@@ -40,7 +41,7 @@ private:
         return (reinterpret_cast<std::uintptr_t>(&body) >> 4) % kStanding;
     }
     void saveKinematic(btRigidBody& body, btScalar timeStep);
-    // Moves an always-awake object's broadphase proxy into this step's set as Bullet's
+    // Moves an awake kinematic object's broadphase proxy to this step's stage as Bullet's
     // own update would, when its bounds are the ones it already has; false otherwise.
     [[nodiscard]] bool restage(btCollisionObject& object);
 
