@@ -113,6 +113,7 @@ void World::collectContacts() {
     // Trigger pairs of known shapes were tested during the step (trigger_pairs.cpp).
     for (const ContactPair& p : triggerTouches_) contacts_.touch(p);
     triggerTouches_.clear();
+    triggerAnswers_.sweep(steps_);
     // Bullet looks at a pair only when one side is awake; the others cannot have changed,
     // and the tracker keeps their pairs without reading them again.
     auto looked = [](const btCollisionObject* o) {

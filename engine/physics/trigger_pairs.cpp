@@ -9,6 +9,7 @@
 
 #include "engine/physics/internal/collider_parts.h"
 #include "engine/physics/internal/overlap_test.h"
+#include "engine/physics/internal/trigger_answers.h"
 #include "engine/physics/internal/world.h"
 
 namespace engine::detail {
@@ -34,6 +35,19 @@ std::unique_ptr<btCollisionDispatcher> makePairDispatcher(btCollisionConfigurati
     return std::make_unique<PairDispatcher>(config, world);
 }
 
+namespace {
+
+// Made while the shapes nearly touched, or while a side had a shape the tests do not
+// know: its points are stale once the overlap tests answer the pair.
+void dropAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& d) {
+    if (!pair.m_algorithm) return;
+    pair.m_algorithm->~btCollisionAlgorithm();
+    d.freeCollisionAlgorithm(pair.m_algorithm);
+    pair.m_algorithm = nullptr;
+}
+
+}  // namespace
+
 void World::nearPair(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -44,6 +58,12 @@ void World::nearPair(btBroadphasePair& pair, btCollisionDispatcher& d, const btD
     }
     // Bullet looks at a pair only when one side is awake; so do the triggers.
     if (!d.needsCollision(o0, o1)) return;
+    // Neither side changed since the pair was last answered: the same answer.
+    const std::uint64_t key = TriggerAnswers::keyOf(pair);
+    if (triggerAnswers_.recall(key, *o0, *o1, steps_, triggerTouches_)) {
+        dropAlgorithm(pair, d);
+        return;
+    }
     const std::size_t mark = triggerTouches_.size();
     bool near = false;
     forEachPart(*o0, [&](const Part& a) {
@@ -65,16 +85,12 @@ void World::nearPair(btBroadphasePair& pair, btCollisionDispatcher& d, const btD
     if (near) {
         // At the very edge Bullet's answer holds: its manifold is read with the solid ones.
         triggerTouches_.resize(mark);
+        triggerAnswers_.forget(key);
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
         return;
     }
-    if (pair.m_algorithm) {
-        // Made while the shapes nearly touched, or while a side had a shape the tests do
-        // not know: its points are stale now.
-        pair.m_algorithm->~btCollisionAlgorithm();
-        d.freeCollisionAlgorithm(pair.m_algorithm);
-        pair.m_algorithm = nullptr;
-    }
+    triggerAnswers_.remember(key, *o0, *o1, steps_, triggerTouches_.data() + mark, triggerTouches_.size() - mark);
+    dropAlgorithm(pair, d);
 }
 
 }  // namespace engine::detail

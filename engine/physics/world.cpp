@@ -10,6 +10,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/internal/convert.h"
 #include "engine/physics/internal/shapes.h"
+#include "engine/physics/internal/step_world.h"
 #include "engine/physics/internal/vehicle.h"
 #include "engine/physics/internal/world_helpers.h"
 #include "engine/physics/rigid_body.h"
@@ -69,7 +70,7 @@ World::World(Engine& engine) : engine_(engine) {
     dispatcher_ = makePairDispatcher(*config_, *this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0, 0, 0));  // gravity is added with the other forces, per body
     world_->setForceUpdateAllAabbs(false);   // static colliders update when they are moved
     filter_ = std::make_unique<PairFilter>();
@@ -260,6 +261,7 @@ void World::sceneUnloading(Scene&) {
     unloading_ = true;  // objects going with the scene end their contacts silently
     contacts_.clear();
     receivers_.clear();
+    triggerAnswers_.clear();
 }
 
 }  // namespace engine::detail

@@ -17,6 +17,7 @@
 #include "engine/physics/internal/contact_tracker.h"
 #include "engine/physics/internal/receivers.h"
 #include "engine/physics/internal/records.h"
+#include "engine/physics/internal/trigger_answers.h"
 #include "engine/physics/physics.h"
 
 namespace engine::detail {
@@ -148,6 +149,9 @@ private:
     std::uint64_t steps_ = 0;  // physics steps done; the next one is steps_ + 1
     std::uint64_t syncedFrame_ = ~0ull;
     double syncedPhysicsTime_ = -1;
+
+    // ---- the step's trigger pairs (trigger_pairs.cpp, contacts.cpp) ----
+    TriggerAnswers triggerAnswers_;  // each unchanged trigger pair's last answer
 };
 
 }  // namespace engine::detail
