@@ -94,6 +94,7 @@ void ParticleEffect::reserveRoom() {
 }
 
 void ParticleEffect::emit(int count) {
+    if (count <= 0) return;  // most frames of a steady rate owe no whole particle yet
     const Transform& t = transform();
     Vec3 origin = t.position();
     Quat rot = t.rotation();
