@@ -60,9 +60,13 @@ void Audio::frameBegin() {
     if (!paused_) {
         time_ += dt;
         // By index: an ended sound's event may start, stop or switch off other sources.
+        // A silent source has nothing to step (advance would return at once).
         for (std::size_t i = 0; i < live_.size(); ++i) {
-            if (AudioSource* s = live_[i].get()) s->advance(dt);
-            else gone = true;
+            if (AudioSource* s = live_[i].get()) {
+                if (!s->silent()) s->advance(dt);
+            } else {
+                gone = true;
+            }
         }
     }
     // Sources that went are let go of once something went, not looked over every frame.

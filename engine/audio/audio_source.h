@@ -56,6 +56,7 @@ protected:
     void onDisable() override;
 
 private:
+    friend class Audio;  // steps only the sources that sound
     struct Voice {
         std::shared_ptr<const AudioClip> clip;  // null: not playing
         double position = 0;

@@ -60,15 +60,22 @@ void Transform::refreshWorld() const {
     worldStale_ = false;
 }
 
+// A write of the very bits already held changes nothing: the cached world pose, the
+// version and the watches stay as they are, so a script that holds an object still by
+// writing its pose every frame does not make the subtree and its mirrors look again.
 void Transform::setLocalPosition(Vec3 p) {
+    if (sameBits(p, localPosition_)) return;
     localPosition_ = p;
     touched();
 }
 void Transform::setLocalRotation(Quat q) {
-    localRotation_ = q.normalized();
+    const Quat n = q.normalized();
+    if (sameBits(n, localRotation_)) return;
+    localRotation_ = n;
     touched();
 }
 void Transform::setLocalScale(Vec3 s) {
+    if (sameBits(s, localScale_)) return;
     localScale_ = s;
     touched();
 }

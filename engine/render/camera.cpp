@@ -23,9 +23,18 @@ Camera* Camera::main(Engine& engine) {
     return nullptr;
 }
 
-int Camera::pixelWidth() const { return RenderWorld::of(engine()).screenWidth(); }
-int Camera::pixelHeight() const { return RenderWorld::of(engine()).screenHeight(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+// A system, once added, stays for the engine's life: the one found first is kept.
+const RenderWorld& Camera::renderWorld() const {
+    if (!world_) world_ = &RenderWorld::of(engine());
+    return *world_;
+}
+
+int Camera::pixelWidth() const { return renderWorld().screenWidth(); }
+int Camera::pixelHeight() const { return renderWorld().screenHeight(); }
+float Camera::aspect() const {
+    const RenderWorld& w = renderWorld();
+    return static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
+}
 
 Mat4 Camera::viewMatrix() const {
     const Vec3 position = transform().position();
@@ -55,7 +64,7 @@ Vec3 Camera::toViewport(Vec3 world, float aspect) const {
 Vec3 Camera::worldToViewportPoint(Vec3 world) const { return toViewport(world, aspect()); }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
-    const RenderWorld& w = RenderWorld::of(engine());
+    const RenderWorld& w = renderWorld();
     const auto width = static_cast<float>(w.screenWidth()), height = static_cast<float>(w.screenHeight());
     Vec3 v = toViewport(world, width / height);
     return {v.x * width, v.y * height, v.z};

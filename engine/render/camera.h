@@ -15,6 +15,8 @@ struct Ray {
     [[nodiscard]] Vec3 at(float distance) const { return origin + direction * distance; }
 };
 
+class RenderWorld;
+
 enum class ClearFlags { Sky, SolidColor };
 
 class Camera : public Component {
@@ -65,9 +67,12 @@ private:
         bool known = false;
     };
     [[nodiscard]] float halfFovTan() const;
+    // The engine's render world (the screen size lives there), looked up once.
+    [[nodiscard]] const RenderWorld& renderWorld() const;
     [[nodiscard]] Vec3 toViewport(Vec3 world, float aspect) const;
     mutable ViewMemo view_;
     mutable TanMemo tan_;
+    mutable const RenderWorld* world_ = nullptr;
 };
 
 }  // namespace engine

@@ -94,6 +94,7 @@ void ParticleEffect::reserveRoom() {
 }
 
 void ParticleEffect::emit(int count) {
+    if (count <= 0) return;  // most frames of a steady rate owe no whole particle yet
     const Transform& t = transform();
     Vec3 origin = t.position();
     Quat rot = t.rotation();
@@ -115,12 +116,15 @@ void ParticleEffect::emit(int count) {
 void ParticleEffect::simulate(float dt) {
     if (dt <= 0) return;
     Vec3 g{0, -9.81f * gravityModifier, 0};
-    for (Particle& p : particles_) {
+    // One pass: each particle moves on, and those still alive close up in their order.
+    std::size_t kept = 0;
+    for (Particle p : particles_) {
         p.age += dt;
         p.velocity += g * dt;
         p.position += p.velocity * dt;
+        if (!(p.age >= p.lifetime)) particles_[kept++] = p;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.resize(kept);
 
     if (emitting_) {
         float span = dt;

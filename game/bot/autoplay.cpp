@@ -126,7 +126,9 @@ void AutoplayBot::showDemoLabel() {
 void AutoplayBot::watchPlayer() {
     engine::Input& input = engine::Input::of(engine_);
     bool any = std::fabs(input.axisRaw("Horizontal")) > 0.2f || std::fabs(input.axisRaw("Vertical")) > 0.2f;
-    for (int k = 0; k < static_cast<int>(engine::Key::Count) && !any; ++k) any = input.keyDown(static_cast<engine::Key>(k));
+    // A quiet frame (no key went down or up) has no key down to look for.
+    if (input.anyPressOrRelease())
+        for (int k = 0; k < static_cast<int>(engine::Key::Count) && !any; ++k) any = input.keyDown(static_cast<engine::Key>(k));
     if (any) notePlayerInput();
 }
 

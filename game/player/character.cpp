@@ -80,6 +80,7 @@ void Character::ChangeControllerInput() {
     engine::Input& input = engine::Input::of(engine());
     // A paused game (a panel up, the pause menu, a decided level) takes no form switch.
     if (engine().time().timeScale == 0) return;
+    if (!input.anyPressOrRelease()) return;  // a quiet frame: no key went down
     if (input.keyDown(engine::Key::Q)) ChangeControllerVehicle(form::Aircraft);
     // From the aircraft, E is its jet ski button: it works only where that button shows.
     if (input.keyDown(engine::Key::E)) {

@@ -22,8 +22,21 @@ float HitFlash::alphaOf(const engine::Image* edge) const {
     return edge && edge->gameObject().activeSelf() ? edge->color.a : 0.0f;
 }
 
+HitFlash* HitFlash::find(engine::Engine& engine) {
+    if (HitFlash* only = Tally::count == 1 ? found_.get() : nullptr) {
+        // What the search would answer: the flash if its object is in the scene and
+        // switched on, and the flash is not on its way out.
+        const engine::GameObject& g = only->gameObject();
+        const bool inScene = &g.scene() == engine.scene() && g.activeInHierarchy() && g.getComponent<HitFlash>() == only;
+        return inScene ? only : nullptr;
+    }
+    HitFlash* flash = engine.findObjectOfType<HitFlash>();
+    if (flash) found_ = flash;
+    return flash;
+}
+
 void HitFlash::FlashFrom(engine::Engine& engine, engine::Vec3 from, engine::Vec3 playerAt) {
-    if (auto* flash = engine.findObjectOfType<HitFlash>()) flash->Flash(from, playerAt);
+    if (HitFlash* flash = find(engine)) flash->Flash(from, playerAt);
 }
 
 void HitFlash::Flash(engine::Vec3 from, engine::Vec3 playerAt) {

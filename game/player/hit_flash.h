@@ -31,7 +31,22 @@ protected:
     void onUpdate() override;
 
 private:
+    // Counts the flashes there are, in every engine: while there is just one, the one
+    // found last is it, and a hit asks only whether it is in the scene and switched on
+    // instead of walking the whole scene for it.
+    struct Tally {
+        Tally() { ++count; }
+        Tally(const Tally&) { ++count; }
+        Tally& operator=(const Tally&) { return *this; }
+        ~Tally() { --count; }
+        static inline int count = 0;
+    };
+    // The flash of `engine`'s scene, as a search of the scene finds it.
+    static HitFlash* find(engine::Engine& engine);
+
     void setAlpha(engine::Image* edge, float a) const;
     engine::Image* lit_ = nullptr;
     float remaining_ = 0;  // seconds of flash left
+    Tally tally_;
+    static inline engine::Ref<HitFlash> found_;
 };

@@ -21,15 +21,6 @@ float lineOfSightDistance(engine::Engine& e, engine::Vec3 pivot, engine::Vec3 di
     return std::clamp(hit->distance - margin, 0.0f, distance);
 }
 
-float HeadingOf::operator()(engine::Quat q) {
-    if (!known_ || !engine::sameBits(q, last_)) {
-        last_ = q;
-        heading_ = q.eulerAngles().y;
-        known_ = true;
-    }
-    return heading_;
-}
-
 float FollowRig::AdjustLineOfSight(engine::Vec3 pivot, engine::Vec3 direction) const {
     return lineOfSightDistance(engine(), pivot, direction, distance, lineOfSightMask.value, wallMargin);
 }
@@ -39,7 +30,7 @@ void FollowRig::followStep(float dt) {
     engine::Transform& t = transform();
     float yaw = engine::smoothDampAngle(ownHeading_(t.rotation()), targetHeading_(target->transform.rotation()), yVelocity,
                                         smooth, dt);
-    t.setEulerAngles({Angle, yaw, 0});
+    t.setRotation(pitchAndYaw_({Angle, yaw, 0}));
     engine::Vec3 direction = t.rotation() * engine::Vec3{0, 0, -1};
     engine::Vec3 pivot = target->transform.position() + engine::Vec3{0, height, 0};
     if (shoulder != 0) {

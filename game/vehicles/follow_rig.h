@@ -9,18 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
-
-// The heading (the y of the Euler angles) of a rotation, worked out again only when the
-// rotation is not bit for bit the one asked last: a rig standing still pays nothing.
-class HeadingOf {
-public:
-    [[nodiscard]] float operator()(engine::Quat q);
-
-private:
-    engine::Quat last_{};
-    float heading_ = 0;
-    bool known_ = false;
-};
+#include "game/vehicles/rotation_memo.h"
 
 class FollowRig : public engine::Component {
 public:
@@ -47,6 +36,7 @@ protected:
 
 private:
     HeadingOf ownHeading_, targetHeading_;
+    EulerRotation pitchAndYaw_;
 };
 
 // The distance from `pivot` along `direction` to the first collider on `mask`, at most

@@ -22,7 +22,7 @@ void ShipBobble::onUpdate() {
 }
 
 void ShipTilt::onUpdate() {
-    if (control) transform().setLocalEulerAngles({0, 0, control->steering() * degrees});
+    if (control) transform().setLocalRotation(bank_({0, 0, control->steering() * degrees}));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "game/vehicles/rotation_memo.h"
 
 namespace engine {
 class ParticleEffect;
@@ -34,6 +35,9 @@ public:
 protected:
     void onStart() override { mTrans = &gameObject(); }
     void onUpdate() override;
+
+private:
+    EulerRotation bank_;
 };
 
 // The water the jet ski throws up: a wake behind it at speed, thicker the faster it goes,

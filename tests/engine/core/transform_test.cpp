@@ -1,6 +1,7 @@
 // Geometry conventions: Euler order, handedness, parents, look-at; and the random source.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/core/random.h"
@@ -177,15 +178,19 @@ TEST(Geometry, WatchIsSetByEveryChangeThatReachesTheTransform) {
         std::function<void()> change;
         bool leafMoves;
     };
+    // Every write is of a new value (a write of the value held changes nothing).
+    float k = 1;
+    auto fresh = [&] { return k += 0.5f; };
+    auto rescaleLeaf = [&] { leaf.transform.setLocalScale({1, 1, fresh()}); };
     const Step steps[] = {
         {"nothing", [] {}, false},
-        {"an unrelated object moved", [&] { other.transform.setPosition({1, 0, 0}); }, false},
-        {"the root moved", [&] { root.transform.setPosition({5, -2, 0.25f}); }, true},
-        {"the root scaled", [&] { root.transform.setLocalScale({2, 0.5f, 1.5f}); }, true},
-        {"the leaf moved", [&] { leaf.transform.setLocalPosition({0, 1, 0}); }, true},
+        {"an unrelated object moved", [&] { other.transform.setPosition({fresh(), 0, 0}); }, false},
+        {"the root moved", [&] { root.transform.setPosition({5, -2, fresh()}); }, true},
+        {"the root scaled", [&] { root.transform.setLocalScale({2, 0.5f, fresh()}); }, true},
+        {"the leaf moved", [&] { leaf.transform.setLocalPosition({0, fresh(), 0}); }, true},
         {"the middle moved under another object", [&] { mid.setParent(&other); }, true},
-        {"the new grandparent turned", [&] { other.transform.setLocalRotation(Quat::euler({5, 6, 7})); }, true},
-        {"the old root moved", [&] { root.transform.setLocalPosition({-9, -9, -9}); }, false},
+        {"the new grandparent turned", [&] { other.transform.setLocalRotation(Quat::euler({5, 6, fresh()})); }, true},
+        {"the old root moved", [&] { root.transform.setLocalPosition({-9, fresh(), -9}); }, false},
         {"the leaf moved to the root, keeping nothing", [&] { leaf.setParent(nullptr, false); }, true},
     };
     // What was read before the change: everything, only what the mirror synced, or the
@@ -197,7 +202,7 @@ TEST(Geometry, WatchIsSetByEveryChangeThatReachesTheTransform) {
             sync(2);
             if (pattern == AllRead)
                 for (auto* g : all) (void)g->transform.position();
-            if (pattern == LeafStale) leaf.transform.setLocalScale({1, 1, 1});
+            if (pattern == LeafStale) rescaleLeaf();
             s.change();
             for (int i : {1, 2}) {
                 if (mirrors[i].watch.moved) continue;
@@ -206,7 +211,7 @@ TEST(Geometry, WatchIsSetByEveryChangeThatReachesTheTransform) {
             EXPECT_EQ(mirrors[2].watch.moved, s.leafMoves || pattern == LeafStale) << s.name << ", " << pattern;
             // A write after the mirror read the moved pose sets the watch again.
             sync(2);
-            leaf.transform.setLocalScale({1, 1, 1});
+            rescaleLeaf();
             EXPECT_TRUE(mirrors[2].watch.moved) << "after " << s.name << ", " << pattern;
         }
         mid.setParent(&root, false);
@@ -214,10 +219,58 @@ TEST(Geometry, WatchIsSetByEveryChangeThatReachesTheTransform) {
     }
     mid.transform.unwatch(mirrors[1].watch);
     sync(1);
-    root.transform.setPosition({3, 3, 3});
+    root.transform.setPosition({3, fresh(), 3});
     EXPECT_FALSE(mirrors[1].watch.moved) << "an unhooked watch hears of nothing";
     EXPECT_TRUE(mirrors[2].watch.moved) << "the other watch of the chain still hears";
     leaf.transform.unwatch(mirrors[2].watch);
+}
+
+// Scripts that hold an object still write its pose every frame: a write of the bits
+// already held is no change (no new version, no watch set, below it or on it), while a
+// write that differs in any bit, -0 for 0 included, is one.
+TEST(Geometry, WritingTheValueHeldIsNoChange) {
+    engine::Engine e(test::quietConfig());
+    auto& parent = e.createObject("Parent");
+    auto& child = e.createObject("Child", &parent);
+    const Quat turn{0.1f, 0.7f, -0.2f, 0.9f};  // not of unit length: stored normalized
+    parent.transform.setLocalPosition({1, 2, 3});
+    parent.transform.setLocalRotation(turn);
+    parent.transform.setLocalScale({2, 2, 2});
+    child.transform.setLocalPosition({0, 0, 0});
+    engine::TransformWatch parentWatch, childWatch;
+    parent.transform.watch(parentWatch);
+    child.transform.watch(childWatch);
+    const Vec3 world = parent.transform.position();
+    struct Write {
+        const char* name;
+        std::function<void()> write;
+        bool changes;
+    };
+    const Write writes[] = {
+        {"the same local position", [&] { parent.transform.setLocalPosition({1, 2, 3}); }, false},
+        {"the same rotation, unnormalized", [&] { parent.transform.setLocalRotation(turn); }, false},
+        {"the same scale", [&] { parent.transform.setLocalScale({2, 2, 2}); }, false},
+        {"the same world position", [&] { parent.transform.setPosition(world); }, false},
+        {"the same zero position of the child", [&] { child.transform.setLocalPosition({0, 0, 0}); }, false},
+        {"-0 for 0 in the child's position", [&] { child.transform.setLocalPosition({-0.0f, 0, 0}); }, true},
+        {"a position one bit off", [&] { parent.transform.setLocalPosition({1, 2, std::nextafter(3.0f, 4.0f)}); }, true},
+    };
+    for (const Write& w : writes) {
+        (void)child.transform.position();
+        parentWatch.moved = childWatch.moved = false;
+        const auto parentSeen = parent.transform.version(), childSeen = child.transform.version();
+        const Vec3 childAt = child.transform.position();
+        w.write();
+        EXPECT_EQ(childWatch.moved, w.changes) << w.name;
+        EXPECT_EQ(child.transform.version() != childSeen, w.changes) << w.name;
+        if (!w.changes) {
+            EXPECT_FALSE(parentWatch.moved) << w.name;
+            EXPECT_EQ(parent.transform.version(), parentSeen) << w.name;
+            EXPECT_TRUE(engine::sameBits(child.transform.position(), childAt)) << w.name;
+        }
+    }
+    child.transform.unwatch(childWatch);
+    parent.transform.unwatch(parentWatch);
 }
 
 TEST(Geometry, SpawnedCopiesAndNewChildrenStartFromTheirParentsPose) {

@@ -75,6 +75,43 @@ TEST_F(CombatWorld, AnEnemyShotOnThePlayerFlashesTheScreen) {
     EXPECT_TRUE(flashed);
 }
 
+// A hit lights the flash the scene holds at that moment, as a search of the scene finds
+// it: none while its object is switched off, the first in scene order of two, the one
+// left once the first is gone, and none once that one's object is off too. On a rescue
+// level, so no robot's shot lights a flash in between.
+TEST_F(CombatWorld, AHitLightsTheFlashTheSceneHoldsNow) {
+    loadLevel(2, false);
+    engine::GameObject& first = object("/Canvas/HUD/HitFlash");
+    const engine::Vec3 at = object("/Player").transform.position();
+    auto brightest = [](const HitFlash& f) {
+        float a = 0;
+        for (const engine::Image* edge : {f.left.get(), f.right.get(), f.top.get(), f.bottom.get()}) a = std::max(a, f.alphaOf(edge));
+        return a;
+    };
+    // Flashes, then lets every flash fade; whether each of `flashes` lit up.
+    auto hit = [&](std::initializer_list<const HitFlash*> flashes) {
+        HitFlash::FlashFrom(*e, at + engine::Vec3{10, 0, 0}, at);
+        std::string lit;
+        for (const HitFlash* f : flashes) lit += brightest(*f) > 0 ? '1' : '0';
+        run(1);
+        return lit;
+    };
+    const HitFlash& one = *first.getComponent<HitFlash>();
+    EXPECT_EQ(hit({&one}), "1");
+    first.setActive(false);
+    EXPECT_EQ(hit({&one}), "0") << "switched off";
+    first.setActive(true);
+    EXPECT_EQ(hit({&one}), "1") << "on again";
+    engine::GameObject& second = e->spawn(first, first.parent());
+    const HitFlash& two = *second.getComponent<HitFlash>();
+    EXPECT_EQ(hit({&one, &two}), "10") << "the first of two";
+    e->destroy(first);
+    frames(1);
+    EXPECT_EQ(hit({&two}), "1") << "the one left";
+    second.setActive(false);
+    EXPECT_EQ(hit({&two}), "0") << "the one left, switched off";
+}
+
 }  // namespace
 
 namespace {

@@ -114,6 +114,18 @@ TEST(FollowRig, TheKeptHeadingIsAlwaysTheRotationsOwn) {
     }
 }
 
+// The same for a rotation from Euler angles (the rig's pitch and yaw, the jet ski's bank):
+// the kept rotation is Quat::euler's own for every input, -0 for 0 included.
+TEST(FollowRig, TheKeptEulerRotationIsAlwaysTheAnglesOwn) {
+    const engine::Vec3 inputs[] = {{20, 30, 0}, {20, 30, 0}, {20, 31, 0}, {20, 30, 0}, {20, 30, -0.0f},
+                                   {0, 0, 0},   {-0.0f, 0, 0}, {0, 0, 12}, {0, 0, 12}, {0, 0, 0}};
+    EulerRotation rotation;
+    for (const engine::Vec3 v : inputs) {
+        SCOPED_TRACE(testing::Message() << v.x << " " << v.y << " " << v.z << (std::signbit(v.x) || std::signbit(v.z) ? " (-0)" : ""));
+        EXPECT_TRUE(engine::sameBits(rotation(v), engine::Quat::euler(v)));
+    }
+}
+
 // Straight behind the pivot the camera stops at the first wall on its layers, less the
 // margin; a wall on a layer it does not look for is seen through.
 TEST(FollowRig, WallsOnTheLineOfSightLayersPullItIn) {
