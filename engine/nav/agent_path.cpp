@@ -100,6 +100,7 @@ const Corners& AgentPath::corners(const NavMesh& mesh) {
 
 void AgentPath::forget() {
     fresh_ = false;
+    over_ = false;
     portalCount_ = portalNext_ = 0;
     endPoly_ = 0;
 }
@@ -126,13 +127,22 @@ bool AgentPath::movePosition(Vec3 to, const NavMesh& mesh) {
     std::array<float, 3> result{};
     std::array<dtPolyRef, kMaxVisited> visited{};
     int nvisited = 0;
-    if (!dtStatusSucceed(mesh.query().moveAlongSurface(path_[0], pos_.data(), npos.data(), &mesh.filter(), result.data(),
-                                                       visited.data(), &nvisited, kMaxVisited)))
+    // Detour's surface walk ends on its first polygon when the target is over it: the
+    // result is the target and the one polygon visited. Most steps are that short.
+    const bool stays = dtVisfinite(pos_.data()) && dtVisfinite(npos.data()) && mesh.over(path_[0], npos.data());
+    if (stays) {
+        result = npos;
+        visited[0] = path_[0];
+        nvisited = 1;
+    } else if (!dtStatusSucceed(mesh.query().moveAlongSurface(path_[0], pos_.data(), npos.data(), &mesh.filter(),
+                                                              result.data(), visited.data(), &nvisited, kMaxVisited))) {
         return false;
+    }
     count_ = dtMergeCorridorStartMoved(path_.data(), count_, kMaxPath, visited.data(), nvisited);
-    // Stand on the surface; a point off the polygon keeps the height it had.
+    // Stand on the surface; a point off the polygon keeps the height it had. Staying,
+    // the first polygon is still the one the target is over.
     float h = pos_[1];
-    mesh.standHeight(path_[0], result.data(), h);
+    over_ = mesh.standHeight(path_[0], result.data(), h, stays);
     result[1] = h;
     pos_ = result;
     fresh_ = false;
@@ -198,8 +208,9 @@ int AgentPath::straightPath(const NavMesh& mesh, Corners& out) {
     const dtPolyRef* path = path_.data();
     const int pathSize = count_;
 
-    std::array<float, 3> start{};
-    if (dtStatusFailed(query.closestPointOnPolyBoundary(path[0], pos_.data(), start.data()))) return 0;
+    // Over its polygon, the position is its own closest point on it (Detour's answer).
+    std::array<float, 3> start = pos_;
+    if (!over_ && dtStatusFailed(query.closestPointOnPolyBoundary(path[0], pos_.data(), start.data()))) return 0;
     const float* endAt = nullptr;
     if (!targetOnPath(mesh, endAt)) return 0;
     std::array<float, 3> end{};

@@ -3,7 +3,9 @@
 // what Detour's path corridor does, with the same calls in the same order and so the
 // same floats, and remembers what does not change from frame to frame: the portals
 // between the corridor's polygons and the target's point on the last one. The corners
-// are found again only after the corridor changed.
+// are found again only after the corridor changed. A step that stays over its polygon
+// (most do) is answered without Detour's surface search, and a position known to be
+// over its polygon is its own closest point on it: the answers Detour would give.
 // Internal to the navigation library: only its .cpp files (and its tests) include this.
 #pragma once
 
@@ -72,6 +74,9 @@ private:
     std::array<float, 3> target_{};
     Corners corners_;
     bool fresh_ = false;
+    // The position passed Detour's point-in-polygon test on the first polygon when it
+    // was last moved, so its closest point on that polygon is itself.
+    bool over_ = false;
     // Portals met since the corridor was last set, round robin.
     std::array<Portal, kPortals> portals_{};
     std::size_t portalCount_ = 0, portalNext_ = 0;

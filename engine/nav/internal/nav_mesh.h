@@ -36,8 +36,13 @@ public:
     // The surface height under `p` on `poly`, or p.y when it is not over it.
     [[nodiscard]] float heightAt(dtPolyRef poly, Vec3 p) const;
     // Detour's height query, `height` left as it was when `pos` is not over `poly`; a
-    // flat polygon answers from its one height without searching its triangles.
-    void standHeight(dtPolyRef poly, const float* pos, float& height) const;
+    // flat polygon answers from its one height without searching its triangles. True
+    // when `pos` is over the (ground) polygon, by Detour's own point-in-polygon test;
+    // `knownOver` says the caller made that test already.
+    bool standHeight(dtPolyRef poly, const float* pos, float& height, bool knownOver = false) const;
+    // Whether `pos` is over ground polygon `poly` by Detour's point-in-polygon test (x and
+    // z); false for a polygon that is not valid or not ground.
+    [[nodiscard]] bool over(dtPolyRef poly, const float* pos) const;
     // Polygons whose every vertex, detail ones included, has the same height.
     [[nodiscard]] int flatPolygonCount() const;
 
