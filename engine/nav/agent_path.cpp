@@ -101,7 +101,7 @@ const Corners& AgentPath::corners(const NavMesh& mesh) {
 void AgentPath::forget() {
     fresh_ = false;
     over_ = false;
-    portalCount_ = portalNext_ = 0;
+    portalCount_ = portalNext_ = portalHint_ = firstPortal_ = 0;
     endPoly_ = 0;
 }
 
@@ -168,10 +168,13 @@ int AgentPath::findCorners(const NavMesh& mesh, Corners& out) {
     return n;
 }
 
+// The funnel asks for the corridor's portals in order, and they were kept in that
+// order: the search starts where the last one was found.
 bool AgentPath::portal(const NavMesh& mesh, dtPolyRef from, dtPolyRef to, const Portal*& out) {
-    for (std::size_t i = 0; i < portalCount_; ++i)
+    for (std::size_t n = 0, i = portalHint_ < portalCount_ ? portalHint_ : 0; n < portalCount_; ++n, i = i + 1 < portalCount_ ? i + 1 : 0)
         if (portals_[i].from == from && portals_[i].to == to) {
             out = &portals_[i];
+            portalHint_ = i + 1 < portalCount_ ? i + 1 : 0;
             return true;
         }
     Portal p;
@@ -182,6 +185,7 @@ bool AgentPath::portal(const NavMesh& mesh, dtPolyRef from, dtPolyRef to, const 
     slot = p;
     portalNext_ = (portalNext_ + 1) % kPortals;
     portalCount_ = std::min(portalCount_ + 1, kPortals);
+    portalHint_ = portalNext_ < portalCount_ ? portalNext_ : 0;
     out = &slot;
     return true;
 }
@@ -248,12 +252,14 @@ int AgentPath::straightPath(const NavMesh& mesh, Corners& out) {
             unsigned char toType = 0;
             if (i + 1 < pathSize) {
                 const Portal* p = nullptr;
+                if (i == 0) portalHint_ = firstPortal_;
                 if (!portal(mesh, path[i], path[i + 1], p)) {
                     // The next polygon is gone: end on this one with what was found so far.
                     if (dtStatusFailed(query.closestPointOnPolyBoundary(path[i], target_.data(), end.data()))) return out.count;
                     appendVertex(end.data(), 0, path[i], out);
                     return out.count;
                 }
+                if (i == 0) firstPortal_ = static_cast<std::size_t>(p - portals_.data());
                 left = p->left.data();
                 right = p->right.data();
                 toType = p->toType;

@@ -80,6 +80,8 @@ private:
     // Portals met since the corridor was last set, round robin.
     std::array<Portal, kPortals> portals_{};
     std::size_t portalCount_ = 0, portalNext_ = 0;
+    std::size_t portalHint_ = 0;   // where the search for the next portal starts
+    std::size_t firstPortal_ = 0;  // where the corridor's first portal was found last
     // The target's point on the last polygon, for `endPoly_`.
     dtPolyRef endPoly_ = 0;
     std::array<float, 3> end_{};
