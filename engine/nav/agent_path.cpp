@@ -6,6 +6,7 @@
 #include "engine/nav/internal/agent_path.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <DetourCommon.h>
@@ -94,6 +95,7 @@ const Corners& AgentPath::corners(const NavMesh& mesh) {
     if (!fresh_) {
         corners_.count = findCorners(mesh, corners_);
         fresh_ = true;
+        ++cornersFound_;
     }
     return corners_;
 }
@@ -101,6 +103,7 @@ const Corners& AgentPath::corners(const NavMesh& mesh) {
 void AgentPath::forget() {
     fresh_ = false;
     over_ = false;
+    first_.poly = 0;
     portalCount_ = portalNext_ = portalHint_ = firstPortal_ = 0;
     endPoly_ = 0;
 }
@@ -129,7 +132,8 @@ bool AgentPath::movePosition(Vec3 to, const NavMesh& mesh) {
     int nvisited = 0;
     // Detour's surface walk ends on its first polygon when the target is over it: the
     // result is the target and the one polygon visited. Most steps are that short.
-    const bool stays = dtVisfinite(pos_.data()) && dtVisfinite(npos.data()) && mesh.over(path_[0], npos.data());
+    if (first_.poly != path_[0] && !mesh.outline(path_[0], first_)) first_.poly = 0;
+    const bool stays = first_.poly && dtVisfinite(pos_.data()) && dtVisfinite(npos.data()) && first_.over(npos.data());
     if (stays) {
         result = npos;
         visited[0] = path_[0];
@@ -142,7 +146,12 @@ bool AgentPath::movePosition(Vec3 to, const NavMesh& mesh) {
     // Stand on the surface; a point off the polygon keeps the height it had. Staying,
     // the first polygon is still the one the target is over.
     float h = pos_[1];
-    over_ = mesh.standHeight(path_[0], result.data(), h, stays);
+    if (stays && !std::isnan(first_.flat)) {
+        h = first_.flat;
+        over_ = true;
+    } else {
+        over_ = mesh.standHeight(path_[0], result.data(), h, stays);
+    }
     result[1] = h;
     pos_ = result;
     fresh_ = false;

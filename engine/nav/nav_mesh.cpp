@@ -150,21 +150,24 @@ int NavMesh::flatPolygonCount() const {
     return n;
 }
 
-namespace {
-// Detour's point-in-polygon test on a polygon's own vertices, as its queries make it.
-bool pointInPoly(const dtMeshTile& tile, const dtPoly& poly, const float* pos) {
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    const int nv = poly.vertCount;
-    for (int v = 0; v < nv; ++v) dtVcopy(&verts[static_cast<std::size_t>(v) * 3], &tile.verts[std::size_t{poly.verts[v]} * 3]);
-    return dtPointInPolygon(pos, verts, nv);
-}
-}  // namespace
+bool PolyOutline::over(const float* pos) const { return dtPointInPolygon(pos, verts.data(), count); }
 
-bool NavMesh::over(dtPolyRef ref, const float* pos) const {
+bool NavMesh::outline(dtPolyRef ref, PolyOutline& out) const {
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) || poly->getType() != DT_POLYTYPE_GROUND) return false;
-    return pointInPoly(*tile, *poly, pos);
+    out.poly = ref;
+    out.count = poly->vertCount;
+    for (int v = 0; v < out.count; ++v)
+        dtVcopy(&out.verts[static_cast<std::size_t>(v) * 3], &tile->verts[std::size_t{poly->verts[v]} * 3]);
+    out.flat = flatHeight(ref);
+    return true;
+}
+
+float NavMesh::flatHeight(dtPolyRef ref) const {
+    const auto t = static_cast<std::size_t>(mesh_->decodePolyIdTile(ref));
+    const auto i = static_cast<std::size_t>(mesh_->decodePolyIdPoly(ref));
+    return t < flat_.size() && i < flat_[t].size() ? flat_[t][i] : std::numeric_limits<float>::quiet_NaN();
 }
 
 // Detour answers a ground polygon's height exactly when the point passes its
@@ -173,14 +176,16 @@ bool NavMesh::standHeight(dtPolyRef ref, const float* pos, float& height, bool k
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) return false;
-    const auto t = static_cast<std::size_t>(mesh_->decodePolyIdTile(ref));
-    const auto i = static_cast<std::size_t>(mesh_->decodePolyIdPoly(ref));
-    const float flat = t < flat_.size() && i < flat_[t].size() ? flat_[t][i] : std::numeric_limits<float>::quiet_NaN();
+    const float flat = flatHeight(ref);
     if (std::isnan(flat) || !dtVisfinite2D(pos)) {
         const bool found = dtStatusSucceed(query_->getPolyHeight(ref, pos, &height));
         return found && poly->getType() == DT_POLYTYPE_GROUND;
     }
-    const bool inside = knownOver || pointInPoly(*tile, *poly, pos);
+    bool inside = knownOver;
+    if (!inside) {
+        PolyOutline o;
+        inside = outline(ref, o) && o.over(pos);
+    }
     if (inside) height = flat;
     return inside;
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include <DetourNavMesh.h>
 
@@ -43,6 +44,9 @@ public:
 
     // The corners from the position; found again only when the corridor changed.
     const Corners& corners(const NavMesh& mesh);
+    // Changes each time the corners are found again: equal counts, equal corners,
+    // position and target.
+    [[nodiscard]] std::uint64_t cornersFound() const { return cornersFound_; }
 
     // The corridor is the one polygon `poly`; position and target are `at`.
     void reset(dtPolyRef poly, Vec3 at);
@@ -73,10 +77,13 @@ private:
     std::array<float, 3> pos_{};
     std::array<float, 3> target_{};
     Corners corners_;
+    std::uint64_t cornersFound_ = 0;
     bool fresh_ = false;
     // The position passed Detour's point-in-polygon test on the first polygon when it
     // was last moved, so its closest point on that polygon is itself.
     bool over_ = false;
+    // The first polygon's outline, while it stays the first (poly 0: not known).
+    PolyOutline first_;
     // Portals met since the corridor was last set, round robin.
     std::array<Portal, kPortals> portals_{};
     std::size_t portalCount_ = 0, portalNext_ = 0;

@@ -20,6 +20,17 @@ struct PolyPoint {
     Vec3 point{};
 };
 
+// A ground polygon's outline as Detour's point tests take it, and its one height when
+// every vertex shares it (NaN otherwise).
+struct PolyOutline {
+    dtPolyRef poly = 0;
+    std::array<float, std::size_t{DT_VERTS_PER_POLYGON} * 3> verts{};
+    int count = 0;
+    float flat = 0;
+    // Detour's point-in-polygon test (x and z).
+    [[nodiscard]] bool over(const float* pos) const;
+};
+
 class NavMesh {
 public:
     // Takes a copy of the tile data made by the baker (or read from the cache).
@@ -40,15 +51,15 @@ public:
     // when `pos` is over the (ground) polygon, by Detour's own point-in-polygon test;
     // `knownOver` says the caller made that test already.
     bool standHeight(dtPolyRef poly, const float* pos, float& height, bool knownOver = false) const;
-    // Whether `pos` is over ground polygon `poly` by Detour's point-in-polygon test (x and
-    // z); false for a polygon that is not valid or not ground.
-    [[nodiscard]] bool over(dtPolyRef poly, const float* pos) const;
+    // The outline of ground polygon `poly`; false for one that is not valid or not ground.
+    [[nodiscard]] bool outline(dtPolyRef poly, PolyOutline& out) const;
     // Polygons whose every vertex, detail ones included, has the same height.
     [[nodiscard]] int flatPolygonCount() const;
 
 private:
     NavMesh() = default;
     void findFlatPolygons();
+    [[nodiscard]] float flatHeight(dtPolyRef poly) const;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     dtQueryFilter filter_;
