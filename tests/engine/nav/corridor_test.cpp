@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include <DetourCommon.h>
@@ -28,7 +29,8 @@ float frand() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); }
 
 bool sameFloats(const float* a, const float* b, std::size_t n) { return std::memcmp(a, b, n * sizeof(float)) == 0; }
 
-TEST(Corridor, WalksTheLevelExactlyAsDetoursCorridor) {
+// The game with level 11's GamePlay loaded: its navigation mesh is the one the walks use.
+std::unique_ptr<engine::Engine> levelEleven() {
     engine::EngineConfig config;
     config.logToStderr = false;
     auto e = bayguard::makeEngine(config);
@@ -36,6 +38,11 @@ TEST(Corridor, WalksTheLevelExactlyAsDetoursCorridor) {
     GameManager::Instance().SessionStatus = 1;
     auto& scenes = engine::SceneManager::of(*e);
     scenes.loadNow(*scenes.list().indexOf("GamePlay"));
+    return e;
+}
+
+TEST(Corridor, WalksTheLevelExactlyAsDetoursCorridor) {
+    auto e = levelEleven();
     const engine::detail::NavMesh* mesh = engine::Navigation::of(*e).mesh();
     ASSERT_NE(mesh, nullptr);
     dtNavMeshQuery& query = mesh->query();
@@ -124,13 +131,7 @@ TEST(Corridor, WalksTheLevelExactlyAsDetoursCorridor) {
 // and the stand height says "over" exactly when Detour's height query answers, with
 // Detour's height.
 TEST(Corridor, OutlineAndStandHeightAgreeWithDetour) {
-    engine::EngineConfig config;
-    config.logToStderr = false;
-    auto e = bayguard::makeEngine(config);
-    GameManager::Instance().CurrentLevel = 11;
-    GameManager::Instance().SessionStatus = 1;
-    auto& scenes = engine::SceneManager::of(*e);
-    scenes.loadNow(*scenes.list().indexOf("GamePlay"));
+    auto e = levelEleven();
     const engine::detail::NavMesh* mesh = engine::Navigation::of(*e).mesh();
     ASSERT_NE(mesh, nullptr);
     dtNavMeshQuery& query = mesh->query();
