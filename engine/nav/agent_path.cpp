@@ -180,10 +180,12 @@ int AgentPath::findCorners(const NavMesh& mesh, Corners& out) {
 // The funnel asks for the corridor's portals in order, and they were kept in that
 // order: the search starts where the last one was found.
 bool AgentPath::portal(const NavMesh& mesh, dtPolyRef from, dtPolyRef to, const Portal*& out) {
-    for (std::size_t n = 0, i = portalHint_ < portalCount_ ? portalHint_ : 0; n < portalCount_; ++n, i = i + 1 < portalCount_ ? i + 1 : 0)
+    const auto after = [this](std::size_t i) { return i + 1 < portalCount_ ? i + 1 : 0; };
+    std::size_t i = portalHint_ < portalCount_ ? portalHint_ : 0;
+    for (std::size_t n = 0; n < portalCount_; ++n, i = after(i))
         if (portals_[i].from == from && portals_[i].to == to) {
             out = &portals_[i];
-            portalHint_ = i + 1 < portalCount_ ? i + 1 : 0;
+            portalHint_ = after(i);
             return true;
         }
     Portal p;
