@@ -6,9 +6,35 @@
 
 namespace engine {
 
+// The same expressions as slerp, in the same order, split where t comes in.
+KeyArc::KeyArc(Quat from, Quat to) : a(from), b(to) {
+    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
+    straight = d > 0.9995f;
+    if (straight) return;
+    angle = std::acos(d);
+    sine = std::sin(angle);
+}
+
+Quat KeyArc::at(float t) const {
+    t = clamp01(t);
+    if (straight) return Quat{lerpf(a.x, b.x, t), lerpf(a.y, b.y, t), lerpf(a.z, b.z, t), lerpf(a.w, b.w, t)}.normalized();
+    float wa = std::sin((1 - t) * angle) / sine, wb = std::sin(t * angle) / sine;
+    return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+}
+
 AnimPlayer::AnimPlayer(std::shared_ptr<const AnimGraph> graph) : graph_(std::move(graph)) {
-    for (const AnimState& s : graph_->states)
+    for (const AnimState& s : graph_->states) {
         still_.push_back(std::all_of(s.tracks.begin(), s.tracks.end(), [](const JointTrack& t) { return t.keys.size() == 1; }));
+        auto& starts = arcsAt_.emplace_back();
+        for (const JointTrack& t : s.tracks) {
+            starts.push_back(arcs_.size());
+            for (std::size_t k = 1; k < t.keys.size(); ++k) arcs_.emplace_back(t.keys[k - 1].rotation, t.keys[k].rotation);
+        }
+    }
     // Any-state transitions first (not into the state itself), then the state's own.
     const int states = static_cast<int>(graph_->states.size());
     leaving_.resize(graph_->states.size());
@@ -131,9 +157,12 @@ PoseStamp AnimPlayer::poseStamp() const {
 }
 
 void AnimPlayer::sampleState(int state, float at, std::vector<Quat>& out) const {
-    const AnimState& s = graph_->states[static_cast<std::size_t>(state)];
+    const auto si = static_cast<std::size_t>(state);
+    const AnimState& s = graph_->states[si];
+    const std::vector<std::size_t>& arcsAt = arcsAt_[si];
     std::fill(out.begin(), out.end(), Quat::identity());
-    for (const JointTrack& track : s.tracks) {
+    for (std::size_t ti = 0; ti < s.tracks.size(); ++ti) {
+        const JointTrack& track = s.tracks[ti];
         const auto& keys = track.keys;
         auto after = std::upper_bound(keys.begin(), keys.end(), at, [](float t, const PoseKey& k) { return t < k.time; });
         Quat q;
@@ -142,7 +171,8 @@ void AnimPlayer::sampleState(int state, float at, std::vector<Quat>& out) const 
         else {
             const PoseKey& a = *(after - 1);
             const PoseKey& b = *after;
-            q = slerp(a.rotation, b.rotation, (at - a.time) / (b.time - a.time));
+            const auto segment = static_cast<std::size_t>(after - keys.begin()) - 1;
+            q = arcs_[arcsAt[ti] + segment].at((at - a.time) / (b.time - a.time));
         }
         out[static_cast<std::size_t>(track.joint)] = q;
     }

@@ -31,6 +31,17 @@ struct PoseStamp {
     friend bool operator==(const PoseStamp&, const PoseStamp&) = default;
 };
 
+// slerp(a, b, t) of math.h for one pair of keys, its part that does not depend on t
+// (the angle between them and its sine) worked out once: at(t) gives slerp's very floats.
+struct KeyArc {
+    Quat a, b;  // b on a's side of the sphere
+    float angle = 0, sine = 0;
+    bool straight = false;  // keys this close are blended linearly and normalized
+    KeyArc() = default;
+    KeyArc(Quat from, Quat to);
+    [[nodiscard]] Quat at(float t) const;
+};
+
 class AnimPlayer {
 public:
     explicit AnimPlayer(std::shared_ptr<const AnimGraph> graph);
@@ -95,6 +106,9 @@ private:
     void sampleState(int state, float at, std::vector<Quat>& out) const;
 
     std::shared_ptr<const AnimGraph> graph_;
+    // By state, by track: where its arcs (one per pair of neighbouring keys) start.
+    std::vector<std::vector<std::size_t>> arcsAt_;
+    std::vector<KeyArc> arcs_;
     std::vector<bool> still_;  // by state: every joint it turns holds one key
     // By state: the transitions that may leave it, in the order they are tried, and
     // whether one of them waits for an exit time.

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/anim/animation.h"
 #include "engine/anim/pose_memo.h"
@@ -11,10 +12,18 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t newMachine() {
+    static std::atomic<std::uint64_t> made{0};
+    return ++made;
+}
+}  // namespace
+
 AnimPlayer* Animator::player() {
     if (!graph) return nullptr;
     if (!player_ || player_->graphPtr() != graph) {
         player_.emplace(graph);
+        machine_ = newMachine();
         sampled_.reset();
         findJointObjects();
         refreshPose();
@@ -28,6 +37,7 @@ const AnimPlayer* Animator::player() const {
     if (!graph) return nullptr;
     if (!player_ || player_->graphPtr() != graph) {
         player_.emplace(graph);
+        machine_ = newMachine();
         sampled_.reset();
     }
     return &*player_;
@@ -67,6 +77,26 @@ std::optional<int> Animator::stateOf(std::string_view name) const {
     auto s = p->graph().stateIndex(name);
     if (!s) warnOnce("no state \"" + std::string(name) + "\" in " + p->graph().shownName());
     return s;
+}
+
+std::optional<int> Animator::paramOf(AnimatorParam& param, AnimParamKind kind) {
+    if (!player()) return paramOf(param.name_, kind);  // says there is no graph
+    if (param.machine_ != machine_ || param.kind_ != kind) {
+        auto i = paramOf(param.name_, kind);
+        if (!i) return std::nullopt;  // asked again (and not logged again) at the next use
+        param.index_ = *i;
+        param.machine_ = machine_;
+        param.kind_ = kind;
+    }
+    return param.index_;
+}
+
+void Animator::setFloat(AnimatorParam& param, float value) {
+    if (auto i = paramOf(param, AnimParamKind::Float)) player_->setParam(*i, value);
+}
+
+void Animator::setBool(AnimatorParam& param, bool value) {
+    if (auto i = paramOf(param, AnimParamKind::Bool)) player_->setParam(*i, value ? 1.0f : 0.0f);
 }
 
 void Animator::setFloat(std::string_view name, float value) {
@@ -163,7 +193,9 @@ void Animator::refreshPose(PoseMemo* shared) {
     const bool same = sampled_ && *sampled_ == stamp && pose_.size() == player_->graph().joints.size();
     if (!same) {
         const std::vector<Quat>* known = shared ? shared->find(&player_->graph(), stamp) : nullptr;
-        if (known) {
+        if (known && known->size() == pose_.size()) {
+            std::copy(known->begin(), known->end(), pose_.begin());
+        } else if (known) {
             pose_.assign(known->begin(), known->end());
         } else {
             player_->samplePose(stamp, pose_);
@@ -173,22 +205,23 @@ void Animator::refreshPose(PoseMemo* shared) {
     }
     if (!bindJoints) return;
     // A joint whose pose holds is left untouched, unless other code turned it.
-    for (std::size_t i = 0; i < jointObjects_.size() && i < pose_.size(); ++i) {
-        GameObject* g = jointObjects_[i].get();
-        if (!g || (sameBits(pose_[i], jointsSetTo_[i]) && g->transform.localRotation() == jointsLeftAt_[i])) continue;
-        g->transform.setLocalRotation(pose_[i]);
-        jointsSetTo_[i] = pose_[i];
-        jointsLeftAt_[i] = g->transform.localRotation();
+    const std::size_t n = std::min(joints_.size(), pose_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        BoundJoint& joint = joints_[i];
+        const Quat q = pose_[i];
+        GameObject* g = joint.object.get();
+        if (!g || (sameBits(q, joint.setTo) && g->transform.localRotation() == joint.leftAt)) continue;
+        g->transform.setLocalRotation(q);
+        joint.setTo = q;
+        joint.leftAt = g->transform.localRotation();
     }
 }
 
 void Animator::findJointObjects() {
-    jointObjects_.clear();
+    joints_.clear();
     sampled_.reset();
     if (!bindJoints || !graph) return;
-    for (const std::string& j : graph->joints) jointObjects_.emplace_back(gameObject().findDescendant(j));
-    jointsLeftAt_.assign(jointObjects_.size(), Quat{});
-    jointsSetTo_.assign(jointObjects_.size(), Quat{});
+    for (const std::string& j : graph->joints) joints_.push_back({gameObject().findDescendant(j)});
 }
 
 void Animator::onCreate() {

@@ -4,6 +4,7 @@
 // object by the states' root motion when applyRootMotion is set.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,6 +22,22 @@ namespace engine {
 class GameObject;
 class PoseMemo;
 
+// A parameter named once, for code that sets it every frame: the Animator finds its index
+// at the first use and again only after its graph changed. The name is not copied: a
+// string literal, or text that outlives the handle.
+class AnimatorParam {
+public:
+    constexpr explicit AnimatorParam(std::string_view name) : name_(name) {}
+    [[nodiscard]] constexpr std::string_view name() const { return name_; }
+
+private:
+    friend class Animator;
+    std::string_view name_;
+    std::uint64_t machine_ = 0;  // the state machine the index was found in; 0: none yet
+    AnimParamKind kind_ = AnimParamKind::Float;  // the kind it was found as
+    int index_ = 0;
+};
+
 class Animator : public Component {
 public:
     // Designer-set fields.
@@ -35,6 +52,9 @@ public:
     [[nodiscard]] float getFloat(std::string_view name) const;
     void setBool(std::string_view name, bool value);
     [[nodiscard]] bool getBool(std::string_view name) const;
+    // The same through a handle: the name is looked up once per graph, not at every call.
+    void setFloat(AnimatorParam& param, float value);
+    void setBool(AnimatorParam& param, bool value);
 
     // Starts a state from its beginning at once ("Play" in scene bindings).
     void play(std::string_view state);
@@ -71,19 +91,27 @@ private:
     AnimPlayer* player();
     [[nodiscard]] const AnimPlayer* player() const;
     [[nodiscard]] std::optional<int> paramOf(std::string_view name, AnimParamKind kind) const;
+    // The index of `param` in the current machine, found again when the machine is new.
+    [[nodiscard]] std::optional<int> paramOf(AnimatorParam& param, AnimParamKind kind);
     [[nodiscard]] std::optional<int> stateOf(std::string_view name) const;
     void warnOnce(const std::string& what) const;
     void refreshPose(PoseMemo* shared = nullptr);
     void findJointObjects();
 
     mutable std::optional<AnimPlayer> player_;
+    // Tells this machine from every other one made before (of any Animator), for handles.
+    mutable std::uint64_t machine_ = 0;
     std::vector<Quat> pose_;
     // What pose_ was sampled from; none when it must be sampled again (a new machine or
     // graph). A pose that did not change is neither sampled nor written again.
     mutable std::optional<PoseStamp> sampled_;
-    std::vector<Ref<GameObject>> jointObjects_;
-    std::vector<Quat> jointsLeftAt_;  // each joint object's rotation as the pose last set it
-    std::vector<Quat> jointsSetTo_;   // the pose value that set it
+    // The objects the joints turn (bindJoints), in graph order.
+    struct BoundJoint {
+        Ref<GameObject> object;
+        Quat setTo{};   // the pose value that last set its rotation
+        Quat leftAt{};  // its rotation as that left it
+    };
+    std::vector<BoundJoint> joints_;
     RootMotionDelta lastMotion_;
     mutable std::set<std::string, std::less<>> warned_;
 };

@@ -6,6 +6,7 @@
 #include "engine/nav/internal/agent_path.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <DetourCommon.h>
@@ -94,13 +95,16 @@ const Corners& AgentPath::corners(const NavMesh& mesh) {
     if (!fresh_) {
         corners_.count = findCorners(mesh, corners_);
         fresh_ = true;
+        ++cornersFound_;
     }
     return corners_;
 }
 
 void AgentPath::forget() {
     fresh_ = false;
-    portalCount_ = portalNext_ = 0;
+    over_ = false;
+    first_.poly = 0;
+    portalCount_ = portalNext_ = portalHint_ = firstPortal_ = 0;
     endPoly_ = 0;
 }
 
@@ -126,13 +130,28 @@ bool AgentPath::movePosition(Vec3 to, const NavMesh& mesh) {
     std::array<float, 3> result{};
     std::array<dtPolyRef, kMaxVisited> visited{};
     int nvisited = 0;
-    if (!dtStatusSucceed(mesh.query().moveAlongSurface(path_[0], pos_.data(), npos.data(), &mesh.filter(), result.data(),
-                                                       visited.data(), &nvisited, kMaxVisited)))
+    // Detour's surface walk ends on its first polygon when the target is over it: the
+    // result is the target and the one polygon visited. Most steps are that short.
+    if (first_.poly != path_[0] && !mesh.outline(path_[0], first_)) first_.poly = 0;
+    const bool stays = first_.poly && dtVisfinite(pos_.data()) && dtVisfinite(npos.data()) && first_.over(npos.data());
+    if (stays) {
+        result = npos;
+        visited[0] = path_[0];
+        nvisited = 1;
+    } else if (!dtStatusSucceed(mesh.query().moveAlongSurface(path_[0], pos_.data(), npos.data(), &mesh.filter(),
+                                                              result.data(), visited.data(), &nvisited, kMaxVisited))) {
         return false;
+    }
     count_ = dtMergeCorridorStartMoved(path_.data(), count_, kMaxPath, visited.data(), nvisited);
-    // Stand on the surface; a point off the polygon keeps the height it had.
+    // Stand on the surface; a point off the polygon keeps the height it had. Staying,
+    // the first polygon is still the one the target is over.
     float h = pos_[1];
-    mesh.standHeight(path_[0], result.data(), h);
+    if (stays && !std::isnan(first_.flat)) {
+        h = first_.flat;
+        over_ = true;
+    } else {
+        over_ = mesh.standHeight(path_[0], result.data(), h, stays);
+    }
     result[1] = h;
     pos_ = result;
     fresh_ = false;
@@ -158,10 +177,15 @@ int AgentPath::findCorners(const NavMesh& mesh, Corners& out) {
     return n;
 }
 
+// The funnel asks for the corridor's portals in order, and they were kept in that
+// order: the search starts where the last one was found.
 bool AgentPath::portal(const NavMesh& mesh, dtPolyRef from, dtPolyRef to, const Portal*& out) {
-    for (std::size_t i = 0; i < portalCount_; ++i)
+    const auto after = [this](std::size_t i) { return i + 1 < portalCount_ ? i + 1 : 0; };
+    std::size_t i = portalHint_ < portalCount_ ? portalHint_ : 0;
+    for (std::size_t n = 0; n < portalCount_; ++n, i = after(i))
         if (portals_[i].from == from && portals_[i].to == to) {
             out = &portals_[i];
+            portalHint_ = after(i);
             return true;
         }
     Portal p;
@@ -172,6 +196,7 @@ bool AgentPath::portal(const NavMesh& mesh, dtPolyRef from, dtPolyRef to, const 
     slot = p;
     portalNext_ = (portalNext_ + 1) % kPortals;
     portalCount_ = std::min(portalCount_ + 1, kPortals);
+    portalHint_ = portalNext_ < portalCount_ ? portalNext_ : 0;
     out = &slot;
     return true;
 }
@@ -198,8 +223,9 @@ int AgentPath::straightPath(const NavMesh& mesh, Corners& out) {
     const dtPolyRef* path = path_.data();
     const int pathSize = count_;
 
-    std::array<float, 3> start{};
-    if (dtStatusFailed(query.closestPointOnPolyBoundary(path[0], pos_.data(), start.data()))) return 0;
+    // Over its polygon, the position is its own closest point on it (Detour's answer).
+    std::array<float, 3> start = pos_;
+    if (!over_ && dtStatusFailed(query.closestPointOnPolyBoundary(path[0], pos_.data(), start.data()))) return 0;
     const float* endAt = nullptr;
     if (!targetOnPath(mesh, endAt)) return 0;
     std::array<float, 3> end{};
@@ -237,12 +263,14 @@ int AgentPath::straightPath(const NavMesh& mesh, Corners& out) {
             unsigned char toType = 0;
             if (i + 1 < pathSize) {
                 const Portal* p = nullptr;
+                if (i == 0) portalHint_ = firstPortal_;
                 if (!portal(mesh, path[i], path[i + 1], p)) {
                     // The next polygon is gone: end on this one with what was found so far.
                     if (dtStatusFailed(query.closestPointOnPolyBoundary(path[i], target_.data(), end.data()))) return out.count;
                     appendVertex(end.data(), 0, path[i], out);
                     return out.count;
                 }
+                if (i == 0) firstPortal_ = static_cast<std::size_t>(p - portals_.data());
                 left = p->left.data();
                 right = p->right.data();
                 toType = p->toType;

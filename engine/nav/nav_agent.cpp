@@ -60,6 +60,7 @@ void NavAgent::resetPath() {
     destination.reset();
     pathPending_ = hasPath_ = false;
     remaining_ = 0;
+    remainingFrom_ = 0;
     velocity_ = {};
 }
 
@@ -174,6 +175,7 @@ void NavAgent::plan() {
     hasPath_ = true;
     arrived_ = false;
     remaining_ = pathLength(path_->pos(), path_->corners(mesh), detail::vec(goal.data()));
+    remainingFrom_ = path_->cornersFound();
 }
 
 void NavAgent::walk(float dt) {
@@ -181,9 +183,12 @@ void NavAgent::walk(float dt) {
     detail::AgentPath& path = *path_;
     const Vec3 pos = path.pos();
     const Vec3 target = path.target();
-    // Found at the end of the last step when nothing moved the agent since.
+    // Found, and measured, at the end of the last step when nothing moved the agent since.
     const Corners corners = path.corners(mesh);
-    remaining_ = pathLength(pos, corners, target);
+    if (remainingFrom_ != path.cornersFound()) {
+        remaining_ = pathLength(pos, corners, target);
+        remainingFrom_ = path.cornersFound();
+    }
     const float stopAt = std::max(stoppingDistance, kArrived);
     if (remaining_ <= stopAt) {
         velocity_ = {};
@@ -210,6 +215,7 @@ void NavAgent::walk(float dt) {
     if (Vec3 heading = flat(velocity_); heading.length() > 1e-3f)
         transform().setRotation(rotateTowards(transform().rotation(), Quat::lookRotation(heading), angularSpeed * dt));
     remaining_ = pathLength(path.pos(), path.corners(mesh), target);
+    remainingFrom_ = path.cornersFound();
     if (remaining_ <= stopAt) {
         velocity_ = {};
         arrive();

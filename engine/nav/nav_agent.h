@@ -3,6 +3,7 @@
 // stops within its stopping distance and stands on the mesh surface.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -74,6 +75,7 @@ private:
     bool warnedNoMesh_ = false;
     bool warnedOffMesh_ = false;
     float remaining_ = 0;
+    std::uint64_t remainingFrom_ = 0;  // the corners remaining_ was measured along
     Vec3 velocity_{};
     Vec3 lastPosition_{};
     std::uint64_t meshGeneration_ = 0;

@@ -150,22 +150,44 @@ int NavMesh::flatPolygonCount() const {
     return n;
 }
 
-void NavMesh::standHeight(dtPolyRef ref, const float* pos, float& height) const {
+bool PolyOutline::over(const float* pos) const { return dtPointInPolygon(pos, verts.data(), count); }
+
+bool NavMesh::outline(dtPolyRef ref, PolyOutline& out) const {
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
-    if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) return;
+    if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) || poly->getType() != DT_POLYTYPE_GROUND) return false;
+    out.poly = ref;
+    out.count = poly->vertCount;
+    for (int v = 0; v < out.count; ++v)
+        dtVcopy(&out.verts[static_cast<std::size_t>(v) * 3], &tile->verts[std::size_t{poly->verts[v]} * 3]);
+    out.flat = flatHeight(ref);
+    return true;
+}
+
+float NavMesh::flatHeight(dtPolyRef ref) const {
     const auto t = static_cast<std::size_t>(mesh_->decodePolyIdTile(ref));
     const auto i = static_cast<std::size_t>(mesh_->decodePolyIdPoly(ref));
-    const float flat = t < flat_.size() && i < flat_[t].size() ? flat_[t][i] : std::numeric_limits<float>::quiet_NaN();
+    return t < flat_.size() && i < flat_[t].size() ? flat_[t][i] : std::numeric_limits<float>::quiet_NaN();
+}
+
+// Detour answers a ground polygon's height exactly when the point passes its
+// point-in-polygon test, so the answer tells whether the point is over it.
+bool NavMesh::standHeight(dtPolyRef ref, const float* pos, float& height, bool knownOver) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+    const float flat = flatHeight(ref);
     if (std::isnan(flat) || !dtVisfinite2D(pos)) {
-        query_->getPolyHeight(ref, pos, &height);
-        return;
+        const bool found = dtStatusSucceed(query_->getPolyHeight(ref, pos, &height));
+        return found && poly->getType() == DT_POLYTYPE_GROUND;
     }
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    const int nv = poly->vertCount;
-    for (int v = 0; v < nv; ++v)
-        dtVcopy(&verts[static_cast<std::size_t>(v) * 3], &tile->verts[std::size_t{poly->verts[v]} * 3]);
-    if (dtPointInPolygon(pos, verts, nv)) height = flat;
+    bool inside = knownOver;
+    if (!inside) {
+        PolyOutline o;
+        inside = outline(ref, o) && o.over(pos);
+    }
+    if (inside) height = flat;
+    return inside;
 }
 
 NavMesh::~NavMesh() {

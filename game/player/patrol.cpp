@@ -63,8 +63,8 @@ void Patrol::noticeHits() {
     alertUntil_ = engine().time().time + AlertTime;
     if (AIState == State::Run || AIState == State::Retrieve) {
         startChase();
-        setBool("Walk", false);
-        setBool("Run", true);
+        setBool(walkParam_, false);
+        setBool(runParam_, true);
     }
 }
 
@@ -83,8 +83,8 @@ void Patrol::setDrag(float drag) const {
     if (auto* body = getComponent<engine::RigidBody>()) body->drag = drag;
 }
 
-void Patrol::setBool(const char* name, bool value) const {
-    if (anim) anim->setBool(name, value);
+void Patrol::setBool(engine::AnimatorParam& param, bool value) {
+    if (engine::Animator* a = anim.get()) a->setBool(param, value);
 }
 
 // The player's live form is looked up once a step: only the level's own update moves
@@ -120,9 +120,9 @@ void Patrol::onPhysicsStep() {
             flanking_ = false;
             blockedFor_ = clearFor_ = 0;
             AIState = State::Attack;
-            setBool("Shoot", true);
+            setBool(shootParam_, true);
             setDrag(kAttackDrag);
-            setBool("Run", false);
+            setBool(runParam_, false);
         }
     }
     if (AIState == State::Attack) watchLineOfFire(*p);
@@ -134,8 +134,8 @@ void Patrol::onPhysicsStep() {
             }
         } else if (toPlayer > AttackRange + kAttackSlack) {
             startChase();
-            setBool("Shoot", false);
-            setBool("Run", true);
+            setBool(shootParam_, false);
+            setBool(runParam_, true);
             setDrag(kMoveDrag);
             chase(p);
         }
@@ -170,8 +170,8 @@ void Patrol::watchLineOfFire(engine::GameObject& p) {
         engine().log().debug("{}: no clear shot; moving out of cover", gameObject().path());
     startChase();
     if (agent) agent->stoppingDistance = 0;
-    setBool("Shoot", false);
-    setBool("Run", true);
+    setBool(shootParam_, false);
+    setBool(runParam_, true);
     setDrag(kMoveDrag);
     lastChase_.reset();
     chase(&p);
@@ -186,8 +186,8 @@ void Patrol::findState(const engine::GameObject* p) {
     case State::Run:
         if (agent && !agent->pathPending() && agent->remainingDistance() < kWaypointReached) {
             agent->speed = kPatrolSpeed;
-            setBool("Walk", true);
-            setBool("Run", false);
+            setBool(walkParam_, true);
+            setBool(runParam_, false);
             GotoNextPoint();
         }
         break;
@@ -214,8 +214,8 @@ void Patrol::GotoNextPoint() {
 void Patrol::Chase() { chase(player()); }
 
 void Patrol::chase(const engine::GameObject* p) {
-    setBool("Walk", false);
-    setBool("Run", true);
+    setBool(walkParam_, false);
+    setBool(runParam_, true);
     if (!p || !agent) return;
     engine::Vec3 goal = p->transform.position();
     if (lastChase_ && engine::distance(goal, *lastChase_) < kChaseReplan && agent->destination) return;

@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "game/core/damage.h"
 
 namespace engine {
-class Animator;
 class NavAgent;
 }  // namespace engine
 
@@ -88,7 +88,7 @@ private:
     [[nodiscard]] engine::GameObject* player() const;
     [[nodiscard]] bool playerDead() const;
     void setDrag(float drag) const;
-    void setBool(const char* name, bool value) const;
+    void setBool(engine::AnimatorParam& param, bool value);
     void countForLevel(bool onCounter);
     void startChase();
     void noticeHits();
@@ -102,6 +102,8 @@ private:
 
     engine::Ref<engine::NavAgent> agent;
     engine::Ref<engine::Animator> anim;
+    // The machine's parameters, set every step while chasing: found once, not by name.
+    engine::AnimatorParam walkParam_{"Walk"}, runParam_{"Run"}, shootParam_{"Shoot"};
     engine::Ref<GunScript> gun;
     bool isDead = false;
     bool counted_ = false;  // the level heard of this death already

@@ -3,12 +3,15 @@
 // what Detour's path corridor does, with the same calls in the same order and so the
 // same floats, and remembers what does not change from frame to frame: the portals
 // between the corridor's polygons and the target's point on the last one. The corners
-// are found again only after the corridor changed.
+// are found again only after the corridor changed. A step that stays over its polygon
+// (most do) is answered without Detour's surface search, and a position known to be
+// over its polygon is its own closest point on it: the answers Detour would give.
 // Internal to the navigation library: only its .cpp files (and its tests) include this.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include <DetourNavMesh.h>
 
@@ -41,6 +44,9 @@ public:
 
     // The corners from the position; found again only when the corridor changed.
     const Corners& corners(const NavMesh& mesh);
+    // Changes each time the corners are found again: equal counts, equal corners,
+    // position and target.
+    [[nodiscard]] std::uint64_t cornersFound() const { return cornersFound_; }
 
     // The corridor is the one polygon `poly`; position and target are `at`.
     void reset(dtPolyRef poly, Vec3 at);
@@ -71,10 +77,18 @@ private:
     std::array<float, 3> pos_{};
     std::array<float, 3> target_{};
     Corners corners_;
+    std::uint64_t cornersFound_ = 0;
     bool fresh_ = false;
+    // The position passed Detour's point-in-polygon test on the first polygon when it
+    // was last moved, so its closest point on that polygon is itself.
+    bool over_ = false;
+    // The first polygon's outline, while it stays the first (poly 0: not known).
+    PolyOutline first_;
     // Portals met since the corridor was last set, round robin.
     std::array<Portal, kPortals> portals_{};
     std::size_t portalCount_ = 0, portalNext_ = 0;
+    std::size_t portalHint_ = 0;   // where the search for the next portal starts
+    std::size_t firstPortal_ = 0;  // where the corridor's first portal was found last
     // The target's point on the last polygon, for `endPoly_`.
     dtPolyRef endPoly_ = 0;
     std::array<float, 3> end_{};

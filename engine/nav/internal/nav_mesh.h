@@ -20,6 +20,17 @@ struct PolyPoint {
     Vec3 point{};
 };
 
+// A ground polygon's outline as Detour's point tests take it, and its one height when
+// every vertex shares it (NaN otherwise).
+struct PolyOutline {
+    dtPolyRef poly = 0;
+    std::array<float, std::size_t{DT_VERTS_PER_POLYGON} * 3> verts{};
+    int count = 0;
+    float flat = 0;
+    // Detour's point-in-polygon test (x and z).
+    [[nodiscard]] bool over(const float* pos) const;
+};
+
 class NavMesh {
 public:
     // Takes a copy of the tile data made by the baker (or read from the cache).
@@ -36,14 +47,19 @@ public:
     // The surface height under `p` on `poly`, or p.y when it is not over it.
     [[nodiscard]] float heightAt(dtPolyRef poly, Vec3 p) const;
     // Detour's height query, `height` left as it was when `pos` is not over `poly`; a
-    // flat polygon answers from its one height without searching its triangles.
-    void standHeight(dtPolyRef poly, const float* pos, float& height) const;
+    // flat polygon answers from its one height without searching its triangles. True
+    // when `pos` is over the (ground) polygon, by Detour's own point-in-polygon test;
+    // `knownOver` says the caller made that test already.
+    bool standHeight(dtPolyRef poly, const float* pos, float& height, bool knownOver = false) const;
+    // The outline of ground polygon `poly`; false for one that is not valid or not ground.
+    [[nodiscard]] bool outline(dtPolyRef poly, PolyOutline& out) const;
     // Polygons whose every vertex, detail ones included, has the same height.
     [[nodiscard]] int flatPolygonCount() const;
 
 private:
     NavMesh() = default;
     void findFlatPolygons();
+    [[nodiscard]] float flatHeight(dtPolyRef poly) const;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     dtQueryFilter filter_;

@@ -321,6 +321,34 @@ TEST_F(AnimatorTest, UnknownNamesAreLoggedOnceAndChangeNothing) {
     EXPECT_EQ(logCount("anim: /Robot: no state \"Dance\" in an inline graph"), 1);
 }
 
+// A handle finds its parameter once per graph: another graph with the parameter at
+// another place, or of the other kind, is followed; names that fail are logged as by name.
+TEST_F(AnimatorTest, ParameterHandlesFollowTheGraph) {
+    load({{"graph", walkGraph()}});
+    engine::AnimatorParam forward("forward"), jump("jump"), speed("speed");
+    animator().setFloat(forward, 0.5f);
+    animator().setBool(jump, true);
+    EXPECT_FLOAT_EQ(animator().getFloat("forward"), 0.5f);
+    EXPECT_TRUE(animator().getBool("jump"));
+    // The same names at other places, and "forward" now a bool.
+    animator().setGraph(engine::readAnimGraph(json::parse(R"({
+      "parameters": { "jump": false, "turn": 0, "forward": false },
+      "states": [ { "name": "Idle", "length": 1, "loop": true } ]
+    })"), "", "test", ""));
+    animator().setBool(jump, true);
+    EXPECT_TRUE(animator().getBool("jump"));
+    EXPECT_FLOAT_EQ(animator().getFloat("turn"), 0.0f);
+    animator().setFloat(forward, 2);  // a bool here: refused, logged once
+    animator().setFloat(forward, 3);
+    EXPECT_FALSE(animator().getBool("forward"));
+    animator().setBool(forward, true);  // as a bool it is found
+    EXPECT_TRUE(animator().getBool("forward"));
+    animator().setFloat(speed, 1);
+    animator().setFloat(speed, 2);
+    EXPECT_EQ(logCount("anim: /Robot: parameter \"forward\" of an inline graph is a bool, not a float"), 1);
+    EXPECT_EQ(logCount("anim: /Robot: no parameter \"speed\" in an inline graph"), 1);
+}
+
 TEST_F(AnimatorTest, WithoutAGraphEverythingReadsEmpty) {
     load(json::object());
     EXPECT_EQ(animator().currentStateName(), "");

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include <DetourCommon.h>
@@ -28,7 +29,8 @@ float frand() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); }
 
 bool sameFloats(const float* a, const float* b, std::size_t n) { return std::memcmp(a, b, n * sizeof(float)) == 0; }
 
-TEST(Corridor, WalksTheLevelExactlyAsDetoursCorridor) {
+// The game with level 11's GamePlay loaded: its navigation mesh is the one the walks use.
+std::unique_ptr<engine::Engine> levelEleven() {
     engine::EngineConfig config;
     config.logToStderr = false;
     auto e = bayguard::makeEngine(config);
@@ -36,6 +38,11 @@ TEST(Corridor, WalksTheLevelExactlyAsDetoursCorridor) {
     GameManager::Instance().SessionStatus = 1;
     auto& scenes = engine::SceneManager::of(*e);
     scenes.loadNow(*scenes.list().indexOf("GamePlay"));
+    return e;
+}
+
+TEST(Corridor, WalksTheLevelExactlyAsDetoursCorridor) {
+    auto e = levelEleven();
     const engine::detail::NavMesh* mesh = engine::Navigation::of(*e).mesh();
     ASSERT_NE(mesh, nullptr);
     dtNavMeshQuery& query = mesh->query();
@@ -115,6 +122,43 @@ TEST(Corridor, WalksTheLevelExactlyAsDetoursCorridor) {
     EXPECT_GT(turns, 500);
     EXPECT_GT(longest, 10);
     EXPECT_GT(onPortal, 20);
+    e.reset();
+    GameManager::ResetInstanceForTests();
+}
+
+// What the corridor's shortcuts rest on, against Detour's own answers on the level mesh:
+// a point over a polygon by the outline's test is its own closest point on the polygon,
+// and the stand height says "over" exactly when Detour's height query answers, with
+// Detour's height.
+TEST(Corridor, OutlineAndStandHeightAgreeWithDetour) {
+    auto e = levelEleven();
+    const engine::detail::NavMesh* mesh = engine::Navigation::of(*e).mesh();
+    ASSERT_NE(mesh, nullptr);
+    dtNavMeshQuery& query = mesh->query();
+    int over = 0, off = 0;
+    for (int i = 0; i < 3000; ++i) {
+        dtPolyRef ref = 0;
+        std::array<float, 3> p{};
+        ASSERT_TRUE(dtStatusSucceed(query.findRandomPoint(&mesh->filter(), frand, &ref, p.data())));
+        // Half the points are nudged, many of them off their polygon.
+        if (i % 2) p = {p[0] + (frand() - 0.5f) * 8, p[1] + 0.3f, p[2] + (frand() - 0.5f) * 8};
+        engine::detail::PolyOutline outline;
+        ASSERT_TRUE(mesh->outline(ref, outline));
+        const bool inside = outline.over(p.data());
+        std::array<float, 3> closest{};
+        ASSERT_TRUE(dtStatusSucceed(query.closestPointOnPolyBoundary(ref, p.data(), closest.data())));
+        if (inside) {
+            ASSERT_TRUE(sameFloats(closest.data(), p.data(), 3)) << "point " << i;
+        }
+        float ours = -1000, theirs = -1000;
+        const bool stands = mesh->standHeight(ref, p.data(), ours);
+        ASSERT_EQ(stands, dtStatusSucceed(query.getPolyHeight(ref, p.data(), &theirs))) << "point " << i;
+        ASSERT_EQ(stands, inside) << "point " << i;
+        ASSERT_TRUE(sameFloats(&ours, &theirs, 1)) << "point " << i;
+        (inside ? over : off) += 1;
+    }
+    EXPECT_GT(over, 1000);
+    EXPECT_GT(off, 300);
     e.reset();
     GameManager::ResetInstanceForTests();
 }
