@@ -340,10 +340,8 @@ void Renderer::Impl::drawParticles(RenderWorld& world, const Camera& cam, const 
     glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    particles.use();
-    particles.set("uViewProj", viewProj);
-    drawParticleBatch(world, cam, false);
-    drawParticleBatch(world, cam, true);
+    drawParticleBatch(world, cam, viewProj, false);
+    drawParticleBatch(world, cam, viewProj, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -351,7 +349,7 @@ void Renderer::Impl::drawParticles(RenderWorld& world, const Camera& cam, const 
 // One draw for every particle of one blend: smoke and spray cover what is behind them,
 // flashes and sparks add their light to it. Low quality draws every other particle, a
 // little larger, so an effect keeps its shape at half the fill.
-void Renderer::Impl::drawParticleBatch(RenderWorld& world, const Camera& cam, bool additive) {
+void Renderer::Impl::drawParticleBatch(RenderWorld& world, const Camera& cam, const Mat4& viewProj, bool additive) {
     std::vector<gl::Vertex> v;
     std::vector<std::uint32_t> idx;
     Quat q = cam.transform().rotation();
@@ -376,6 +374,9 @@ void Renderer::Impl::drawParticleBatch(RenderWorld& world, const Camera& cam, bo
     }
     world.lastFrame.particles += static_cast<int>(v.size() / 4);
     if (idx.empty()) return;
+    if (!particles) particles.emplace("particles", gl::shaders::kParticleVertex, gl::shaders::kParticleFragment);
+    particles->use();
+    particles->set("uViewProj", viewProj);
     if (additive) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     } else {

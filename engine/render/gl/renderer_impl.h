@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "engine/render/camera.h"
@@ -38,7 +39,9 @@ struct Renderer::Impl {
     gl::ShaderProgram surface{"surface", gl::shaders::kSurfaceVertex, gl::shaders::kSurfaceFragment};
     gl::ShaderProgram depth{"depth", gl::shaders::kDepthVertex, gl::shaders::kDepthFragment};
     gl::ShaderProgram sky{"sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment};
-    gl::ShaderProgram particles{"particles", gl::shaders::kParticleVertex, gl::shaders::kParticleFragment};
+    // Built on the first frame with particles: the first screens have none, and a window
+    // shows its first picture sooner without waiting for it.
+    std::optional<gl::ShaderProgram> particles;
     gl::Painter2D painter{cache, font};
     gl::StaticBatches batches;
     gl::GpuMesh particleMesh, glowMesh;
@@ -86,7 +89,7 @@ struct Renderer::Impl {
                       const gl::Sun& sun);
     void drawLoose(MeshRenderer& r, const gl::Frustum& view);
     void drawParticles(RenderWorld& world, const Camera& cam, const Mat4& viewProj);
-    void drawParticleBatch(RenderWorld& world, const Camera& cam, bool additive);
+    void drawParticleBatch(RenderWorld& world, const Camera& cam, const Mat4& viewProj, bool additive);
     void drawOverlay(const RenderWorld& world, const FrameFigures& f, int width, int height);
 };
 
