@@ -13,7 +13,9 @@ namespace engine {
 Audio::Audio(Engine& engine, std::unique_ptr<AudioDevice> device)
     : engine_(engine),
       device_(device ? std::move(device) : std::make_unique<NullAudioDevice>()),
-      clips_(engine.config().contentDir) {}
+      clips_(engine.config().contentDir) {
+    clips_.keepSamples(device_->playsSamples());
+}
 
 Audio::~Audio() = default;
 
@@ -29,6 +31,7 @@ void Audio::setPaused(bool paused) {
 
 void Audio::setDevice(std::unique_ptr<AudioDevice> device) {
     device_ = device ? std::move(device) : std::make_unique<NullAudioDevice>();
+    clips_.keepSamples(device_->playsSamples());
     device_->pauseAll(paused_);
     toldVoiceFailure_ = false;
     for (auto& r : live_)

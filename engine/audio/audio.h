@@ -32,7 +32,9 @@ public:
     [[nodiscard]] double time() const { return time_; }
 
     [[nodiscard]] AudioDevice& device() { return *device_; }
-    // Swaps the device (the windowed runner opens the sound card); what plays goes on.
+    // Swaps the device (the windowed runner opens the sound card); what plays goes on. Clips
+    // made while the old device played no samples are read again whole when next asked
+    // for; those sources hold already stay silent on a device that plays samples.
     void setDevice(std::unique_ptr<AudioDevice> device);
 
     // A clip by name, made once; throws MissingAudioClip or DataError.

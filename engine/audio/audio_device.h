@@ -37,6 +37,9 @@ public:
     virtual void pauseAll(bool paused) = 0;
     // Once per frame, for housekeeping.
     virtual void update() {}
+    // Whether the device reads the clips' samples; one that does not (the null device) lets
+    // the clip library keep only their lengths.
+    [[nodiscard]] virtual bool playsSamples() const { return true; }
 };
 
 enum class AudioDeviceKind { Null, OpenAl };

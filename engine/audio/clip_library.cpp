@@ -35,6 +35,7 @@ struct ClipLibrary::Impl {
     };
     std::filesystem::path contentDir;
     bool tablesRead = false;
+    bool keepSamples = true;
     std::map<std::string, Definition, std::less<>> definitions;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
 
@@ -103,6 +104,7 @@ struct ClipLibrary::Impl {
             clip = readSoundFile(file, shownPath(file));
         }
         clip->name = n;
+        if (!keepSamples) clip->letGoOfSamples();
         return clip;
     }
 };
@@ -124,6 +126,11 @@ void ClipLibrary::forgetUnused() {
     std::erase_if(impl_->clips, [&](const auto& kv) {
         return kv.second.use_count() == 1 && !impl_->definitions.count(kv.first);
     });
+}
+
+void ClipLibrary::keepSamples(bool keep) {
+    if (keep && !impl_->keepSamples) impl_->clips.clear();
+    impl_->keepSamples = keep;
 }
 
 std::vector<std::string> ClipLibrary::definedNames() {

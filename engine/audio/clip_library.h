@@ -39,6 +39,10 @@ public:
     // Lets go of the clips read from sound files that nothing plays or holds any more (the
     // menu's music in a level); asking for one again reads its file again.
     void forgetUnused();
+    // Whether the clips made from now on keep their samples (by default they do). Clips
+    // made without them are forgotten when samples are asked for again, so they are read
+    // again whole.
+    void keepSamples(bool keep);
 
 private:
     struct Impl;

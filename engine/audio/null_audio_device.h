@@ -24,6 +24,7 @@ public:
     void pause(VoiceId voice, bool paused) override;
     void stop(VoiceId voice) override;
     void pauseAll(bool paused) override { allPaused_ = paused; }
+    [[nodiscard]] bool playsSamples() const override { return false; }
 
     [[nodiscard]] const std::map<VoiceId, Voice>& voices() const { return voices_; }
     [[nodiscard]] bool allPaused() const { return allPaused_; }

@@ -336,9 +336,36 @@ TEST_F(ClipNames, DefinitionsFirstThenSoundFilesEachMadeOnce) {
     EXPECT_EQ(audio->clips().definedNames(), (std::vector<std::string>{"music/loop", "sfx/beep"}));
 }
 
+// A device that plays samples, as a sound card's does; it records voices as the null one.
+class SampleDevice : public engine::NullAudioDevice {
+public:
+    [[nodiscard]] bool playsSamples() const override { return true; }
+};
+
+// The null device plays no samples, so the library keeps only the clips' lengths; a
+// device that plays them gets clips read again whole, the same sound.
+TEST_F(ClipNames, ClipsKeepTheirSamplesOnlyForADeviceThatPlaysThem) {
+    for (const char* name : {"sfx/door", "sfx/wind", "sfx/beep"}) {
+        SCOPED_TRACE(name);
+        auto silent = audio->clip(name);
+        EXPECT_EQ(silent->samples.capacity(), 0u) << "the memory is let go, not only emptied";
+        audio->setDevice(std::make_unique<SampleDevice>());
+        auto whole = audio->clip(name);
+        EXPECT_FALSE(whole->samples.empty());
+        EXPECT_EQ(whole->frames(), silent->frames());
+        EXPECT_DOUBLE_EQ(whole->length(), silent->length());
+        EXPECT_EQ(audio->clip(name), whole) << "made once for the new device";
+        audio->setDevice(std::make_unique<engine::NullAudioDevice>());
+        EXPECT_EQ(audio->clip(name), whole) << "a clip with its samples serves a silent device as well";
+    }
+    EXPECT_EQ(audio->clip("sfx/door")->frames(), 4000u);
+}
+
 // Between scenes the library lets go of the sound files nothing holds, and reads one
 // again, the same sound, when it is asked for; held clips and definitions stay.
 TEST_F(ClipNames, FilesNothingHoldsAreLetGoOnceASceneIsIn) {
+    audio->setDevice(std::make_unique<SampleDevice>());
+    null = nullptr;
     std::weak_ptr<const engine::AudioClip> beep = audio->clip("sfx/beep");
     auto door = audio->clip("sfx/door");
     std::weak_ptr<const engine::AudioClip> wind = audio->clip("sfx/wind");
