@@ -5,6 +5,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/register_anim.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/register_audio.h"
 #include "engine/input/input.h"
@@ -61,6 +62,10 @@ std::unique_ptr<engine::Engine> makeEngine(engine::EngineConfig config) {
     e->addSystem(std::make_unique<engine::Animation>(*e));
     e->addSystem(std::make_unique<engine::Audio>(*e, engine::openAudioDeviceFor(e->config().headless, e->log())));
     e->addSystem(std::make_unique<engine::RenderWorld>(*e));
+    // Here rather than on first use, so the asset library lets go of what a new scene does
+    // not hold before the runner hands the freed heap pages back (systems hear of a
+    // loaded scene in the order they were added).
+    engine::Assets::of(*e);
     e->addSystem(std::make_unique<engine::SceneManager>(*e, std::move(list)));
     addAutoplayBot(*e);
     return e;

@@ -216,6 +216,11 @@ void Assets::sceneLoaded(Scene&) {
         return kv.second.use_count() == 1 && kv.second->texture && fromFiles_.contains(kv.second->texture->name) &&
                textures_.contains(kv.second->texture->name);
     });
+    // A model's meshes that no scene holds: most of the city's buildings in any one scene.
+    std::erase_if(meshes_, [&](const auto& kv) {
+        return kv.second.use_count() == 1 &&
+               (kv.first.find('#') != std::string::npos || models_.contains(std::string_view(kv.first)));
+    });
     std::erase_if(textures_, [&](const auto& kv) {
         if (kv.second.use_count() != 1 || !fromFiles_.contains(kv.first)) return false;
         fromFiles_.erase(kv.first);
@@ -262,8 +267,15 @@ std::shared_ptr<const Mesh> Assets::mesh(std::string_view name, std::string* err
         auto path = contentDir_ / (std::string(file) + ext);
         if (!std::filesystem::exists(path, ec)) continue;
         const bool whole = file.size() == name.size();
-        if (models_.count(std::string(file))) {  // loaded before: the node is not in it
+        if (auto model = models_.find(file); model != models_.end()) {  // loaded before
             if (whole) return wholeModelMesh(std::string(file), path, error);
+            // A node's mesh let go once no scene held it: the file is read again for it.
+            const std::string_view node = name.substr(file.size() + 1);
+            const auto& nodes = model->second.nodes;
+            if (std::none_of(nodes.begin(), nodes.end(), [&](const GltfNode& n) { return n.hasMesh && n.name == node; }))
+                break;
+            if (!reloadModelMeshes(model->first, path, error)) return nullptr;
+            if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
             break;
         }
         if (!loadModel(std::string(file), path, error)) return nullptr;
@@ -336,6 +348,21 @@ const GltfModel* Assets::loadModel(const std::string& name, const std::filesyste
     }
     loaded->nodeMeshes.clear();
     return &models_.emplace(name, std::move(*loaded)).first->second;
+}
+
+// The model's file read again for the node meshes let go since it was first read; those
+// still held stay the ones they are. The node tree read the first time stays too.
+bool Assets::reloadModelMeshes(const std::string& name, const std::filesystem::path& path, std::string* error) {
+    auto loaded = loadGltfModel(path, error, false);
+    if (!loaded) return false;
+    auto images = modelImages(path, loaded->imageFiles, error);
+    if (!images) return false;
+    for (auto& [node, mesh] : loaded->nodeMeshes) {
+        std::string key = name;
+        key.append("#").append(node);
+        if (!meshes_.contains(key)) publishModelMesh(key, std::move(mesh), loaded->imageOf[node], *images);
+    }
+    return true;
 }
 
 std::shared_ptr<const Mesh> Assets::wholeModelMesh(const std::string& name, const std::filesystem::path& path,

@@ -46,14 +46,16 @@ public:
 
     [[nodiscard]] const std::filesystem::path& contentDir() const { return contentDir_; }
 
-    // Once a scene is in, the images read from files that nothing holds any more (the
-    // level select's pictures in a level) are let go; asking for one again reads it again.
+    // Once a scene is in, the images and model meshes read from files that nothing holds
+    // any more (the level select's pictures in a level, the buildings a scene does not
+    // place) are let go; asking for one again reads it again.
     void sceneLoaded(Scene& scene) override;
 
 private:
     std::shared_ptr<Texture> describedTexture(const std::filesystem::path& file, std::string* error);
     std::shared_ptr<Material> describedMaterial(const std::filesystem::path& file, std::string* error);
     const GltfModel* loadModel(const std::string& name, const std::filesystem::path& path, std::string* error);
+    bool reloadModelMeshes(const std::string& name, const std::filesystem::path& path, std::string* error);
     std::shared_ptr<const Mesh> wholeModelMesh(const std::string& name, const std::filesystem::path& path,
                                                std::string* error);
     std::optional<std::vector<std::shared_ptr<Texture>>> modelImages(const std::filesystem::path& path,

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "engine/assets/assets.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
 
 namespace {
 
@@ -89,6 +91,48 @@ TEST_F(GltfModelTest, TheWholeModelComesWhenAskedForFirstOrLast) {
         EXPECT_FALSE(assets.mesh("models/tri#none", &error));
         EXPECT_NE(error.find("no node \"none\""), std::string::npos) << error;
     }
+}
+
+// Once a scene is in, the node meshes nothing holds are let go; asking for one again reads
+// the file again, and what was held stays the very mesh it was, as does the node tree.
+TEST_F(GltfModelTest, NodeMeshesNoSceneHoldsAreLetGoAndReadAgain) {
+    std::string text = triangleModel(R"(, {"name": "leg", "mesh": 0})");
+    text.replace(text.find("[1]"), 3, "[1, 2]");  // the leg under the body too
+    write("models/tri.gltf", text);
+    engine::Assets assets(dir);
+    engine::EngineConfig config;
+    config.logToStderr = false;
+    engine::Engine engine(config);
+    engine::Scene scene(engine, "Next");
+    std::string error;
+    const engine::GltfModel* model = assets.model("models/tri", &error);
+    ASSERT_TRUE(model) << error;
+    const std::shared_ptr<const engine::Mesh> arm = assets.mesh("models/tri#arm", &error);
+    std::weak_ptr<const engine::Mesh> leg = assets.mesh("models/tri#leg", &error);
+    std::weak_ptr<const engine::Mesh> box = assets.mesh("box", &error);
+    ASSERT_TRUE(arm && !leg.expired()) << error;
+
+    assets.sceneLoaded(scene);
+    EXPECT_TRUE(leg.expired()) << "a node mesh nothing holds";
+    EXPECT_FALSE(box.expired()) << "a primitive stays";
+    auto again = assets.mesh("models/tri#leg", &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->name, "models/tri#leg");
+    EXPECT_EQ(again->positions.size(), 3u);
+    EXPECT_EQ(assets.mesh("models/tri#arm").get(), arm.get()) << "a held mesh is not replaced";
+    EXPECT_EQ(assets.model("models/tri"), model) << "the node tree stays where it was";
+    EXPECT_FALSE(assets.mesh("models/tri#none", &error));
+    EXPECT_NE(error.find("no node \"none\""), std::string::npos) << error;
+
+    // The file gone meanwhile: the message names it, and what is held stays.
+    assets.sceneLoaded(scene);
+    again.reset();
+    assets.sceneLoaded(scene);
+    fs::remove(dir / "models/tri.gltf");
+    error.clear();
+    EXPECT_FALSE(assets.mesh("models/tri#leg", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(assets.mesh("models/tri#arm").get(), arm.get());
 }
 
 TEST_F(GltfModelTest, EveryBadFileGetsOneMessageNamingIt) {
