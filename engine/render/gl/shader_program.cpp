@@ -35,6 +35,10 @@ ShaderProgram::ShaderProgram(const char* name, const char* vs, const char* fs) :
     glAttachShader(id_, v);
     glAttachShader(id_, f);
     glLinkProgram(id_);
+    // Detached, the shaders go at once: attached, the driver would keep each one's
+    // compiled form beside the linked program's for as long as the program lives.
+    glDetachShader(id_, v);
+    glDetachShader(id_, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
