@@ -274,7 +274,7 @@ std::shared_ptr<const Mesh> Assets::mesh(std::string_view name, std::string* err
             const auto& nodes = model->second.nodes;
             if (std::none_of(nodes.begin(), nodes.end(), [&](const GltfNode& n) { return n.hasMesh && n.name == node; }))
                 break;
-            if (!reloadModelMeshes(model->first, path, error)) return nullptr;
+            if (!readNodeMeshes(model->first, path, error)) return nullptr;  // the node tree read first stays
             if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
             break;
         }
@@ -337,32 +337,27 @@ void Assets::publishModelMesh(const std::string& key, Mesh mesh, int image,
 // Every node's mesh becomes "name#node". The whole model "name" waits until it is asked
 // for (wholeModelMesh): the game draws nodes only.
 const GltfModel* Assets::loadModel(const std::string& name, const std::filesystem::path& path, std::string* error) {
-    auto loaded = loadGltfModel(path, error, false);
+    auto loaded = readNodeMeshes(name, path, error);
     if (!loaded) return nullptr;
-    auto images = modelImages(path, loaded->imageFiles, error);
-    if (!images) return nullptr;
-    for (auto& [node, mesh] : loaded->nodeMeshes) {
-        std::string key = name;
-        key.append("#").append(node);
-        publishModelMesh(key, std::move(mesh), loaded->imageOf[node], *images);
-    }
-    loaded->nodeMeshes.clear();
     return &models_.emplace(name, std::move(*loaded)).first->second;
 }
 
-// The model's file read again for the node meshes let go since it was first read; those
-// still held stay the ones they are. The node tree read the first time stays too.
-bool Assets::reloadModelMeshes(const std::string& name, const std::filesystem::path& path, std::string* error) {
+// The model's file read, its node meshes published as "name#node" where none is held under
+// that name (on a read again, for the meshes let go since the first read: those still held
+// stay the ones they are). The model comes back without its meshes.
+std::optional<GltfModel> Assets::readNodeMeshes(const std::string& name, const std::filesystem::path& path,
+                                                std::string* error) {
     auto loaded = loadGltfModel(path, error, false);
-    if (!loaded) return false;
+    if (!loaded) return std::nullopt;
     auto images = modelImages(path, loaded->imageFiles, error);
-    if (!images) return false;
+    if (!images) return std::nullopt;
     for (auto& [node, mesh] : loaded->nodeMeshes) {
         std::string key = name;
         key.append("#").append(node);
         if (!meshes_.contains(key)) publishModelMesh(key, std::move(mesh), loaded->imageOf[node], *images);
     }
-    return true;
+    loaded->nodeMeshes.clear();
+    return loaded;
 }
 
 std::shared_ptr<const Mesh> Assets::wholeModelMesh(const std::string& name, const std::filesystem::path& path,

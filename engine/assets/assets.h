@@ -55,7 +55,8 @@ private:
     std::shared_ptr<Texture> describedTexture(const std::filesystem::path& file, std::string* error);
     std::shared_ptr<Material> describedMaterial(const std::filesystem::path& file, std::string* error);
     const GltfModel* loadModel(const std::string& name, const std::filesystem::path& path, std::string* error);
-    bool reloadModelMeshes(const std::string& name, const std::filesystem::path& path, std::string* error);
+    std::optional<GltfModel> readNodeMeshes(const std::string& name, const std::filesystem::path& path,
+                                            std::string* error);
     std::shared_ptr<const Mesh> wholeModelMesh(const std::string& name, const std::filesystem::path& path,
                                                std::string* error);
     std::optional<std::vector<std::shared_ptr<Texture>>> modelImages(const std::filesystem::path& path,
