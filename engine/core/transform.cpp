@@ -15,14 +15,14 @@ Transform::~Transform() {
     while (TransformWatch* w = watches_) {
         watches_ = w->next_;
         w->next_ = nullptr;
-        w->moved = true;
+        w->raise();
     }
 }
 
 void Transform::watch(TransformWatch& w) {
     w.next_ = watches_;
     watches_ = &w;
-    if (worldStale_) w.moved = true;
+    if (worldStale_) w.raise();
 }
 
 void Transform::unwatch(TransformWatch& w) {
@@ -40,7 +40,7 @@ void Transform::markStale() {
     if (worldStale_) return;  // everything below is stale already (and its watches set)
     worldStale_ = true;
     ++version_;
-    for (TransformWatch* w = watches_; w; w = w->next_) w->moved = true;
+    for (TransformWatch* w = watches_; w; w = w->next_) w->raise();
     for (const auto& child : owner_->children()) child->transform.markStale();
 }
 

@@ -17,11 +17,24 @@ class Transform;
 // whenever the transform's world pose may have changed since the mirror last read it, so
 // the mirror looks only at what moved. The mirror clears the flag and reads the pose (any
 // read brings the cached pose up to date, so the next change sets the flag again).
+// A mirror with many watches may also give each one a bit of its own in `marks`: the
+// bit is set together with `moved`, so the mirror walks the set bits rather than all its
+// watches. The words belong to the mirror, which keeps room for every index it gives.
+struct WatchMarks {
+    std::uint64_t* words = nullptr;
+};
+
 struct TransformWatch {
     bool moved = false;
+    WatchMarks* marks = nullptr;  // optional: bit `index` of it is set with `moved`
+    std::uint32_t index = 0;
 
 private:
     friend class Transform;
+    void raise() {
+        moved = true;
+        if (marks) marks->words[index >> 6] |= std::uint64_t{1} << (index & 63);
+    }
     TransformWatch* next_ = nullptr;  // the transform's other watches
 };
 

@@ -46,7 +46,7 @@ TriangleMesh walkableGeometry(const Scene& scene, std::uint32_t layerMask) {
         if (!g.activeInHierarchy() || g.destroyed()) return;
         if (g.layer < 0 || g.layer >= 32 || !((layerMask >> g.layer) & 1u)) return;
         for (Collider* c : g.getComponents<Collider>())
-            if (c->isActiveAndEnabled() && !c->isTrigger && !c->attachedBody()) appendWorldTriangles(*c, out);
+            if (c->isActiveAndEnabled() && !c->isTrigger() && !c->attachedBody()) appendWorldTriangles(*c, out);
     });
     return out;
 }

@@ -20,6 +20,10 @@ void Collider::onEnable() {
     Physics::of(engine()).world().add(*this);
 }
 
+void Collider::fieldWritten() {
+    if (world_) world_->colliderWritten(*rec_);
+}
+
 void Collider::onDisable() {
     if (world_) world_->remove(*this);
 }

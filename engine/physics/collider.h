@@ -18,10 +18,22 @@ class World;
 
 enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 
+// The designer-set fields ("center", "isTrigger" and each shape's sizes) are read and
+// written through accessors: a write tells the physics world, which looks again at this
+// collider only (and rebuilds it if a value changed) before the next step or query.
 class Collider : public Component {
 public:
-    Vec3 center{};  // in the object's local space, scaled with it
-    bool isTrigger = false;
+    // In the object's local space, scaled with it.
+    [[nodiscard]] Vec3 center() const { return center_; }
+    void setCenter(Vec3 center) {
+        center_ = center;
+        fieldWritten();
+    }
+    [[nodiscard]] bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool trigger) {
+        isTrigger_ = trigger;
+        fieldWritten();
+    }
 
     [[nodiscard]] virtual ColliderShape shape() const = 0;
 
@@ -31,9 +43,13 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+    // Every setter of a field the world builds the shape from ends with this.
+    void fieldWritten();
 
 private:
     friend class detail::World;
+    Vec3 center_{};
+    bool isTrigger_ = false;
     detail::ColliderRec* rec_ = nullptr;
     detail::World* world_ = nullptr;
 };

@@ -36,16 +36,20 @@ void registerBody() {
         .method("ResetVelocity", &RigidBody::resetVelocity);
 }
 
+// Collider fields go through their setters, so the physics world hears of every write.
 void registerColliders() {
-    registerType<Collider>("Collider").field("center", &Collider::center).field("isTrigger", &Collider::isTrigger);
+    auto base = registerType<Collider>("Collider");
+    accessorField(base, "center", &Collider::center, &Collider::setCenter);
+    accessorField(base, "isTrigger", &Collider::isTrigger, &Collider::setTrigger);
     auto box = registerType<BoxCollider>("BoxCollider").base<Collider>();
-    checkedField(box, "size", &BoxCollider::size, std::function<std::string(const Vec3&)>(nonNegativeSize));
+    accessorField(box, "size", &BoxCollider::size, &BoxCollider::setSize, std::function<std::string(const Vec3&)>(nonNegativeSize));
     auto sphere = registerType<SphereCollider>("SphereCollider").base<Collider>();
-    checkedField(sphere, "radius", &SphereCollider::radius, above(0, "radius"));
+    accessorField(sphere, "radius", &SphereCollider::radius, &SphereCollider::setRadius, above(0, "radius"));
     auto capsule = registerType<CapsuleCollider>("CapsuleCollider").base<Collider>();
-    checkedField(capsule, "radius", &CapsuleCollider::radius, above(0, "radius"));
-    checkedField(capsule, "height", &CapsuleCollider::height, atLeast(0, "height"));
-    registerType<MeshCollider>("MeshCollider").base<Collider>().field("mesh", &MeshCollider::mesh);
+    accessorField(capsule, "radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius, above(0, "radius"));
+    accessorField(capsule, "height", &CapsuleCollider::height, &CapsuleCollider::setHeight, atLeast(0, "height"));
+    auto mesh = registerType<MeshCollider>("MeshCollider").base<Collider>();
+    accessorField(mesh, "mesh", &MeshCollider::mesh, &MeshCollider::setMesh);
 }
 
 void registerWheel() {

@@ -48,18 +48,18 @@ void buildMesh(const Mesh& mesh, Vec3 scale, bool convex, ShapeHolder& out) {
 ShapeKey shapeKeyOf(const Collider& c, bool onBody) {
     ShapeKey k;
     k.kind = c.shape();
-    k.trigger = c.isTrigger;
+    k.trigger = c.isTrigger();
     k.scale = shapeScaleOf(c);
     switch (k.kind) {
-        case ColliderShape::Box: k.dims = static_cast<const BoxCollider&>(c).size; break;
-        case ColliderShape::Sphere: k.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0}; break;
+        case ColliderShape::Box: k.dims = static_cast<const BoxCollider&>(c).size(); break;
+        case ColliderShape::Sphere: k.dims = {static_cast<const SphereCollider&>(c).radius(), 0, 0}; break;
         case ColliderShape::Capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(c);
-            k.dims = {cap.radius, cap.height, 0};
+            k.dims = {cap.radius(), cap.height(), 0};
             break;
         }
         case ColliderShape::Mesh:
-            k.mesh = static_cast<const MeshCollider&>(c).mesh;
+            k.mesh = static_cast<const MeshCollider&>(c).mesh();
             k.convex = onBody;
             break;
     }
@@ -111,7 +111,7 @@ Vec3 shapeScale(Vec3 lossyScale) { return absScale(lossyScale); }
 Vec3 shapeScaleOf(const Collider& c) { return absScale(c.gameObject().transform.lossyScale()); }
 
 btTransform colliderPose(const Collider& c, Vec3 position, Quat rotation, Vec3 lossyScale) {
-    return toBt(position + rotation * scale(lossyScale, c.center), rotation);
+    return toBt(position + rotation * scale(lossyScale, c.center()), rotation);
 }
 
 btTransform colliderPose(const Collider& c) {

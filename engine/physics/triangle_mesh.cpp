@@ -105,7 +105,7 @@ void appendWorldTriangles(const Collider& collider, TriangleMesh& out) {
     const Transform& t = collider.gameObject().transform;
     Vec3 s = t.lossyScale();
     Vec3 as{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-    Vec3 origin = t.position() + t.rotation() * scale(s, collider.center);
+    Vec3 origin = t.position() + t.rotation() * scale(s, collider.center());
     Quat rot = t.rotation();
 
     TriangleMesh local;
@@ -113,24 +113,24 @@ void appendWorldTriangles(const Collider& collider, TriangleMesh& out) {
     switch (collider.shape()) {
         case ColliderShape::Box:
             local = makeBox();
-            stretch = scale(as, static_cast<const BoxCollider&>(collider).size);
+            stretch = scale(as, static_cast<const BoxCollider&>(collider).size());
             break;
         case ColliderShape::Sphere: {
-            float r = static_cast<const SphereCollider&>(collider).radius * std::max({as.x, as.y, as.z});
+            float r = static_cast<const SphereCollider&>(collider).radius() * std::max({as.x, as.y, as.z});
             local = makeRound(r, 0, 12, 6);
             stretch = Vec3::one();
             break;
         }
         case ColliderShape::Capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(collider);
-            float r = cap.radius * std::max(as.x, as.z);
-            float h = cap.height * as.y;
+            float r = cap.radius() * std::max(as.x, as.z);
+            float h = cap.height() * as.y;
             local = makeRound(r, std::max(0.0f, h * 0.5f - r), 12, 6);
             stretch = Vec3::one();
             break;
         }
         case ColliderShape::Mesh: {
-            const auto& mesh = static_cast<const MeshCollider&>(collider).mesh;
+            const auto& mesh = static_cast<const MeshCollider&>(collider).mesh();
             if (!mesh) return;
             local = trianglesOf(*mesh);
             break;

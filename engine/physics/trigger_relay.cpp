@@ -9,7 +9,7 @@ namespace engine {
 
 bool TriggerRelay::accepts(const Collision& c) const {
     auto* mine = dynamic_cast<const Collider*>(c.thisCollider);
-    if (!mine || !mine->isTrigger || &mine->gameObject() != &gameObject()) return false;
+    if (!mine || !mine->isTrigger() || &mine->gameObject() != &gameObject()) return false;
     return tag.empty() || (c.other && c.other->tag == tag);
 }
 

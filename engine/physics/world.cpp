@@ -124,6 +124,7 @@ void World::add(Collider& collider) {
     rec->id = nextId_++;
     rec->slot = colliders_.size();
     byId_[rec->id] = rec.get();
+    colliderMarks_.hook(rec->watch, rec->slot);  // before the watch, which may be set at once
     collider.transform().watch(rec->watch);
     collider.rec_ = rec.get();
     collider.world_ = this;
@@ -144,7 +145,11 @@ void World::remove(Collider& collider) {
     collider.transform().unwatch(c->watch);
     collider.rec_ = nullptr;
     collider.world_ = nullptr;
+    const std::size_t slot = c->slot;
     swapErase(colliders_, c);
+    // The last collider took the slot (or the slot was the last): its mark goes with it.
+    if (slot < colliders_.size()) colliderMarks_.moveSlot(colliders_[slot]->watch, colliders_.size(), slot);
+    else colliderMarks_.clear(slot);
     deliver(exits);  // last: handlers may change the world again
 }
 
@@ -153,8 +158,7 @@ void World::place(ColliderRec& c) {
     BodyRec* body = bodyFor(comp.gameObject());
     c.body = body;
     c.key = shapeKeyOf(comp, body != nullptr);
-    c.center = comp.center;
-    c.seen.valid = false;
+    c.center = comp.center();
     c.version = comp.transform().version();
     c.watch.moved = false;
     c.parent = comp.gameObject().parent();
@@ -237,17 +241,18 @@ void World::detachSubtree(GameObject& root) {
 }
 
 void World::flushPending() {
+    // The lists are swapped with kept ones, so a queued collider costs no allocation.
     if (!pending_.empty()) {
-        auto list = std::move(pending_);
-        pending_.clear();
-        for (ColliderRec* c : list)
+        placing_.swap(pending_);
+        for (ColliderRec* c : placing_)
             if (!c->attached) place(*c);
+        placing_.clear();
     }
     if (!pendingWheels_.empty()) {
-        auto list = std::move(pendingWheels_);
-        pendingWheels_.clear();
-        for (WheelRec* w : list)
+        placingWheels_.swap(pendingWheels_);
+        for (WheelRec* w : placingWheels_)
             if (!w->placed) placeWheel(*w);
+        placingWheels_.clear();
     }
     for (auto& b : bodies_) {
         if (b->wheelsDirty) rebuildVehicle(*b);

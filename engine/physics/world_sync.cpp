@@ -4,7 +4,6 @@
 // the engine's rules exactly: v += (g + F/m) * step + impulses, then v *= 1 - drag * step.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/colliders.h"
@@ -26,99 +25,22 @@ bool closeTransform(const btTransform& a, const btTransform& b) {
            std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1) < 1e-7f;
 }
 
-// The collider's own fields, without its object's scale (that needs a transform walk).
-// Switches on the kind it was built as, which a collider never changes, so the check
-// costs no virtual call: it runs for every collider twice a frame.
-// Vec3's == without its branches: the same answer (NaN differs from itself, -0 equals 0).
-bool sameVec(Vec3 a, Vec3 b) { return static_cast<bool>(static_cast<int>(a.x == b.x) & static_cast<int>(a.y == b.y) & static_cast<int>(a.z == b.z)); }
-
-bool fieldValuesChanged(const ColliderRec& c) {
+// Whether the collider's own fields (not its object's scale: that needs a transform walk)
+// differ from those it was placed with. Switches on the kind it was built as, which a
+// collider never changes, so the check costs no virtual call. Float compares: -0 for 0
+// is no change, a NaN always is.
+bool fieldsChanged(const ColliderRec& c) {
     const Collider& comp = *c.comp;
-    if (comp.isTrigger != c.key.trigger || !sameVec(comp.center, c.center)) return true;
+    if (comp.isTrigger() != c.key.trigger || !(comp.center() == c.center)) return true;
     switch (c.key.kind) {
-        case ColliderShape::Box: return !sameVec(static_cast<const BoxCollider&>(comp).size, c.key.dims);
-        case ColliderShape::Sphere: return static_cast<const SphereCollider&>(comp).radius != c.key.dims.x;
+        case ColliderShape::Box: return !(static_cast<const BoxCollider&>(comp).size() == c.key.dims);
+        case ColliderShape::Sphere: return static_cast<const SphereCollider&>(comp).radius() != c.key.dims.x;
         case ColliderShape::Capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(comp);
-            return cap.radius != c.key.dims.x || cap.height != c.key.dims.y;
+            return cap.radius() != c.key.dims.x || cap.height() != c.key.dims.y;
         }
-        case ColliderShape::Mesh: return static_cast<const MeshCollider&>(comp).mesh != c.key.mesh;
+        case ColliderShape::Mesh: return static_cast<const MeshCollider&>(comp).mesh() != c.key.mesh;
     }
-    return false;
-}
-
-static_assert(sizeof(Vec3) == 3 * sizeof(float));
-
-template <class T>
-T bitsAt(const void* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// The bits of the center and of the size fields of the collider's kind (a mesh has none:
-// its pointer is compared as it is).
-ColliderRec::SeenBits fieldBits(const Collider& comp, ColliderShape kind) {
-    ColliderRec::SeenBits b;
-    b.centerXY = bitsAt<std::uint64_t>(&comp.center);
-    b.centerZ = bitsAt<std::uint32_t>(&comp.center.z);
-    switch (kind) {
-        case ColliderShape::Box: {
-            const Vec3& size = static_cast<const BoxCollider&>(comp).size;
-            b.dimsXY = bitsAt<std::uint64_t>(&size);
-            b.dimsZ = bitsAt<std::uint32_t>(&size.z);
-            break;
-        }
-        case ColliderShape::Sphere: b.dimsZ = bitsAt<std::uint32_t>(&static_cast<const SphereCollider&>(comp).radius); break;
-        case ColliderShape::Capsule: {
-            auto& cap = static_cast<const CapsuleCollider&>(comp);
-            b.dimsXY = bitsAt<std::uint32_t>(&cap.radius);
-            b.dimsZ = bitsAt<std::uint32_t>(&cap.height);
-            break;
-        }
-        case ColliderShape::Mesh: break;
-    }
-    return b;
-}
-
-// Whether the center, trigger flag and size fields still have the bits seen last (and a
-// mesh collider its mesh): the common case, read straight from the component. Every
-// collider takes this check at every sync, so it is written as one test of all the bits
-// (boxes, the commonest, first) rather than a test per field.
-bool sameAsSeen(const Collider& comp, const ColliderRec& c) {
-    const ColliderRec::SeenBits& s = c.seen;
-    const std::uint64_t head = (bitsAt<std::uint64_t>(&comp.center) ^ s.centerXY) |
-                               (bitsAt<std::uint32_t>(&comp.center.z) ^ s.centerZ) |
-                               static_cast<std::uint64_t>(comp.isTrigger != c.key.trigger) |
-                               static_cast<std::uint64_t>(!s.valid);
-    const ColliderShape kind = c.key.kind;
-    if (kind == ColliderShape::Box) {
-        const Vec3& size = static_cast<const BoxCollider&>(comp).size;
-        return (head | (bitsAt<std::uint64_t>(&size) ^ s.dimsXY) | (bitsAt<std::uint32_t>(&size.z) ^ s.dimsZ)) == 0;
-    }
-    if (head != 0) return false;
-    switch (kind) {
-        case ColliderShape::Box: break;
-        case ColliderShape::Sphere: return bitsAt<std::uint32_t>(&static_cast<const SphereCollider&>(comp).radius) == s.dimsZ;
-        case ColliderShape::Capsule: {
-            auto& cap = static_cast<const CapsuleCollider&>(comp);
-            return bitsAt<std::uint32_t>(&cap.radius) == s.dimsXY && bitsAt<std::uint32_t>(&cap.height) == s.dimsZ;
-        }
-        case ColliderShape::Mesh: return static_cast<const MeshCollider&>(comp).mesh == c.key.mesh;
-    }
-    return false;
-}
-
-// Whether the fields differ from those the collider was placed with, by the float
-// compares above. Bits seen before are the quick answer: they were seen when the values
-// compared equal, so none was NaN, and the same bits compare equal again. Other bits
-// (a write, or -0 for 0) take the float compares, and are kept when those find no change.
-bool fieldsChanged(ColliderRec& c) {
-    const Collider& comp = *c.comp;
-    if (sameAsSeen(comp, c)) [[likely]] return false;
-    if (fieldValuesChanged(c)) return true;
-    c.seen = fieldBits(comp, c.key.kind);
-    c.seen.valid = true;
     return false;
 }
 
@@ -160,19 +82,20 @@ void World::syncFromTransforms(bool applyMoves) {
         applyFields(*b);
         syncBody(*b, applyMoves);
     }
-    // Most colliders have not changed: that check is made here, the rest in moveCollider.
+    // Only the colliders whose transform moved or whose fields were written are marked;
+    // the rest are as placed. They are visited in list order, as Bullet must see them.
     // Only a watched transform's change can change its version: an unset watch means
-    // the collider's pose is as placed.
+    // the collider's pose is as placed (it was marked for a field write alone).
     // moveCollider leaves the list as it is (a rebuild only queues the collider again).
-    for (const auto& rec : colliders_) {
-        ColliderRec& c = *rec;
-        if (!c.attached) continue;
+    colliderMarks_.drain([this](std::size_t slot) {
+        ColliderRec& c = *colliders_[slot];
+        if (!c.attached) return;  // queued: placed afresh, fields and pose alike
         const bool rebuild = fieldsChanged(c);
-        if (!rebuild && !c.watch.moved) continue;
+        if (!rebuild && !c.watch.moved) return;
         c.watch.moved = false;
         const std::uint64_t v = c.transform->version();
         if (rebuild || v != c.version) moveCollider(c, v, rebuild);
-    }
+    });
     flushPending();  // colliders that had to be rebuilt
     for (auto& b : bodies_) placeFollowers(*b);
 }
@@ -233,7 +156,7 @@ void World::moveCollider(ColliderRec& c, std::uint64_t version, bool rebuild) {
         // rounding read as a small move after many moves of the body (and rebuilt its
         // part of the body's shape and mass each time). Exact, so it is compared exactly:
         // the first move replaces the rounded pose of the placing once.
-        local = btTransform(btMatrix3x3::getIdentity(), toBt(scale(lossy, comp.center)));
+        local = btTransform(btMatrix3x3::getIdentity(), toBt(scale(lossy, comp.center())));
         if (sameTransform(local, c.local)) return;
     } else {
         const Vec3 position = t.position();
@@ -320,6 +243,7 @@ void World::writeBack() {
         for (ColliderRec* c : b.colliders) {
             c->version = c->comp->transform().version();
             c->watch.moved = false;
+            colliderMarks_.clear(c->slot);
         }
         placeFollowers(b);
     }

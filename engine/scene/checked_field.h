@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -34,6 +35,35 @@ public:
 
 private:
     F C::*member_;
+    std::function<std::string(const F&)> check_;
+};
+
+// A field kept behind a getter and a setter, for a component that must hear of every
+// write (a collider's size: the physics world rebuilds its shape). Scene reads, prefab
+// overrides and copies of spawned objects all go through the setter, once per value; an
+// optional check refuses a bad value as CheckedField does.
+template <class C, class F, class Get, class Set>
+class AccessorField final : public FieldAccess {
+public:
+    AccessorField(Get get, Set set, std::function<std::string(const F&)> check)
+        : get_(get), set_(set), check_(std::move(check)) {}
+    void read(Component& c, const json& v, FieldReadContext& ctx) const override {
+        F value = (static_cast<const C&>(c).*get_)();
+        FieldCodec<F>::read(value, v, ctx);
+        if (check_)
+            if (std::string why = check_(value); !why.empty()) ctx.fail(why);
+        (static_cast<C&>(c).*set_)(std::move(value));
+    }
+    json write(const Component& c) const override { return FieldCodec<F>::write((static_cast<const C&>(c).*get_)()); }
+    void copy(const Component& from, Component& to, const ObjectRemap& remap) const override {
+        F value = (static_cast<const C&>(to).*get_)();
+        FieldCodec<F>::copy((static_cast<const C&>(from).*get_)(), value, remap);
+        (static_cast<C&>(to).*set_)(std::move(value));
+    }
+
+private:
+    Get get_;
+    Set set_;
     std::function<std::string(const F&)> check_;
 };
 
@@ -65,6 +95,16 @@ template <class T, class C, class F>
 void checkedField(TypeBuilder<T>& type, const std::string& name, F C::*member,
                   std::function<std::string(const F&)> check) {
     addField(type, name, std::make_unique<CheckedField<C, F>>(member, std::move(check)));
+}
+
+// `get` returns the value (or a const reference to it), `set` takes it.
+template <class T, class C, class G, class S>
+void accessorField(TypeBuilder<T>& type, const std::string& name, G (C::*get)() const, void (C::*set)(S),
+                   std::function<std::string(const std::remove_cvref_t<G>&)> check = {}) {
+    static_assert(std::is_base_of_v<C, T>);
+    using F = std::remove_cvref_t<G>;
+    addField(type, name,
+             std::make_unique<AccessorField<C, F, G (C::*)() const, void (C::*)(S)>>(get, set, std::move(check)));
 }
 
 template <class T>

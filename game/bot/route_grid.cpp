@@ -14,7 +14,7 @@ namespace bot {
 
 namespace {
 
-bool isStatic(const engine::Collider* c) { return c && !c->isTrigger && !c->attachedBody(); }
+bool isStatic(const engine::Collider* c) { return c && !c->isTrigger() && !c->attachedBody(); }
 
 }  // namespace
 

@@ -32,14 +32,14 @@ Body bodyOf(const engine::GameObject& form) {
     Body body{form.transform.position() + engine::Vec3{0, GunScript::kMuzzleRaise, 0}, 1};
     bool found = false;
     form.forEachComponent<engine::Collider>([&](engine::Collider* c) {
-        if (found || c->isTrigger || !c->isActiveAndEnabled()) return;
+        if (found || c->isTrigger() || !c->isActiveAndEnabled()) return;
         float half = 0;
-        if (auto* box = engine::componentAs<engine::BoxCollider>(c)) half = box->size.y / 2;
-        else if (auto* capsule = engine::componentAs<engine::CapsuleCollider>(c)) half = capsule->height / 2;
-        else if (auto* sphere = engine::componentAs<engine::SphereCollider>(c)) half = sphere->radius;
+        if (auto* box = engine::componentAs<engine::BoxCollider>(c)) half = box->size().y / 2;
+        else if (auto* capsule = engine::componentAs<engine::CapsuleCollider>(c)) half = capsule->height() / 2;
+        else if (auto* sphere = engine::componentAs<engine::SphereCollider>(c)) half = sphere->radius();
         if (!(half > 0)) return;
         found = true;
-        body = {form.transform.transformPoint(c->center), half * form.transform.lossyScale().y};
+        body = {form.transform.transformPoint(c->center()), half * form.transform.lossyScale().y};
     });
     return body;
 }

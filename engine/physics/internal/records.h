@@ -29,7 +29,7 @@ class Vehicle;
 enum class Role : int { None = 0, Body = 1, Collider = 2 };
 
 // Everything a collider's Bullet shape was built from; a change means a rebuild.
-// What the sync compares for every collider twice a frame comes first.
+// What the sync compares for a written collider comes first.
 struct ShapeKey {
     ColliderShape kind = ColliderShape::Box;
     bool trigger = false;
@@ -49,22 +49,15 @@ struct ShapeHolder {
 };
 
 struct ColliderRec {
-    // What the sync looks at for every collider twice a frame, together at the start.
+    // What the sync looks at for a marked collider, together at the start.
     Collider* comp = nullptr;
     const Transform* transform = nullptr;  // its object's
     std::uint64_t version = 0;   // transform version when last placed
     Vec3 center{};               // the center it was placed with
     bool attached = false;       // in the Bullet world (else waiting to be placed)
-    // Hooked on `transform` while registered; unset, the version is still `version`.
+    // Hooked on `transform` while registered, and on the world's marks at `slot`; unset,
+    // the version is still `version`.
     TransformWatch watch;
-    // The raw bits of the collider's center and size fields when they last compared equal
-    // to `center` and `key`: the same bits are the same values, so the sync's check of
-    // every collider needs no float compares. Unset until the first check after placing.
-    struct SeenBits {
-        std::uint64_t centerXY = 0, dimsXY = 0;
-        std::uint32_t centerZ = 0, dimsZ = 0;
-        bool valid = false;
-    } seen;
     ShapeKey key;
     std::uint32_t id = 0;        // registration order; contact pairs sort by it
     std::size_t slot = 0;        // index in World::colliders_

@@ -17,6 +17,7 @@
 #include "engine/physics/internal/contact_tracker.h"
 #include "engine/physics/internal/receivers.h"
 #include "engine/physics/internal/records.h"
+#include "engine/physics/internal/slot_marks.h"
 #include "engine/physics/internal/trigger_answers.h"
 #include "engine/physics/physics.h"
 
@@ -44,6 +45,9 @@ public:
     void remove(Collider& collider);
     void add(WheelCollider& wheel);
     void remove(WheelCollider& wheel);
+    // A field of a registered collider was written: the next sync compares its fields
+    // with those its shape was built from.
+    void colliderWritten(const ColliderRec& c) { colliderMarks_.mark(c.slot); }
 
     void step(double dt);
     void sceneUnloading(Scene& scene);
@@ -149,6 +153,13 @@ private:
     std::uint64_t steps_ = 0;  // physics steps done; the next one is steps_ + 1
     std::uint64_t syncedFrame_ = ~0ull;
     double syncedPhysicsTime_ = -1;
+
+    // ---- what the next sync looks at (world.cpp, world_sync.cpp) ----
+    // Colliders moved (their watches are hooked here) or written since the last sync, by
+    // slot in colliders_; the sync walks them in slot order.
+    SlotMarks colliderMarks_;
+    std::vector<ColliderRec*> placing_;  // pending_ while it is placed (kept: no allocation)
+    std::vector<WheelRec*> placingWheels_;
 
     // ---- the step's trigger pairs (trigger_pairs.cpp, contacts.cpp) ----
     TriggerAnswers triggerAnswers_;  // each unchanged trigger pair's last answer

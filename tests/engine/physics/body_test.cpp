@@ -289,10 +289,10 @@ TEST(Body, ColliderChangedByCodeIsRebuilt) {
     w.frame();
     EXPECT_NEAR(probe(), 2, 1e-3f) << "scaled";
     auto& box = w.component<engine::BoxCollider>("/Post");
-    box.center = {0, 1, 0};
+    box.setCenter({0, 1, 0});
     w.frame();
     EXPECT_NEAR(probe(), 6, 1e-3f) << "centre moved (and scaled with the object)";
-    box.isTrigger = true;
+    box.setTrigger(true);
     w.frame();
     EXPECT_EQ(probe(), -1) << "now a trigger, which this ray skips";
 }

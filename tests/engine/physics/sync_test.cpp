@@ -47,8 +47,8 @@ TEST(Sync, MovesAndFieldWritesByCodeReachTheWorld) {
              w.object("/Other").transform.setPosition({0, 0, 11});
          },
          0, 5.5f},
-        {"its size grew", [&](World& w) { wall(w).getComponent<engine::BoxCollider>()->size = {4, 4, 3}; }, 0, 3.5f},
-        {"its center moved", [&](World& w) { wall(w).getComponent<engine::BoxCollider>()->center = {0, 0, -1}; }, 0, 3.5f},
+        {"its size grew", [&](World& w) { wall(w).getComponent<engine::BoxCollider>()->setSize({4, 4, 3}); }, 0, 3.5f},
+        {"its center moved", [&](World& w) { wall(w).getComponent<engine::BoxCollider>()->setCenter({0, 0, -1}); }, 0, 3.5f},
         {"the parent moved while it was switched off",
          [&](World& w) {
              wall(w).setActive(false);
@@ -82,7 +82,7 @@ TEST(Sync, MovesAndFieldWritesByCodeReachTheWorld) {
         {"the body was moved and its collider grew",
          [](World& w) {
              w.object("/Rig/Crate").transform.setLocalPosition({0, 0, 7});
-             w.object("/Rig/Crate").getComponent<engine::BoxCollider>()->size = {1, 1, 2};
+             w.object("/Rig/Crate").getComponent<engine::BoxCollider>()->setSize({1, 1, 2});
          },
          10, 6.0f},
     };
@@ -113,12 +113,12 @@ TEST(Sync, TriggerFlipsAndEqualWritesAreToldApart) {
         std::optional<float> distance;  // by a ray that ignores triggers
     };
     const Case cases[] = {
-        {"it became a trigger", [](engine::BoxCollider& b) { b.isTrigger = true; }, std::nullopt},
-        {"its center was written as -0", [](engine::BoxCollider& b) { b.center = {-0.0f, 0, -0.0f}; }, 4.5f},
+        {"it became a trigger", [](engine::BoxCollider& b) { b.setTrigger(true); }, std::nullopt},
+        {"its center was written as -0", [](engine::BoxCollider& b) { b.setCenter({-0.0f, 0, -0.0f}); }, 4.5f},
         {"its size was written and written back",
          [](engine::BoxCollider& b) {
-             b.size = {4, 4, 3};
-             b.size = {4, 4, 1};
+             b.setSize({4, 4, 3});
+             b.setSize({4, 4, 1});
          },
          4.5f},
     };
@@ -137,8 +137,8 @@ TEST(Sync, TriggerFlipsAndEqualWritesAreToldApart) {
                 EXPECT_NEAR(hit->distance, *c.distance, 1e-4f);
             }
             // A real change after the unchanged write is still picked up.
-            box.isTrigger = false;
-            box.size = {4, 4, 3};
+            box.setTrigger(false);
+            box.setSize({4, 4, 3});
             w.frame();
             auto later = w.physics->raycast({.origin = {0, 0, 0}, .direction = {0, 0, 1}, .hitTriggers = false});
             ASSERT_TRUE(later.has_value());

@@ -51,7 +51,7 @@ TEST(TriggerAnswers, AChangeOfEitherSideIsSeenAtItsStep) {
          [](World& w) { w.object("/Rig").transform.setPosition({1, 0, 0}); }, {}, {"Hand"}},
         {"the hand moves out within the standing body",
          [](World& w) { w.object("/Rig/Walker/Hand").transform.setLocalPosition({3, 0, 0}); }, {}, {"Hand"}},
-        {"the hand grows", [](World& w) { w.object("/Rig/Walker/Hand").getComponent<engine::SphereCollider>()->radius = 0.25f; },
+        {"the hand grows", [](World& w) { w.object("/Rig/Walker/Hand").getComponent<engine::SphereCollider>()->setRadius(0.25f); },
          {}, {}},
     };
     for (const Case& c : cases) {
@@ -79,7 +79,7 @@ TEST(TriggerAnswers, AStandingBodyEntersATriggerGrownAroundIt) {
     w.frames(10);
     auto& pool = w.log("/Pool");
     EXPECT_EQ(pool.count("trigger enter"), 0);
-    w.object("/Pool").getComponent<engine::BoxCollider>()->size = {5, 1, 1};
+    w.object("/Pool").getComponent<engine::BoxCollider>()->setSize({5, 1, 1});
     w.frame();
     EXPECT_EQ(pool.count("trigger enter"), 1);
     w.frames(5);

@@ -190,7 +190,7 @@ engine::GameObject& cityBlock(World& w) {
     engine::GameObject& building = w.e->createObject("Building", &group);
     building.tag = tags::City;
     building.transform.setPosition({0, 0, -30});
-    building.addComponent<engine::BoxCollider>().size = {20, 20, 2};
+    building.addComponent<engine::BoxCollider>().setSize({20, 20, 2});
     return group;
 }
 

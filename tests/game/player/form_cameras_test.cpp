@@ -47,7 +47,7 @@ protected:
 // water (the cameras ride above it).
 bool scenery(const engine::Collider& c) {
     const int layer = c.gameObject().layer;
-    return !c.isTrigger && !c.attachedBody() && layer != engine::Layers::kIgnoreRaycast &&
+    return !c.isTrigger() && !c.attachedBody() && layer != engine::Layers::kIgnoreRaycast &&
            layer != engine::Layers::kWater;
 }
 

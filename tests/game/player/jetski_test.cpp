@@ -36,7 +36,7 @@ float turned(World& w, double seconds) {
 void solidBox(World& w, Vec3 at, Vec3 size) {
     engine::GameObject& g = w.e->createObject("Obstacle");
     g.transform.setPosition(at);
-    g.addComponent<engine::BoxCollider>().size = size;
+    g.addComponent<engine::BoxCollider>().setSize(size);
 }
 
 TEST(JetSki, StartsAtTheSpawnPointAndReachesTopSpeedInOneSecondOfThrottle) {
@@ -408,7 +408,7 @@ TEST(JetSkiKeys, ItSlidesAlongAWallMetAtASlant) {
         engine::GameObject& wall = w.e->createObject("Wall");
         wall.transform.setPosition({0, 1, along(w) + 12});
         wall.transform.setEulerAngles({0, c.wallYaw, 0});
-        wall.addComponent<engine::BoxCollider>().size = {1, 3, 60};
+        wall.addComponent<engine::BoxCollider>().setSize({1, 3, 60});
         w.axis("Forward", 1);
         w.run(3.0);
         const Vec3 before = w.jetSki().transform.position();

@@ -144,7 +144,7 @@ TEST_F(LevelDrive, NoLevelStartsInsideACiviliansTrigger) {
             const auto* box = v->getComponent<engine::BoxCollider>();
             ASSERT_NE(box, nullptr);
             const engine::Vec3 d = ski - v->transform.position();
-            EXPECT_FALSE(std::fabs(d.x) < box->size.x / 2 + 1.5f && std::fabs(d.z) < box->size.z / 2 + 1.5f)
+            EXPECT_FALSE(std::fabs(d.x) < box->size().x / 2 + 1.5f && std::fabs(d.z) < box->size().z / 2 + 1.5f)
                 << v->name << " at " << v->transform.position().x << ", " << v->transform.position().z;
         }
     }

@@ -451,8 +451,8 @@ TEST_F(Rescue, TheWalkingFigureWaitsOutsideTheTriggerAndWalksToTheJetSki) {
         const char* walker;
     };
     for (const Pair p : {Pair{"/Civilians/Civ1", "/Walkers/Walker1"}, Pair{"/Civilians/Civ2", "/Walkers/Walker2"}}) {
-        const engine::Vec3 half = obj(p.civilian).getComponent<engine::BoxCollider>()->size * 0.5f;
-        const float radius = obj(p.walker).getComponent<engine::CapsuleCollider>()->radius;
+        const engine::Vec3 half = obj(p.civilian).getComponent<engine::BoxCollider>()->size() * 0.5f;
+        const float radius = obj(p.walker).getComponent<engine::CapsuleCollider>()->radius();
         const engine::Vec3 d = at(p.walker) - at(p.civilian);
         EXPECT_TRUE(std::fabs(d.x) - radius > half.x || std::fabs(d.z) - radius > half.z) << p.walker;
         EXPECT_TRUE(onFloat(p.walker)) << p.walker << " waits on the open water";

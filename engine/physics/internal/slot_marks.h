@@ -1,0 +1,68 @@
+// One bit per slot of a record list (the world's colliders, say): set when the record's
+// transform moved (its watch is hooked on these marks) or a field of its component was
+// written, so a sync visits only the marked records, in slot order: the order in which
+// Bullet sees leaf updates decides its tree's shape and its pair order, so it must not
+// depend on how the records were found. Internal to the physics library.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/transform.h"
+
+namespace engine::detail {
+
+class SlotMarks {
+public:
+    SlotMarks() = default;
+    SlotMarks(const SlotMarks&) = delete;  // watches point at `hook_`
+    SlotMarks& operator=(const SlotMarks&) = delete;
+
+    // Marks `slot` from now on whenever `w`'s transform moves; room is made for it.
+    void hook(TransformWatch& w, std::size_t slot) {
+        reserve(slot + 1);
+        w.marks = &hook_;
+        w.index = static_cast<std::uint32_t>(slot);
+    }
+    // The record at `from` now sits at `to` (a removal moved the last one down): its mark
+    // goes with it, and `from` is left unmarked.
+    void moveSlot(TransformWatch& w, std::size_t from, std::size_t to) {
+        if (test(from)) mark(to);
+        else clear(to);
+        clear(from);
+        w.index = static_cast<std::uint32_t>(to);
+    }
+
+    void mark(std::size_t slot) { words_[slot >> 6] |= bit(slot); }
+    void clear(std::size_t slot) { words_[slot >> 6] &= ~bit(slot); }
+    [[nodiscard]] bool test(std::size_t slot) const { return (words_[slot >> 6] & bit(slot)) != 0; }
+
+    // Calls `visit(slot)` for every marked slot in increasing order, unmarking each just
+    // before its visit (a visit may mark again: a higher slot is visited in this walk).
+    template <class Visit>
+    void drain(Visit&& visit) {
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            while (const std::uint64_t w = words_[i]) {
+                const auto b = static_cast<std::size_t>(std::countr_zero(w));
+                words_[i] = w & (w - 1);
+                visit(i * 64 + b);
+            }
+        }
+    }
+
+private:
+    static std::uint64_t bit(std::size_t slot) { return std::uint64_t{1} << (slot & 63); }
+    void reserve(std::size_t slots) {
+        const std::size_t words = (slots + 63) / 64;
+        if (words <= words_.size()) return;
+        words_.resize(words);
+        hook_.words = words_.data();
+    }
+
+    std::vector<std::uint64_t> words_;
+    WatchMarks hook_;  // what the hooked watches write through
+};
+
+}  // namespace engine::detail
