@@ -1,5 +1,8 @@
 // Physics types in scene files: defaults, and one clear message for each bad value.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/data_error.h"
+#include "engine/core/type_registry.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/trigger_relay.h"
 #include "engine/physics/wheel_collider.h"
@@ -31,6 +34,45 @@ TEST(SceneFields, DefaultsMatchTheSceneFormat) {
     EXPECT_FLOAT_EQ(w.component<engine::WheelCollider>("/A").radius, 0.35f);
     EXPECT_FLOAT_EQ(w.component<engine::WheelCollider>("/A").suspensionDistance, 0.3f);
     EXPECT_EQ(w.component<engine::TriggerRelay>("/A").tag, "");
+}
+
+// Collider fields sit behind setters; the scene names stay the same, inspect writes
+// them back as the scene gave them, and a spawned copy takes them over.
+TEST(SceneFields, ColliderFieldsReadWriteAndCopyByTheirSceneNames) {
+    World w(scene(R"({"name": "A", "components": [
+                        {"type": "BoxCollider", "center": [1, 2, 3], "size": [4, 5, 6], "isTrigger": true}]},
+                     {"name": "B", "components": [{"type": "SphereCollider", "radius": 0.25},
+                        {"type": "CapsuleCollider", "radius": 0.75, "height": 3}, {"type": "MeshCollider", "mesh": "box"}]})"));
+    const auto& box = w.component<engine::BoxCollider>("/A");
+    EXPECT_EQ(box.center(), (engine::Vec3{1, 2, 3}));
+    EXPECT_EQ(box.size(), (engine::Vec3{4, 5, 6}));
+    EXPECT_TRUE(box.isTrigger());
+    EXPECT_FLOAT_EQ(w.component<engine::SphereCollider>("/B").radius(), 0.25f);
+    ASSERT_NE(w.component<engine::MeshCollider>("/B").mesh(), nullptr);
+    struct Field {
+        const char* path;
+        const char* type;
+        const char* name;
+        nlohmann::json value;
+    };
+    const Field fields[] = {
+        {"/A", "BoxCollider", "center", {1, 2, 3}}, {"/A", "BoxCollider", "size", {4, 5, 6}},
+        {"/A", "BoxCollider", "isTrigger", true},   {"/B", "SphereCollider", "radius", 0.25},
+        {"/B", "CapsuleCollider", "radius", 0.75},  {"/B", "CapsuleCollider", "height", 3},
+    };
+    engine::GameObject& copy = w.engine.spawn(w.object("/B"));
+    for (const Field& f : fields) {
+        const engine::TypeInfo* type = engine::TypeRegistry::global().find(f.type);
+        ASSERT_NE(type, nullptr);
+        const engine::FieldAccess* access = type->field(f.name);
+        ASSERT_NE(access, nullptr) << f.type << "." << f.name;
+        const engine::Component* c = w.object(f.path).getComponentByType(f.type);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(access->write(*c), f.value) << f.type << "." << f.name;
+    }
+    EXPECT_FLOAT_EQ(copy.getComponent<engine::CapsuleCollider>()->height(), 3);
+    EXPECT_FLOAT_EQ(copy.getComponent<engine::SphereCollider>()->radius(), 0.25f);
+    EXPECT_EQ(copy.getComponent<engine::MeshCollider>()->mesh(), w.component<engine::MeshCollider>("/B").mesh());
 }
 
 TEST(SceneFields, AMeshColliderWithoutAMeshSaysSoOnce) {

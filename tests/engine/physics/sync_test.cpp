@@ -5,8 +5,12 @@
 #include <functional>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/type_registry.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/internal/world.h"
+#include "engine/scene/read_context.h"
 #include "physics_fixture.h"
 
 namespace {
@@ -32,6 +36,18 @@ struct SyncCase {
     float rayX;
     std::optional<float> distance;  // none: the ray hits nothing
 };
+
+engine::BoxCollider& box(engine::GameObject& g) { return *g.getComponent<engine::BoxCollider>(); }
+
+// A field written as a scene file or a prefab's override writes it: through the registry.
+void registryWrite(World& w, engine::GameObject& g, const std::string& field, engine::Vec3 v) {
+    const engine::TypeInfo* type = engine::TypeRegistry::global().find("BoxCollider");
+    ASSERT_NE(type, nullptr);
+    const engine::FieldAccess* access = type->field(field);
+    ASSERT_NE(access, nullptr) << field;
+    engine::FieldReadContext ctx{w.engine, *w.engine.scene(), "test", "", &g, {}};
+    access->read(box(g), nlohmann::json::array({v.x, v.y, v.z}), ctx);
+}
 
 TEST(Sync, MovesAndFieldWritesByCodeReachTheWorld) {
     auto wall = [](World& w) -> engine::GameObject& { return w.object("/Holder/Wall"); };
@@ -71,6 +87,68 @@ TEST(Sync, MovesAndFieldWritesByCodeReachTheWorld) {
              w.engine.destroy(wall(w));
          },
          0, std::nullopt},
+        // Every way a collider's field is written reaches the world: the size grows so
+        // the wall's face comes from 4.5 to 3.5.
+        {"its size was written through the type registry, as a scene or prefab does",
+         [&](World& w) { registryWrite(w, wall(w), "size", {4, 4, 3}); }, 0, 3.5f},
+        {"its size was written while it was switched off",
+         [&](World& w) {
+             wall(w).setActive(false);
+             w.frame();
+             box(wall(w)).setSize({4, 4, 3});
+             wall(w).setActive(true);
+         },
+         0, 3.5f},
+        {"its size was written while the component was disabled",
+         [&](World& w) {
+             box(wall(w)).setEnabled(false);
+             w.frame();
+             box(wall(w)).setSize({4, 4, 3});
+             box(wall(w)).setEnabled(true);
+         },
+         0, 3.5f},
+        {"a new collider written before any sync saw it",
+         [&](World& w) {
+             wall(w).setActive(false);
+             auto& added = w.object("/Other").addComponent<engine::BoxCollider>();
+             added.setSize({4, 4, 13});
+         },
+         0, 3.5f},
+        {"its size was written, then its parent moved", [&](World& w) {
+             box(wall(w)).setSize({4, 4, 3});
+             holder(w).transform.setPosition({0, 0, 2});
+         },
+         0, 5.5f},
+        {"its parent moved, then its size was written and written back and written again",
+         [&](World& w) {
+             holder(w).transform.setPosition({0, 0, 2});
+             box(wall(w)).setSize({4, 4, 3});
+             box(wall(w)).setSize({4, 4, 1});
+             box(wall(w)).setSize({4, 4, 3});
+         },
+         0, 5.5f},
+        {"switched off and on again, then written", [&](World& w) {
+             wall(w).setActive(false);
+             wall(w).setActive(true);
+             box(wall(w)).setSize({4, 4, 3});
+         },
+         0, 3.5f},
+        // The crate's collider was written, then the wall (listed before it) went: the
+        // crate's collider takes the wall's place in the world's list, and its write
+        // goes with it.
+        {"written, then a collider listed before it went",
+         [&](World& w) {
+             box(w.object("/Rig/Crate")).setSize({1, 1, 2});
+             w.engine.destroy(box(wall(w)));
+         },
+         10, 5.0f},
+        {"written, then a collider listed before it was switched off, and moved",
+         [&](World& w) {
+             box(w.object("/Rig/Crate")).setSize({1, 1, 2});
+             wall(w).setActive(false);
+             w.object("/Rig").transform.setPosition({10, 0, 1});
+         },
+         10, 6.0f},
         {"a collider added to an object that just moved",
          [&](World& w) {
              wall(w).setActive(false);
