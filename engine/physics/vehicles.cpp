@@ -176,12 +176,14 @@ void World::placeWheel(WheelRec& w) {
     }
     w.body->wheels.push_back(&w);
     w.body->wheelsDirty = true;
+    bodiesDirty_ = true;
 }
 
 void World::unplaceWheel(WheelRec& w) {
     if (w.body) {
         std::erase(w.body->wheels, &w);
         w.body->wheelsDirty = true;
+        bodiesDirty_ = true;
     }
     w.body = nullptr;
     w.index = -1;

@@ -198,10 +198,12 @@ void World::place(ColliderRec& c) {
                                     btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         world_->addCollisionObject(c.object.get(), -1, -1);
         c.object->forceActivationState(DISABLE_DEACTIVATION);
+        ++body->followers;
         return;
     }
     body->compound->addChildShape(c.local, c.shape.shape.get());
     body->massDirty = true;
+    bodiesDirty_ = true;
     body->rb->activate(true);
     chooseShape(*body);
     if (body->rb->getBroadphaseHandle()) world_->updateSingleAabb(body->rb.get());
@@ -213,9 +215,11 @@ void World::unplace(ColliderRec& c) {
     if (c.object) {
         world_->removeCollisionObject(c.object.get());
         c.object.reset();
+        if (c.body) --c.body->followers;
     } else if (c.body && c.shape.shape) {
         c.body->compound->removeChildShape(c.shape.shape.get());
         c.body->massDirty = true;
+        bodiesDirty_ = true;
         c.body->rb->activate(true);
         chooseShape(*c.body);  // before the shape goes: the body may be colliding as it
     }
@@ -254,6 +258,10 @@ void World::flushPending() {
             if (!w->placed) placeWheel(*w);
         placingWheels_.clear();
     }
+    // Every place that dirties a body says so: most calls (one before every query) have
+    // no body to look at.
+    if (!bodiesDirty_) return;
+    bodiesDirty_ = false;
     for (auto& b : bodies_) {
         if (b->wheelsDirty) rebuildVehicle(*b);
         if (b->massDirty) applyFields(*b);

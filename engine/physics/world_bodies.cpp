@@ -116,8 +116,26 @@ void World::chooseShape(BodyRec& b) {
     }
 }
 
+namespace {
+
+std::uint8_t freezeBits(const RigidBody& r) {
+    return static_cast<std::uint8_t>(r.freezeRotationX | r.freezeRotationY << 1 | r.freezeRotationZ << 2 |
+                                     r.freezePositionX << 3 | r.freezePositionY << 4 | r.freezePositionZ << 5);
+}
+
+}  // namespace
+
+// Runs for every body at every sync; almost always nothing changed, which the first test
+// tells without touching the Bullet body. Only this function forces a body's activation
+// state, and Bullet never sets or leaves DISABLE_DEACTIVATION by itself, so while the
+// keep-awake choice is the one applied last the state still agrees with it.
 void World::applyFields(BodyRec& b) {
     RigidBody& r = *b.comp;
+    const std::uint8_t freeze = freezeBits(r);
+    const bool awake = !sleepingAllowed_ || b.kinematic || b.vehicle;
+    if (r.isKinematic == b.kinematic && std::max(r.mass, 1e-6f) == b.mass && freeze == b.freeze && !b.massDirty &&
+        static_cast<std::int8_t>(awake) == b.awakeAlways) [[likely]]
+        return;
     bool rebuildPairs = false;
     if (r.isKinematic != b.kinematic) {
         b.kinematic = r.isKinematic;
@@ -131,9 +149,6 @@ void World::applyFields(BodyRec& b) {
         b.mass = mass;
         b.massDirty = true;
     }
-    std::uint8_t freeze = static_cast<std::uint8_t>(r.freezeRotationX | r.freezeRotationY << 1 | r.freezeRotationZ << 2 |
-                                                    r.freezePositionX << 3 | r.freezePositionY << 4 |
-                                                    r.freezePositionZ << 5);
     if (freeze != b.freeze || b.massDirty) {
         b.freeze = freeze;
         b.rb->setAngularFactor(btVector3(r.freezeRotationX ? 0 : 1, r.freezeRotationY ? 0 : 1, r.freezeRotationZ ? 0 : 1));
@@ -153,6 +168,7 @@ void World::applyFields(BodyRec& b) {
     int state = b.rb->getActivationState();
     if (awakeAlways && state != DISABLE_DEACTIVATION) b.rb->forceActivationState(DISABLE_DEACTIVATION);
     if (!awakeAlways && state == DISABLE_DEACTIVATION) b.rb->forceActivationState(ACTIVE_TAG);
+    b.awakeAlways = static_cast<std::int8_t>(awakeAlways);
 }
 
 }  // namespace engine::detail

@@ -179,10 +179,12 @@ void World::moveCollider(ColliderRec& c, std::uint64_t version, bool rebuild) {
     for (int i = 0; i < compound.getNumChildShapes(); ++i)
         if (compound.getChildShape(i) == c.shape.shape.get()) compound.updateChildTransform(i, local, true);
     c.body->massDirty = true;
+    bodiesDirty_ = true;
     chooseShape(*c.body);
 }
 
 void World::placeFollowers(BodyRec& b) {
+    if (b.followers == 0) return;
     for (ColliderRec* c : b.colliders) {
         if (!c->object) continue;
         c->object->setWorldTransform(b.rb->getWorldTransform() * c->local);

@@ -99,6 +99,7 @@ struct BodyRec {
     KinematicMotion motion;
     std::unique_ptr<btRigidBody> rb;
     std::vector<ColliderRec*> colliders;  // attached to this body, triggers included
+    std::size_t followers = 0;            // of them, triggers with an object of their own
     std::vector<WheelRec*> wheels;
     std::unique_ptr<Vehicle> vehicle;
     bool wheelsDirty = false;
@@ -106,6 +107,7 @@ struct BodyRec {
     bool kinematic = false;  // as last applied to Bullet
     float mass = 1;
     std::uint8_t freeze = 0;  // bits: rotation x y z, position x y z
+    std::int8_t awakeAlways = -1;  // whether kept awake as last applied; -1: not yet
     std::uint64_t version = 0;  // transform version after the last write or placement
     std::uint64_t seenVersion = 0;
     // Hooked on the body's transform while registered; unset, the version is still `version`.

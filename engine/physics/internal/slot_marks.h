@@ -40,13 +40,16 @@ public:
     [[nodiscard]] bool test(std::size_t slot) const { return (words_[slot >> 6] & bit(slot)) != 0; }
 
     // Calls `visit(slot)` for every marked slot in increasing order, unmarking each just
-    // before its visit (a visit may mark again: a higher slot is visited in this walk).
+    // before its visit: the walk a loop over every slot would make. A visit that marks a
+    // slot after its own has it visited in this walk; one at or before its own, in the next.
     template <class Visit>
     void drain(Visit&& visit) {
         for (std::size_t i = 0; i < words_.size(); ++i) {
-            while (const std::uint64_t w = words_[i]) {
-                const auto b = static_cast<std::size_t>(std::countr_zero(w));
-                words_[i] = w & (w - 1);
+            std::uint64_t passed = 0;  // bits of this word at or below the last visit
+            while (const std::uint64_t w = words_[i] & ~passed) {
+                const auto b = static_cast<unsigned>(std::countr_zero(w));
+                passed = b == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << b) - 1;
+                words_[i] &= ~(std::uint64_t{1} << b);
                 visit(i * 64 + b);
             }
         }

@@ -160,6 +160,8 @@ private:
     SlotMarks colliderMarks_;
     std::vector<ColliderRec*> placing_;  // pending_ while it is placed (kept: no allocation)
     std::vector<WheelRec*> placingWheels_;
+    // Set wherever a body's mass or wheels go dirty; flushPending then looks at them all.
+    bool bodiesDirty_ = false;
 
     // ---- the step's trigger pairs (trigger_pairs.cpp, contacts.cpp) ----
     TriggerAnswers triggerAnswers_;  // each unchanged trigger pair's last answer
