@@ -116,15 +116,6 @@ void World::chooseShape(BodyRec& b) {
     }
 }
 
-namespace {
-
-std::uint8_t freezeBits(const RigidBody& r) {
-    return static_cast<std::uint8_t>(r.freezeRotationX | r.freezeRotationY << 1 | r.freezeRotationZ << 2 |
-                                     r.freezePositionX << 3 | r.freezePositionY << 4 | r.freezePositionZ << 5);
-}
-
-}  // namespace
-
 // Runs for every body at every sync; almost always nothing changed, which the first test
 // tells without touching the Bullet body. Only this function forces a body's activation
 // state, and Bullet never sets or leaves DISABLE_DEACTIVATION by itself, so while the

@@ -10,6 +10,7 @@
 #include "engine/physics/internal/convert.h"
 #include "engine/physics/internal/shapes.h"
 #include "engine/physics/internal/world.h"
+#include "engine/physics/internal/world_helpers.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine::detail {
@@ -78,9 +79,16 @@ void World::prepareQuery() {
 
 void World::syncFromTransforms(bool applyMoves) {
     flushPending();
-    for (auto& b : bodies_) {
-        applyFields(*b);
-        syncBody(*b, applyMoves);
+    // Most bodies neither changed a field nor moved: both are told here, inline, without
+    // a call; applyFields and syncBody make the same tests again.
+    for (auto& bp : bodies_) {
+        BodyRec& b = *bp;
+        const RigidBody& r = *b.comp;
+        const bool awake = !sleepingAllowed_ || b.kinematic || b.vehicle;
+        const bool asApplied = r.isKinematic == b.kinematic && std::max(r.mass, 1e-6f) == b.mass &&
+                               freezeBits(r) == b.freeze && !b.massDirty && static_cast<std::int8_t>(awake) == b.awakeAlways;
+        if (!asApplied) [[unlikely]] applyFields(b);
+        if (b.watch.moved || (applyMoves && (r.hasMovePosition_ || r.hasMoveRotation_))) syncBody(b, applyMoves);
     }
     // Only the colliders whose transform moved or whose fields were written are marked;
     // the rest are as placed. They are visited in list order, as Bullet must see them.
