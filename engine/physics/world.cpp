@@ -185,7 +185,12 @@ void World::place(ColliderRec& c) {
         return;
     }
     body->colliders.push_back(&c);
-    c.local = objectPose(body->comp->gameObject()).inverse() * pose;
+    // On its body's own object a collider sits at its scaled center in the body's frame,
+    // exactly (as the sync places it after a move); below it, the world poses tell.
+    if (&body->comp->gameObject() == &comp.gameObject())
+        c.local = btTransform(btMatrix3x3::getIdentity(), toBt(scale(comp.transform().lossyScale(), comp.center())));
+    else
+        c.local = objectPose(body->comp->gameObject()).inverse() * pose;
     if (c.key.trigger) {
         // A trigger of a body is an object of its own that follows the body, so its
         // contacts never push and are told apart from the body's solid ones.
