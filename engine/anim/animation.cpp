@@ -121,7 +121,7 @@ void Animation::update() {
 
 bool Animation::moveBody(GameObject& g, const RootMotionStep& step) const {
     RigidBody* body = g.getComponent<RigidBody>();
-    if (!body || !body->isActiveAndEnabled() || !body->simulated() || body->isKinematic || step.seconds <= 0) return false;
+    if (!body || !body->isActiveAndEnabled() || !body->simulated() || body->isKinematic() || step.seconds <= 0) return false;
     // The body's own drag would slow the walk; ask for as much more as it takes away.
     double keep = 1.0 - body->drag * engine_.time().physicsStep;
     if (keep <= 0.05) return false;

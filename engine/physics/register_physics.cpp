@@ -17,20 +17,22 @@ std::string nonNegativeSize(const Vec3& v) {
     return fmt::format("size must not be negative, got [{}, {}, {}]", v.x, v.y, v.z);
 }
 
+// Mass, the kinematic switch and the freezes go through their setters, so the physics
+// world hears of every write; drag and gravity are plain fields read at each step.
 void registerBody() {
     auto t = registerType<RigidBody>("RigidBody");
-    checkedField(t, "mass", &RigidBody::mass, above(0, "mass"));
+    accessorField(t, "mass", &RigidBody::mass, &RigidBody::setMass, above(0, "mass"));
     checkedField(t, "drag", &RigidBody::drag, atLeast(0, "drag"));
     checkedField(t, "angularDrag", &RigidBody::angularDrag, atLeast(0, "angularDrag"));
-    t.field("useGravity", &RigidBody::useGravity)
-        .field("isKinematic", &RigidBody::isKinematic)
-        .field("freezeRotationX", &RigidBody::freezeRotationX)
-        .field("freezeRotationY", &RigidBody::freezeRotationY)
-        .field("freezeRotationZ", &RigidBody::freezeRotationZ)
-        .field("freezePositionX", &RigidBody::freezePositionX)
-        .field("freezePositionY", &RigidBody::freezePositionY)
-        .field("freezePositionZ", &RigidBody::freezePositionZ)
-        .method("WakeUp", &RigidBody::wakeUp)
+    t.field("useGravity", &RigidBody::useGravity);
+    accessorField(t, "isKinematic", &RigidBody::isKinematic, &RigidBody::setKinematic);
+    accessorField(t, "freezeRotationX", &RigidBody::freezeRotationX, &RigidBody::setFreezeRotationX);
+    accessorField(t, "freezeRotationY", &RigidBody::freezeRotationY, &RigidBody::setFreezeRotationY);
+    accessorField(t, "freezeRotationZ", &RigidBody::freezeRotationZ, &RigidBody::setFreezeRotationZ);
+    accessorField(t, "freezePositionX", &RigidBody::freezePositionX, &RigidBody::setFreezePositionX);
+    accessorField(t, "freezePositionY", &RigidBody::freezePositionY, &RigidBody::setFreezePositionY);
+    accessorField(t, "freezePositionZ", &RigidBody::freezePositionZ, &RigidBody::setFreezePositionZ);
+    t.method("WakeUp", &RigidBody::wakeUp)
         .method("Sleep", &RigidBody::sleep)
         .method("SetKinematic", &RigidBody::setKinematic)
         .method("ResetVelocity", &RigidBody::resetVelocity);

@@ -16,6 +16,10 @@ void RigidBody::onDisable() {
     if (world_) world_->remove(*this);
 }
 
+void RigidBody::fieldWritten() {
+    if (world_) world_->bodyWritten(*rec_);
+}
+
 Vec3 RigidBody::velocity() const { return rec_ ? detail::toVec3(rec_->rb->getLinearVelocity()) : velocity_; }
 
 void RigidBody::setVelocity(Vec3 v) {
@@ -24,7 +28,7 @@ void RigidBody::setVelocity(Vec3 v) {
         return;
     }
     rec_->rb->setLinearVelocity(detail::toBt(v));
-    if (!isKinematic) rec_->rb->activate(true);
+    if (!isKinematic_) rec_->rb->activate(true);
 }
 
 Vec3 RigidBody::angularVelocity() const {
@@ -37,7 +41,7 @@ void RigidBody::setAngularVelocity(Vec3 w) {
         return;
     }
     rec_->rb->setAngularVelocity(detail::toBt(w));
-    if (!isKinematic) rec_->rb->activate(true);
+    if (!isKinematic_) rec_->rb->activate(true);
 }
 
 void RigidBody::resetVelocity() {
@@ -46,7 +50,7 @@ void RigidBody::resetVelocity() {
 }
 
 void RigidBody::addForce(Vec3 f, ForceMode mode) {
-    float m = mass > 0 ? mass : 1;
+    float m = mass_ > 0 ? mass_ : 1;
     switch (mode) {
         case ForceMode::Force: pending_.acceleration += f / m; break;
         case ForceMode::Acceleration: pending_.acceleration += f; break;
@@ -78,11 +82,13 @@ void RigidBody::addAngular(Vec3 t, ForceMode mode) {
 void RigidBody::movePosition(Vec3 p) {
     hasMovePosition_ = true;
     movePosition_ = p;
+    fieldWritten();
 }
 
 void RigidBody::moveRotation(Quat q) {
     hasMoveRotation_ = true;
     moveRotation_ = q;
+    fieldWritten();
 }
 
 Vec3 RigidBody::position() const {

@@ -26,13 +26,37 @@ enum class ForceMode {
 class RigidBody : public Component {
 public:
     // Designer-set; code may change them at any time, the next step picks them up.
-    float mass = 1;
+    // Drag and gravity are read at every step. Mass, the kinematic switch and the freezes
+    // are mirrored by the physics world, so they are written through setters that tell
+    // it: the world looks only at bodies that were written or moved.
     float drag = 0;          // each step velocity *= max(0, 1 - drag * step)
     float angularDrag = 0.05f;
     bool useGravity = true;
-    bool isKinematic = false;  // moved by its transform only; pushes dynamic bodies
-    bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
-    bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
+
+    [[nodiscard]] float mass() const { return mass_; }
+    void setMass(float mass) {
+        mass_ = mass;
+        fieldWritten();
+    }
+    // Moved by its transform only; pushes dynamic bodies.
+    [[nodiscard]] bool isKinematic() const { return isKinematic_; }
+    void setKinematic(bool on) {
+        isKinematic_ = on;
+        fieldWritten();
+    }
+    // Locked axes of the body's motion, in world space.
+    [[nodiscard]] bool freezeRotationX() const { return freeze(0); }
+    [[nodiscard]] bool freezeRotationY() const { return freeze(1); }
+    [[nodiscard]] bool freezeRotationZ() const { return freeze(2); }
+    [[nodiscard]] bool freezePositionX() const { return freeze(3); }
+    [[nodiscard]] bool freezePositionY() const { return freeze(4); }
+    [[nodiscard]] bool freezePositionZ() const { return freeze(5); }
+    void setFreezeRotationX(bool on) { setFreeze(0, on); }
+    void setFreezeRotationY(bool on) { setFreeze(1, on); }
+    void setFreezeRotationZ(bool on) { setFreeze(2, on); }
+    void setFreezePositionX(bool on) { setFreeze(3, on); }
+    void setFreezePositionY(bool on) { setFreeze(4, on); }
+    void setFreezePositionZ(bool on) { setFreeze(5, on); }
 
     // World-space velocities; setting them wakes the body.
     [[nodiscard]] Vec3 velocity() const;
@@ -58,7 +82,6 @@ public:
     [[nodiscard]] bool isSleeping() const;
     void wakeUp();
     void sleep();
-    void setKinematic(bool on) { isKinematic = on; }
     void resetVelocity();
 
     // True while the body takes part in a physics world.
@@ -80,9 +103,19 @@ private:
         bool any = false;
     };
     void addAngular(Vec3 torque, ForceMode mode);
+    [[nodiscard]] bool freeze(int bit) const { return (freeze_ >> bit & 1) != 0; }
+    void setFreeze(int bit, bool on) {
+        freeze_ = static_cast<std::uint8_t>(on ? freeze_ | 1 << bit : freeze_ & ~(1 << bit));
+        fieldWritten();
+    }
+    // Tells the physics world that a mirrored field or a move changed.
+    void fieldWritten();
 
     detail::BodyRec* rec_ = nullptr;
     detail::World* world_ = nullptr;
+    float mass_ = 1;
+    bool isKinematic_ = false;
+    std::uint8_t freeze_ = 0;  // bits: rotation x y z, position x y z
     Pending pending_;
     Vec3 velocity_{};  // kept while the body is out of a world
     Vec3 angularVelocity_{};

@@ -268,7 +268,10 @@ void World::flushPending() {
     if (!bodiesDirty_) return;
     bodiesDirty_ = false;
     for (auto& b : bodies_) {
-        if (b->wheelsDirty) rebuildVehicle(*b);
+        if (b->wheelsDirty) {
+            rebuildVehicle(*b);
+            bodyMarks_.mark(b->slot);  // a vehicle keeps its body awake: the sync looks again
+        }
         if (b->massDirty) applyFields(*b);
     }
 }

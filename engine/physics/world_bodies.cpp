@@ -31,13 +31,14 @@ void World::add(RigidBody& body) {
     b.rb->setCenterOfMassTransform(pose);
     b.motion.target = pose;
     b.written = pose;
-    b.kinematic = body.isKinematic;
+    b.kinematic = body.isKinematic_;
     b.mass = -1;  // forces the first mass update
     applyFields(b);
     addBodyToWorld(b);
     b.rb->setLinearVelocity(toBt(body.velocity_));
     b.rb->setAngularVelocity(toBt(body.angularVelocity_));
     b.version = b.seenVersion = body.transform().version();
+    bodyMarks_.hook(b.watch, b.slot);  // before the watch, which may be set at once
     body.transform().watch(b.watch);
     body.rec_ = &b;
     body.world_ = this;
@@ -63,7 +64,11 @@ void World::remove(RigidBody& body) {
     body.transform().unwatch(b->watch);
     body.rec_ = nullptr;
     body.world_ = nullptr;
+    const std::size_t slot = b->slot;
     swapErase(bodies_, b);
+    // The last body took the slot (or the slot was the last): its mark goes with it.
+    if (slot < bodies_.size()) bodyMarks_.moveSlot(bodies_[slot]->watch, bodies_.size(), slot);
+    else bodyMarks_.clear(slot);
 }
 
 void World::addBodyToWorld(BodyRec& b) { world_->addRigidBody(b.rb.get(), -1, -1); }
@@ -116,34 +121,40 @@ void World::chooseShape(BodyRec& b) {
     }
 }
 
-// Runs for every body at every sync; almost always nothing changed, which the first test
-// tells without touching the Bullet body. Only this function forces a body's activation
-// state, and Bullet never sets or leaves DISABLE_DEACTIVATION by itself, so while the
-// keep-awake choice is the one applied last the state still agrees with it.
-void World::applyFields(BodyRec& b) {
-    RigidBody& r = *b.comp;
-    const std::uint8_t freeze = freezeBits(r);
+bool World::fieldsAsApplied(const BodyRec& b) const {
+    const RigidBody& r = *b.comp;
     const bool awake = !sleepingAllowed_ || b.kinematic || b.vehicle;
-    if (r.isKinematic == b.kinematic && std::max(r.mass, 1e-6f) == b.mass && freeze == b.freeze && !b.massDirty &&
-        static_cast<std::int8_t>(awake) == b.awakeAlways) [[likely]]
+    return r.isKinematic_ == b.kinematic && std::max(r.mass_, 1e-6f) == b.mass && r.freeze_ == b.freeze &&
+           !b.massDirty && static_cast<std::int8_t>(awake) == b.awakeAlways;
+}
+
+// Runs for each written body at a sync, and when its mass or wheels went dirty. Only this
+// function forces a body's activation state, and Bullet never sets or leaves
+// DISABLE_DEACTIVATION by itself, so while the keep-awake choice (which changes with the
+// kinematic switch, a vehicle, or the sleeping setting) is the one applied last, the
+// state still agrees with it and nothing is to do.
+void World::applyFields(BodyRec& b) {
+    if (fieldsAsApplied(b)) [[likely]]
         return;
+    RigidBody& r = *b.comp;
+    const std::uint8_t freeze = r.freeze_;
     bool rebuildPairs = false;
-    if (r.isKinematic != b.kinematic) {
-        b.kinematic = r.isKinematic;
+    if (r.isKinematic_ != b.kinematic) {
+        b.kinematic = r.isKinematic_;
         b.massDirty = true;
         rebuildPairs = true;
         b.motion.target = b.rb->getWorldTransform();
         if (!b.kinematic) b.rb->setInterpolationWorldTransform(b.rb->getWorldTransform());
     }
-    float mass = std::max(r.mass, 1e-6f);
+    float mass = std::max(r.mass_, 1e-6f);
     if (mass != b.mass) {
         b.mass = mass;
         b.massDirty = true;
     }
     if (freeze != b.freeze || b.massDirty) {
         b.freeze = freeze;
-        b.rb->setAngularFactor(btVector3(r.freezeRotationX ? 0 : 1, r.freezeRotationY ? 0 : 1, r.freezeRotationZ ? 0 : 1));
-        b.rb->setLinearFactor(btVector3(r.freezePositionX ? 0 : 1, r.freezePositionY ? 0 : 1, r.freezePositionZ ? 0 : 1));
+        b.rb->setAngularFactor(btVector3(r.freezeRotationX() ? 0 : 1, r.freezeRotationY() ? 0 : 1, r.freezeRotationZ() ? 0 : 1));
+        b.rb->setLinearFactor(btVector3(r.freezePositionX() ? 0 : 1, r.freezePositionY() ? 0 : 1, r.freezePositionZ() ? 0 : 1));
     }
     if (b.massDirty) {
         if (rebuildPairs && b.rb->isInWorld()) {

@@ -10,7 +10,6 @@
 #include "engine/physics/internal/convert.h"
 #include "engine/physics/internal/shapes.h"
 #include "engine/physics/internal/world.h"
-#include "engine/physics/internal/world_helpers.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine::detail {
@@ -79,17 +78,15 @@ void World::prepareQuery() {
 
 void World::syncFromTransforms(bool applyMoves) {
     flushPending();
-    // Most bodies neither changed a field nor moved: both are told here, inline, without
-    // a call; applyFields and syncBody make the same tests again.
-    for (auto& bp : bodies_) {
-        BodyRec& b = *bp;
+    // Only bodies whose transform moved, whose mirrored fields were written or that were
+    // asked to move are marked; the others would find nothing to do. Visited in list order.
+    bodyMarks_.drain([this, applyMoves](std::size_t slot) {
+        BodyRec& b = *bodies_[slot];
+        applyFields(b);
+        syncBody(b, applyMoves);
         const RigidBody& r = *b.comp;
-        const bool awake = !sleepingAllowed_ || b.kinematic || b.vehicle;
-        const bool asApplied = r.isKinematic == b.kinematic && std::max(r.mass, 1e-6f) == b.mass &&
-                               freezeBits(r) == b.freeze && !b.massDirty && static_cast<std::int8_t>(awake) == b.awakeAlways;
-        if (!asApplied) [[unlikely]] applyFields(b);
-        if (b.watch.moved || (applyMoves && (r.hasMovePosition_ || r.hasMoveRotation_))) syncBody(b, applyMoves);
-    }
+        if (r.hasMovePosition_ || r.hasMoveRotation_) bodyMarks_.mark(slot);  // the move waits for the step
+    });
     // Only the colliders whose transform moved or whose fields were written are marked;
     // the rest are as placed. They are visited in list order, as Bullet must see them.
     // Only a watched transform's change can change its version: an unset watch means
@@ -249,6 +246,7 @@ void World::writeBack() {
         t.setRotation(toQuat(pose.getRotation()));
         b.version = t.version();
         b.watch.moved = false;
+        bodyMarks_.clear(b.slot);
         // The body's colliders moved with it; that is no move by code.
         for (ColliderRec* c : b.colliders) {
             c->version = c->comp->transform().version();

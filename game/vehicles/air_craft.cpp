@@ -104,7 +104,7 @@ void AirCraft::levelOff() {
 }
 
 void AirCraft::onPhysicsStep() {
-    if (!m_Rigibody || m_Rigibody->isKinematic) return;
+    if (!m_Rigibody || m_Rigibody->isKinematic()) return;
     const engine::Vec3 nose = transform().forward();
     if (horizontal != 0 || thrust > 0) m_Rigibody->addForce(nose * speed, engine::ForceMode::VelocityChange);
     // An aircraft flies where its nose points: what drifts sideways after a turn dies away.

@@ -48,6 +48,8 @@ public:
     // A field of a registered collider was written: the next sync compares its fields
     // with those its shape was built from.
     void colliderWritten(const ColliderRec& c) { colliderMarks_.mark(c.slot); }
+    // A mirrored field of a registered body was written, or a move asked for.
+    void bodyWritten(const BodyRec& b) { bodyMarks_.mark(b.slot); }
 
     void step(double dt);
     void sceneUnloading(Scene& scene);
@@ -100,6 +102,8 @@ private:
     // A collider that moved or whose fields changed since it was last placed.
     void moveCollider(ColliderRec& c, std::uint64_t version, bool rebuild);
     void applyFields(BodyRec& b);
+    // Whether applyFields would find nothing to do.
+    [[nodiscard]] bool fieldsAsApplied(const BodyRec& b) const;
     void integrateVelocities(double dt);
     void writeBack();
     void placeFollowers(BodyRec& b);
@@ -158,6 +162,7 @@ private:
     // Colliders moved (their watches are hooked here) or written since the last sync, by
     // slot in colliders_; the sync walks them in slot order.
     SlotMarks colliderMarks_;
+    SlotMarks bodyMarks_;  // the same for bodies, by slot in bodies_
     std::vector<ColliderRec*> placing_;  // pending_ while it is placed (kept: no allocation)
     std::vector<WheelRec*> placingWheels_;
     // Set wherever a body's mass or wheels go dirty; flushPending then looks at them all.

@@ -2,11 +2,9 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/internal/convert.h"
-#include "engine/physics/rigid_body.h"
 
 namespace engine::detail {
 
@@ -20,12 +18,6 @@ void swapErase(V& list, T* rec) {
         list[i]->slot = i;
     }
     list.pop_back();
-}
-
-// A body's freeze fields as bits: rotation x y z, position x y z.
-inline std::uint8_t freezeBits(const RigidBody& r) {
-    return static_cast<std::uint8_t>(r.freezeRotationX | r.freezeRotationY << 1 | r.freezeRotationZ << 2 |
-                                     r.freezePositionX << 3 | r.freezePositionY << 4 | r.freezePositionZ << 5);
 }
 
 // The object's world position and rotation; scale stays with the shapes.

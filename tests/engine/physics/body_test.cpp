@@ -202,12 +202,12 @@ TEST(Body, KinematicSwitchStopsAndRestartsFalling) {
     World w(scene(R"({"name": "Body", "position": [0, 10, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]})"));
     w.frames(5);
     auto& b = w.body("/Body");
-    b.isKinematic = true;
+    b.setKinematic(true);
     w.frame();
     float y = w.object("/Body").transform.position().y;
     w.frames(10);
     EXPECT_EQ(w.object("/Body").transform.position().y, y) << "a kinematic body does not fall";
-    b.isKinematic = false;
+    b.setKinematic(false);
     w.frames(10);
     EXPECT_LT(w.object("/Body").transform.position().y, y - 0.1f);
 }

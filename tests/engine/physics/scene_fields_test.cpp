@@ -18,11 +18,11 @@ TEST(SceneFields, DefaultsMatchTheSceneFormat) {
                         {"type": "WheelCollider"}, {"type": "TriggerRelay"}]},
                      {"name": "B", "components": [{"type": "SphereCollider"}, {"type": "CapsuleCollider"}, {"type": "MeshCollider"}]})"));
     auto& b = w.body("/A");
-    EXPECT_EQ(b.mass, 1);
+    EXPECT_EQ(b.mass(), 1);
     EXPECT_EQ(b.drag, 0);
     EXPECT_FLOAT_EQ(b.angularDrag, 0.05f);
     EXPECT_TRUE(b.useGravity);
-    EXPECT_FALSE(b.isKinematic);
+    EXPECT_FALSE(b.isKinematic());
     auto& box = w.component<engine::BoxCollider>("/A");
     EXPECT_EQ(box.size(), engine::Vec3::one());
     EXPECT_EQ(box.center(), engine::Vec3{});

@@ -225,6 +225,75 @@ TEST(Sync, TriggerFlipsAndEqualWritesAreToldApart) {
     }
 }
 
+// A body's mirrored fields and moves reach the world by every path, also when a removal
+// moves it to another place in the world's list, and a move asked for waits for the step
+// even when a query syncs the world first.
+TEST(Sync, BodyFieldWritesAndMovesReachTheWorld) {
+    const std::string balls = scene(
+        R"({"name": "Ball", "position": [0, 5, 0], "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "SphereCollider"}]},
+           {"name": "Other", "position": [20, 5, 0], "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "SphereCollider"}]})");
+    auto body = [](World& w, const char* path) -> engine::RigidBody& { return w.body(path); };
+    struct Case {
+        const char* name;
+        const char* watched;
+        std::function<void(World&)> change;
+        bool leavesItsPlace;
+    };
+    const Case cases[] = {
+        {"nothing", "/Ball", [](World&) {}, false},
+        {"switched to dynamic", "/Ball", [&](World& w) { body(w, "/Ball").setKinematic(false); }, true},
+        {"switched to dynamic through the registry, as a scene does", "/Ball",
+         [&](World& w) {
+             const engine::FieldAccess* f = engine::TypeRegistry::global().find("RigidBody")->field("isKinematic");
+             engine::FieldReadContext ctx{w.engine, *w.engine.scene(), "test", "", &w.object("/Ball"), {}};
+             f->read(body(w, "/Ball"), false, ctx);
+         },
+         true},
+        {"switched to dynamic while switched off", "/Ball",
+         [&](World& w) {
+             w.object("/Ball").setActive(false);
+             w.frame();
+             body(w, "/Ball").setKinematic(false);
+             w.object("/Ball").setActive(true);
+         },
+         true},
+        {"switched to dynamic and back before a step", "/Ball",
+         [&](World& w) {
+             body(w, "/Ball").setKinematic(false);
+             body(w, "/Ball").setKinematic(true);
+         },
+         false},
+        {"dynamic with its height frozen", "/Ball",
+         [&](World& w) {
+             body(w, "/Ball").setFreezePositionY(true);
+             body(w, "/Ball").setKinematic(false);
+         },
+         false},
+        {"switched to dynamic, then a body listed before it went", "/Other",
+         [&](World& w) {
+             body(w, "/Other").setKinematic(false);
+             w.object("/Ball").setActive(false);
+         },
+         true},
+        {"moved, with a query before the step", "/Ball",
+         [&](World& w) {
+             body(w, "/Ball").movePosition({0, 3, 0});
+             auto hit = w.physics->raycast({.origin = {0, 10, 0}, .direction = {0, -1, 0}});
+             ASSERT_TRUE(hit.has_value());
+             EXPECT_NEAR(hit->point.y, 5.5f, 1e-4f) << "a move waits for the step";
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(balls);
+        w.frames(2);
+        c.change(w);
+        w.frames(10);
+        EXPECT_EQ(w.object(c.watched).transform.position().y < 4.9f, c.leavesItsPlace);
+    }
+}
+
 // A collider on its body's own object keeps its place in the body's frame however the
 // body is moved: far from the origin, where the world pose's rounding is large, its part
 // of the body's shape stays exactly at the scaled center. A mirror of the object's scale

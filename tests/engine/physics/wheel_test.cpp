@@ -60,7 +60,7 @@ TEST(Wheels, CartStandsOnItsSuspension) {
 TEST(Wheels, LiftedCartHangsItsWheelsAtFullTravel) {
     World w(cart());
     w.object("/Cart").transform.setPosition({0, 5, 0});
-    w.body("/Cart").isKinematic = true;
+    w.body("/Cart").setKinematic(true);
     w.frames(3);
     auto& wc = wheel(w, "FL");
     EXPECT_FALSE(wc.isGrounded());

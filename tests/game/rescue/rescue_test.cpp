@@ -75,7 +75,7 @@ protected:
     [[nodiscard]] engine::CanvasGroup& controls() const { return *obj("/Canvas/Controls").getComponent<engine::CanvasGroup>(); }
     [[nodiscard]] engine::AudioSource& audio(const char* path) const { return *obj(path).getComponent<engine::AudioSource>(); }
     [[nodiscard]] engine::MinimapIcon& icon(const char* path) const { return *obj(path).getComponent<engine::MinimapIcon>(); }
-    [[nodiscard]] bool kinematic(const char* path) const { return obj(path).getComponent<engine::RigidBody>()->isKinematic; }
+    [[nodiscard]] bool kinematic(const char* path) const { return obj(path).getComponent<engine::RigidBody>()->isKinematic(); }
     [[nodiscard]] engine::Vec3 at(const char* path) const { return obj(path).transform.position(); }
     [[nodiscard]] int objectives() const { return LevelManager::Instance()->Objectives; }
     [[nodiscard]] int count(const std::string& line) const {
