@@ -204,7 +204,10 @@ void World::collectContacts() {
         const auto& b = *static_cast<const ColliderRec*>(ch.pair.sideB);
         keepSide((*ch.sides)[0], a);
         keepSide((*ch.sides)[1], b);
-        ContactEvent& e = events.emplace_back(ContactEvent{ch.kind, ch.pair, ch.sides, {}, {}});
+        ContactEvent& e = events.emplace_back();  // made in place: no handles to move
+        e.kind = ch.kind;
+        e.pair = ch.pair;
+        e.kept = ch.sides;
         if (ch.kind == ContactKind::CollisionEnter) e.detail = detailOf(ch.pair, a, b);
     }
     deliver(events, contacts_.removals());
@@ -247,10 +250,21 @@ void World::deliver(const std::vector<ContactEvent>& events, std::uint64_t remov
             return ongoing && contacts_.removals() != removals && !contacts_.contains(e.pair.a, e.pair.b);
         };
         if (ended()) continue;
+        // A side none of whose objects can hear the event runs no handler: passed over.
+        auto heard = [&](const Collider& self, const RigidBody* body) {
+            const GameObject& g = self.gameObject();
+            return ContactDelivery::anyMayHear(e.kind, g) ||
+                   (body && &body->gameObject() != &g && ContactDelivery::anyMayHear(e.kind, body->gameObject()));
+        };
         const ContactDetail& d = e.detail;
-        deliverTo(engine_, receivers_, e.kind, *a, sa.body.get(), *b, sb.body.get(), d.point, d.normal, d.relativeVelocity);
+        if (RigidBody* body = sa.body.get(); heard(*a, body))
+            deliverTo(engine_, receivers_, e.kind, *a, body, *b, sb.body.get(), d.point, d.normal, d.relativeVelocity);
         if (ended()) continue;
-        deliverTo(engine_, receivers_, e.kind, *b, sb.body.get(), *a, sa.body.get(), d.point, -d.normal, -d.relativeVelocity);
+        b = sb.collider.get();
+        a = sa.collider.get();
+        if (!a || !b) continue;
+        if (RigidBody* body = sb.body.get(); heard(*b, body))
+            deliverTo(engine_, receivers_, e.kind, *b, body, *a, sa.body.get(), d.point, -d.normal, -d.relativeVelocity);
     }
 }
 
