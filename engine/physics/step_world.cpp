@@ -35,12 +35,6 @@ void listRemove(btDbvtProxy* item, btDbvtProxy*& list) {
     if (item->links[1]) item->links[1]->links[0] = item->links[0];
 }
 
-// A compound's local bounds, which it keeps to itself.
-struct CompoundBounds : btCompoundShape {
-    static const btVector3& localMin(const btCompoundShape& c) { return c.*(&CompoundBounds::m_localAabbMin); }
-    static const btVector3& localMax(const btCompoundShape& c) { return c.*(&CompoundBounds::m_localAabbMax); }
-};
-
 }  // namespace
 
 // Bullet walks every collision object for the kinematic bodies; every body of ours is
@@ -127,7 +121,7 @@ bool StepWorld::restage(btCollisionObject& object) {
     if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;  // in the fixed set
     // The bounds as updateSingleAabb works them out.
     btVector3 lo, hi;
-    shapeBounds(object, lo, hi);
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     lo -= threshold;
     hi += threshold;
@@ -139,35 +133,6 @@ bool StepWorld::restage(btCollisionObject& object) {
     proxy->stage = broadphase.m_stageCurrent;
     listAppend(proxy, broadphase.m_stageRoots[broadphase.m_stageCurrent]);
     return true;
-}
-
-}  // namespace engine::detail
-
-namespace engine::detail {
-
-// A compound's bounds are a function of its pose, its local bounds, whether it has
-// children and its margin: while those keep their bits, so do the bounds.
-void StepWorld::shapeBounds(const btCollisionObject& object, btVector3& lo, btVector3& hi) {
-    const btCollisionShape* shape = object.getCollisionShape();
-    const btTransform& pose = object.getWorldTransform();
-    if (!shape->isCompound()) {
-        shape->getAabb(pose, lo, hi);
-        return;
-    }
-    const auto& compound = static_cast<const btCompoundShape&>(*shape);
-    const btVector3& localMin = CompoundBounds::localMin(compound);
-    const btVector3& localMax = CompoundBounds::localMax(compound);
-    const btScalar margin = compound.getMargin();
-    const bool empty = compound.getNumChildShapes() == 0;
-    Bounds& b = bounds_[(reinterpret_cast<std::uintptr_t>(&object) >> 4) % kBounds];
-    if (b.object == &object && b.shape == shape && b.empty == empty && identical(b.margin, margin) &&
-        identical(b.pose, pose) && identical(b.localMin, localMin) && identical(b.localMax, localMax)) {
-        lo = b.lo;
-        hi = b.hi;
-        return;
-    }
-    compound.getAabb(pose, lo, hi);
-    b = {&object, shape, pose, localMin, localMax, margin, empty, lo, hi};
 }
 
 }  // namespace engine::detail

@@ -40,27 +40,12 @@ private:
     [[nodiscard]] static std::size_t standingSlot(const btRigidBody& body) {
         return (reinterpret_cast<std::uintptr_t>(&body) >> 4) % kStanding;
     }
-    // A compound's bounds at a pose, kept with everything btCompoundShape::getAabb reads:
-    // the pose, the compound's local bounds, whether it has children, and its margin.
-    struct Bounds {
-        const btCollisionObject* object = nullptr;
-        const btCollisionShape* shape = nullptr;
-        btTransform pose;
-        btVector3 localMin{0, 0, 0}, localMax{0, 0, 0};
-        btScalar margin = 0;
-        bool empty = true;
-        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
-    };
-    static constexpr std::size_t kBounds = 64;
-    // The bounds updateSingleAabb starts from: the shape's at the object's pose.
-    void shapeBounds(const btCollisionObject& object, btVector3& lo, btVector3& hi);
     void saveKinematic(btRigidBody& body, btScalar timeStep);
     // Moves an awake kinematic object's broadphase proxy to this step's stage as Bullet's
     // own update would, when its bounds are the ones it already has; false otherwise.
     [[nodiscard]] bool restage(btCollisionObject& object);
 
     std::array<Standing, kStanding> standing_{};
-    std::array<Bounds, kBounds> bounds_{};
     // The objects not static, in the world's order: a static collider is put to sleep when
     // it is placed and nothing wakes it (Bullet wakes only bodies, and only without
     // force), so only these can be awake. Made again after objects come or go.
