@@ -19,12 +19,13 @@ static_assert(sizeof(btTransform) == 16 * sizeof(btScalar), "a pose is its basis
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
+// The bits are what is compared here, not the values (so no float compares).
 [[nodiscard]] inline bool identical(const btVector3& a, const btVector3& b) {
-    return std::memcmp(a.m_floats, b.m_floats, sizeof(a.m_floats)) == 0;
+    return std::memcmp(a.m_floats, b.m_floats, sizeof(a.m_floats)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 [[nodiscard]] inline bool identical(const btTransform& a, const btTransform& b) {
-    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 }  // namespace engine::detail

@@ -439,6 +439,7 @@ TEST(TriggerListeners, EachHookReachesTheComponentsThatHaveItWhileTheyAreOn) {
     bodyEar.name = "ball";
     auto lines = [&] {
         std::vector<std::string> out;
+        out.reserve(journal.size());
         for (const auto& l : journal) out.push_back(l.rfind("enter ", 0) == 0 ? l : l.substr(l.find(' ') + 1));
         journal.clear();
         return out;
