@@ -194,7 +194,13 @@ void World::collectContacts() {
                sleptThroughStep(*static_cast<const ColliderRec*>(p.sideB));
     };
     // Held until the events are out: a handler that ends a pair leaves its sides readable.
-    contacts_.hold();
+    struct Hold {
+        ContactTracker& tracker;
+        explicit Hold(ContactTracker& t) : tracker(t) { tracker.hold(); }
+        ~Hold() { tracker.release(); }  // drops the handles of the pairs that ended
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold(contacts_);
     contacts_.finish(unchanged, changes);
     // A pair's records stay registered while the tracker keeps it (a collider that leaves
     // the world takes its pairs with it first), so its sides are read from them directly.
@@ -212,7 +218,6 @@ void World::collectContacts() {
     }
     deliver(events, contacts_.removals());
     events.clear();
-    contacts_.release();  // drops the handles of the pairs that ended
     changeScratch_ = std::move(changes);
     eventScratch_ = std::move(events);
 }
