@@ -75,17 +75,21 @@ protected:
 
 private:
     // Contact events, delivered by the physics facility only (its contact delivery is the
-    // one caller); a component overrides the ones it wants.
-    virtual void onTriggerEnter(const Collision&) {}
-    virtual void onTriggerStay(const Collision&) {}
-    virtual void onTriggerExit(const Collision&) {}
-    virtual void onCollisionEnter(const Collision&) {}
-    virtual void onCollisionExit(const Collision&) {}
+    // one caller); a component overrides the ones it wants. Like the per-frame hooks, the
+    // base versions mark themselves unused, so a type that does not override one is not
+    // called for it again.
+    virtual void onTriggerEnter(const Collision&) { unused_ |= kTriggerEnter; }
+    virtual void onTriggerStay(const Collision&) { unused_ |= kTriggerStay; }
+    virtual void onTriggerExit(const Collision&) { unused_ |= kTriggerExit; }
+    virtual void onCollisionEnter(const Collision&) { unused_ |= kCollisionEnter; }
+    virtual void onCollisionExit(const Collision&) { unused_ |= kCollisionExit; }
 
     friend class Engine;
     friend class GameObject;
     friend class detail::ContactDelivery;
     static constexpr std::uint8_t kUpdate = 1, kPhysics = 2, kLate = 4;
+    static constexpr std::uint8_t kTriggerEnter = 8, kTriggerStay = 16, kTriggerExit = 32, kCollisionEnter = 64,
+                                  kCollisionExit = 128;
 
     GameObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;

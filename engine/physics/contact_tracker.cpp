@@ -3,6 +3,7 @@
 #include "engine/physics/internal/contact_tracker.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine::detail {
 
@@ -30,13 +31,13 @@ void ContactTracker::touch(ContactPair pair) {
     if (!added && e.seen == step_) return;  // the first touch of a pair in a step counts
     if (added) {
         e.pair = pair;
-        enters_.push_back({pair.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, pair});
+        enters_.push_back({pair.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, pair, &e.sides});
     } else {
         // A pair keeps the kind it started with, so every enter gets its own exit.
         bool trigger = e.pair.trigger;
         e.pair = pair;
         e.pair.trigger = trigger;
-        if (trigger) stays_.push_back({ContactKind::TriggerStay, e.pair});
+        if (trigger) stays_.push_back({ContactKind::TriggerStay, e.pair, &e.sides});
     }
     e.seen = step_;
 }
@@ -48,16 +49,15 @@ void ContactTracker::finish(const std::function<bool(const ContactPair&)>& uncha
         Entry& e = it->second;
         if (e.seen != step_ && unchanged(e.pair)) {
             e.seen = step_;
-            if (e.pair.trigger) stays_.push_back({ContactKind::TriggerStay, e.pair});
+            if (e.pair.trigger) stays_.push_back({ContactKind::TriggerStay, e.pair, &e.sides});
         }
         if (e.seen == step_) {
             ++it;
             continue;
         }
         const ContactPair& p = e.pair;
-        exits.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, p});
-        it = pairs_.erase(it);
-        ++removals_;
+        exits.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, p, &e.sides});
+        it = forget(it);
     }
     std::sort(enters_.begin(), enters_.end(), byIds);
     std::sort(stays_.begin(), stays_.end(), byIds);
@@ -79,8 +79,7 @@ std::vector<ContactPair> ContactTracker::removeAll(std::uint32_t id) {
             continue;
         }
         gone.push_back({ContactKind::TriggerExit, p});
-        it = pairs_.erase(it);
-        ++removals_;
+        it = forget(it);
     }
     std::sort(gone.begin(), gone.end(), byIds);
     std::vector<ContactPair> out;
@@ -105,9 +104,23 @@ std::vector<const void*> ContactTracker::partnersOf(std::uint32_t id) const {
 
 void ContactTracker::clear() {
     if (!pairs_.empty()) ++removals_;
+    if (held_ > 0)
+        while (!pairs_.empty()) forgotten_.push_back(pairs_.extract(pairs_.begin()));
     pairs_.clear();
     enters_.clear();
     stays_.clear();
+}
+
+ContactTracker::Pairs::iterator ContactTracker::forget(Pairs::iterator it) {
+    ++removals_;
+    if (held_ == 0) return pairs_.erase(it);
+    auto next = std::next(it);
+    forgotten_.push_back(pairs_.extract(it));
+    return next;
+}
+
+void ContactTracker::release() {
+    if (--held_ == 0) forgotten_.clear();
 }
 
 }  // namespace engine::detail

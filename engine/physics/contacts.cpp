@@ -16,7 +16,19 @@ namespace engine::detail {
 // The one caller of a component's contact hooks.
 class ContactDelivery {
 public:
+    // Whether `c` may do something with a `kind` event: live, and its type not found
+    // without that hook (its base version, a no-op, marks itself unused when called).
+    [[nodiscard]] static bool mayHear(ContactKind kind, const Component& c) {
+        return c.live_ && (c.unused_ & bitOf(kind)) == 0;
+    }
+    // Whether any component `object` has now may do something with a `kind` event.
+    [[nodiscard]] static bool anyMayHear(ContactKind kind, const GameObject& object) {
+        for (const auto& c : object.components())
+            if (mayHear(kind, *c)) return true;
+        return false;
+    }
     static void send(Engine& e, ContactKind kind, Component& c, const Collision& info) {
+        if (c.unused_ & bitOf(kind)) return;
         switch (kind) {
             case ContactKind::TriggerEnter: e.guarded(c, "onTriggerEnter", [&] { c.onTriggerEnter(info); }); break;
             case ContactKind::TriggerStay: e.guarded(c, "onTriggerStay", [&] { c.onTriggerStay(info); }); break;
@@ -26,6 +38,18 @@ public:
                 break;
             case ContactKind::CollisionExit: e.guarded(c, "onCollisionExit", [&] { c.onCollisionExit(info); }); break;
         }
+    }
+
+private:
+    [[nodiscard]] static std::uint8_t bitOf(ContactKind kind) {
+        switch (kind) {
+            case ContactKind::TriggerEnter: return Component::kTriggerEnter;
+            case ContactKind::TriggerStay: return Component::kTriggerStay;
+            case ContactKind::TriggerExit: return Component::kTriggerExit;
+            case ContactKind::CollisionEnter: return Component::kCollisionEnter;
+            case ContactKind::CollisionExit: return Component::kCollisionExit;
+        }
+        return 0;
     }
 };
 
@@ -57,7 +81,9 @@ void deliverTo(Engine& e, ReceiverCache& receivers, ContactKind kind, Collider& 
     GameObject* objects[2] = {&self.gameObject(), selfBody ? &selfBody->gameObject() : nullptr};
     if (objects[1] == objects[0]) objects[1] = nullptr;
     for (GameObject* g : objects) {
-        if (!g) continue;
+        // An object none of whose components can hear the event is passed over: no
+        // handler runs there, so nothing it could have changed.
+        if (!g || !ContactDelivery::anyMayHear(kind, *g)) continue;
         // Handles taken before any handler runs: a handler may add or remove components.
         receivers.forEach(*g, [&](Component* c) {
             if (c && c->isActiveAndEnabled()) ContactDelivery::send(e, kind, *c, info);
@@ -106,6 +132,13 @@ bool World::sleptThroughStep(const ColliderRec& c) const {
 
 ContactSide World::sideOf(const ColliderRec& c) const {
     return {Ref<Collider>(c.comp), Ref<RigidBody>(c.body ? c.body->comp : nullptr)};
+}
+
+// Handles to the same live components are the handles sideOf() would make.
+void World::keepSide(ContactSide& side, const ColliderRec& c) {
+    if (side.collider.get() != c.comp) side.collider = Ref<Collider>(c.comp);
+    RigidBody* body = c.body ? c.body->comp : nullptr;
+    if (side.body.get() != body) side.body = Ref<RigidBody>(body);
 }
 
 void World::collectContacts() {
@@ -160,17 +193,31 @@ void World::collectContacts() {
         return sleptThroughStep(*static_cast<const ColliderRec*>(p.sideA)) &&
                sleptThroughStep(*static_cast<const ColliderRec*>(p.sideB));
     };
+    // Held until the events are out: a handler that ends a pair leaves its sides readable.
+    struct Hold {
+        ContactTracker& tracker;
+        explicit Hold(ContactTracker& t) : tracker(t) { tracker.hold(); }
+        ~Hold() { tracker.release(); }  // drops the handles of the pairs that ended
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold(contacts_);
     contacts_.finish(unchanged, changes);
     // A pair's records stay registered while the tracker keeps it (a collider that leaves
     // the world takes its pairs with it first), so its sides are read from them directly.
+    // The pair keeps its handles from the step before while they still name these sides.
     for (const ContactChange& ch : changes) {
         const auto& a = *static_cast<const ColliderRec*>(ch.pair.sideA);
         const auto& b = *static_cast<const ColliderRec*>(ch.pair.sideB);
-        ContactEvent& e = events.emplace_back(ContactEvent{ch.kind, ch.pair, sideOf(a), sideOf(b), {}});
+        keepSide((*ch.sides)[0], a);
+        keepSide((*ch.sides)[1], b);
+        ContactEvent& e = events.emplace_back();  // made in place: no handles to move
+        e.kind = ch.kind;
+        e.pair = ch.pair;
+        e.kept = ch.sides;
         if (ch.kind == ContactKind::CollisionEnter) e.detail = detailOf(ch.pair, a, b);
     }
     deliver(events, contacts_.removals());
-    events.clear();  // drops the handles the events held
+    events.clear();
     changeScratch_ = std::move(changes);
     eventScratch_ = std::move(events);
 }
@@ -189,16 +236,18 @@ std::vector<ContactEvent> World::takeContactsOf(ColliderRec& c) {
     for (const ContactPair& p : contacts_.removeAll(c.id)) {
         auto a = byId_.find(p.a), b = byId_.find(p.b);
         if (a == byId_.end() || b == byId_.end()) continue;
-        out.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, p, sideOf(*a->second),
-                       sideOf(*b->second), {}});
+        out.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, p, nullptr,
+                       {sideOf(*a->second), sideOf(*b->second)}, {}});
     }
     return out;
 }
 
 void World::deliver(const std::vector<ContactEvent>& events, std::uint64_t removals) {
     for (const ContactEvent& e : events) {
-        Collider* a = e.a.collider.get();
-        Collider* b = e.b.collider.get();
+        const ContactSide& sa = e.side(0);
+        const ContactSide& sb = e.side(1);
+        Collider* a = sa.collider.get();
+        Collider* b = sb.collider.get();
         if (!a || !b) continue;
         const bool ongoing = e.kind != ContactKind::TriggerExit && e.kind != ContactKind::CollisionExit;
         // Ended by a handler meanwhile (only possible once some pair has gone).
@@ -206,10 +255,21 @@ void World::deliver(const std::vector<ContactEvent>& events, std::uint64_t remov
             return ongoing && contacts_.removals() != removals && !contacts_.contains(e.pair.a, e.pair.b);
         };
         if (ended()) continue;
+        // A side none of whose objects can hear the event runs no handler: passed over.
+        auto heard = [&](const Collider& self, const RigidBody* body) {
+            const GameObject& g = self.gameObject();
+            return ContactDelivery::anyMayHear(e.kind, g) ||
+                   (body && &body->gameObject() != &g && ContactDelivery::anyMayHear(e.kind, body->gameObject()));
+        };
         const ContactDetail& d = e.detail;
-        deliverTo(engine_, receivers_, e.kind, *a, e.a.body.get(), *b, e.b.body.get(), d.point, d.normal, d.relativeVelocity);
+        if (RigidBody* body = sa.body.get(); heard(*a, body))
+            deliverTo(engine_, receivers_, e.kind, *a, body, *b, sb.body.get(), d.point, d.normal, d.relativeVelocity);
         if (ended()) continue;
-        deliverTo(engine_, receivers_, e.kind, *b, e.b.body.get(), *a, e.a.body.get(), d.point, -d.normal, -d.relativeVelocity);
+        b = sb.collider.get();
+        a = sa.collider.get();
+        if (!a || !b) continue;
+        if (RigidBody* body = sb.body.get(); heard(*b, body))
+            deliverTo(engine_, receivers_, e.kind, *b, body, *a, sa.body.get(), d.point, -d.normal, -d.relativeVelocity);
     }
 }
 

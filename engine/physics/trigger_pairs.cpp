@@ -52,16 +52,22 @@ void World::nearPair(btBroadphasePair& pair, btCollisionDispatcher& d, const btD
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
-    if (!trigger || !known(*o0) || !known(*o1)) {
+    if (!trigger) {
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
         return;
     }
-    // Bullet looks at a pair only when one side is awake; so do the triggers.
+    // Bullet looks at a pair only when one side is awake; so do the triggers (and Bullet's
+    // own callback, for shapes the tests do not know, does nothing else then).
     if (!d.needsCollision(o0, o1)) return;
-    // Neither side changed since the pair was last answered: the same answer.
+    // Neither side changed since the pair was last answered: the same answer. Only pairs
+    // of shapes the tests know are answered, and the answer holds only for those shapes.
     const std::uint64_t key = TriggerAnswers::keyOf(pair);
     if (triggerAnswers_.recall(key, *o0, *o1, steps_, triggerTouches_)) {
         dropAlgorithm(pair, d);
+        return;
+    }
+    if (!known(*o0) || !known(*o1)) {
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
         return;
     }
     const std::size_t mark = triggerTouches_.size();

@@ -1,31 +1,31 @@
 // Bit-for-bit compares of Bullet's numbers, vectors and poses, all four lanes of a vector:
 // what a cache of a Bullet result keys on (-0 differs from 0, a NaN equals its exact twin).
+// The compilers turn a fixed-size memcmp for equality into a few wide loads and compares.
 // Internal to the physics library.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include <LinearMath/btTransform.h>
 
 namespace engine::detail {
 
+static_assert(sizeof(btVector3) == 4 * sizeof(btScalar), "a vector is its four lanes");
+static_assert(sizeof(btTransform) == 16 * sizeof(btScalar), "a pose is its basis rows and origin, nothing else");
+
 [[nodiscard]] inline bool identical(btScalar a, btScalar b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
+// The bits are what is compared here, not the values (so no float compares).
 [[nodiscard]] inline bool identical(const btVector3& a, const btVector3& b) {
-    const btScalar* x = a.m_floats;
-    const btScalar* y = b.m_floats;
-    return ((std::bit_cast<std::uint32_t>(x[0]) ^ std::bit_cast<std::uint32_t>(y[0])) |
-            (std::bit_cast<std::uint32_t>(x[1]) ^ std::bit_cast<std::uint32_t>(y[1])) |
-            (std::bit_cast<std::uint32_t>(x[2]) ^ std::bit_cast<std::uint32_t>(y[2])) |
-            (std::bit_cast<std::uint32_t>(x[3]) ^ std::bit_cast<std::uint32_t>(y[3]))) == 0;
+    return std::memcmp(a.m_floats, b.m_floats, sizeof(a.m_floats)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 [[nodiscard]] inline bool identical(const btTransform& a, const btTransform& b) {
-    return identical(a.getOrigin(), b.getOrigin()) && identical(a.getBasis()[0], b.getBasis()[0]) &&
-           identical(a.getBasis()[1], b.getBasis()[1]) && identical(a.getBasis()[2], b.getBasis()[2]);
+    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 }  // namespace engine::detail

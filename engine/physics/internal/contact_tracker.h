@@ -4,6 +4,8 @@
 // one lookup per touch and only the changes are sorted. Internal to the physics library.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -41,11 +43,6 @@ struct ContactDetail {
     Vec3 relativeVelocity{};  // a's body relative to b's
 };
 
-struct ContactChange {
-    ContactKind kind;
-    ContactPair pair;
-};
-
 // One side of a contact event, held by handles so a side switched off by an earlier
 // handler in the same delivery is noticed.
 struct ContactSide {
@@ -53,11 +50,22 @@ struct ContactSide {
     Ref<RigidBody> body;
 };
 
+struct ContactChange {
+    ContactKind kind;
+    ContactPair pair;
+    // The handles of the pair's two sides, kept with the pair from step to step (a pair
+    // that goes on touching takes none anew); valid while the tracker holds (see hold()).
+    std::array<ContactSide, 2>* sides = nullptr;
+};
+
 struct ContactEvent {
     ContactKind kind;
     ContactPair pair;
-    ContactSide a, b;  // the sides of pair.a and pair.b
+    // The sides of pair.a and pair.b: the tracker's, or, when null, the event's own.
+    const std::array<ContactSide, 2>* kept = nullptr;
+    std::array<ContactSide, 2> own;
     ContactDetail detail;
+    [[nodiscard]] const ContactSide& side(std::size_t i) const { return kept ? (*kept)[i] : own[i]; }
 };
 
 class ContactTracker {
@@ -81,13 +89,24 @@ public:
     // Counts the pairs forgotten so far: while it stays the same, every pair known at a
     // reading is still known (contains() is true without asking).
     [[nodiscard]] std::uint64_t removals() const { return removals_; }
+    // While held, pairs that are forgotten keep their sides until the last release(), so
+    // the changes handed out stay readable while their events go out.
+    void hold() { ++held_; }
+    void release();
 
 private:
     struct Entry {
         ContactPair pair;
         std::uint64_t seen = 0;  // the step that last touched it
+        std::array<ContactSide, 2> sides;
     };
-    std::unordered_map<std::uint64_t, Entry> pairs_;
+    using Pairs = std::unordered_map<std::uint64_t, Entry>;
+    // Takes the pair out; its node (and sides) is kept while held.
+    Pairs::iterator forget(Pairs::iterator it);
+
+    Pairs pairs_;
+    std::vector<Pairs::node_type> forgotten_;
+    int held_ = 0;
     std::vector<ContactChange> enters_, stays_, exits_;
     std::uint64_t step_ = 0;
     std::uint64_t removals_ = 0;

@@ -120,6 +120,7 @@ private:
     void deliver(const std::vector<ContactEvent>& events, std::uint64_t removals = ~std::uint64_t{0});
     [[nodiscard]] std::vector<ContactEvent> takeContactsOf(ColliderRec& c);
     [[nodiscard]] ContactSide sideOf(const ColliderRec& c) const;
+    static void keepSide(ContactSide& side, const ColliderRec& c);
     [[nodiscard]] ContactDetail detailOf(const ContactPair& pair, const ColliderRec& a, const ColliderRec& b) const;
     [[nodiscard]] bool sleptThroughStep(const ColliderRec& c) const;
     // Bodies asleep on a static collider that moves or goes must look again.

@@ -404,3 +404,82 @@ TEST(TriggerListeners, AStayEndedByAnEarlierHandlerOfTheSameStepIsNotTold) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hears trigger enters only: the stays it has no hook for must not keep it from them.
+class EnterEar : public engine::Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+
+private:
+    void onTriggerEnter(const engine::Collision& c) override { journal->push_back("enter " + c.other->name); }
+};
+
+// No contact hooks at all, beside those that have them.
+class Deaf : public engine::Component {};
+
+TEST(TriggerListeners, EachHookReachesTheComponentsThatHaveItWhileTheyAreOn) {
+    // The ball's collider sits on a child whose own components hear nothing; its body's
+    // object listens. The gate holds a deaf component, one that hears enters only and one
+    // that hears stays and exits, switched off for a while.
+    World w{scene(R"({"name": "Gate", "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}]},
+                     {"name": "Ball", "position": [0, 0, 0], "components": [{"type": "RigidBody", "isKinematic": true}],
+                      "children": [{"name": "Shell", "components": [{"type": "SphereCollider", "radius": 0.25}]}]})",
+                  kNoGravity)};
+    std::vector<std::string> journal;
+    w.object("/Gate").addComponent<Deaf>();
+    w.object("/Gate").addComponent<EnterEar>().journal = &journal;
+    auto& ear = w.object("/Gate").addComponent<Ear>();
+    ear.journal = &journal;
+    ear.name = "gate";
+    w.object("/Ball/Shell").addComponent<Deaf>();
+    auto& bodyEar = w.object("/Ball").addComponent<Ear>();
+    bodyEar.journal = &journal;
+    bodyEar.name = "ball";
+    auto lines = [&] {
+        std::vector<std::string> out;
+        out.reserve(journal.size());
+        for (const auto& l : journal) out.push_back(l.rfind("enter ", 0) == 0 ? l : l.substr(l.find(' ') + 1));
+        journal.clear();
+        return out;
+    };
+    w.frames(3);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"enter Shell", "gate stay", "ball stay", "gate stay", "ball stay"}));
+    ear.setEnabled(false);
+    w.frames(2);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"ball stay", "ball stay"}));
+    ear.setEnabled(true);
+    w.frame();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"gate stay", "ball stay"})) << "on again, heard again";
+    w.object("/Ball").setActive(false);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"gate exit", "ball exit"})) << "told while the ball goes";
+    w.object("/Ball").setActive(true);
+    w.frame();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"enter Shell"})) << "stays never heard do not keep it from enters";
+}
+
+TEST(Trigger, APairGoingOnTouchingNamesTheBodyItsColliderHasNow) {
+    World w{scene(R"({"name": "Gate", "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true},
+                        {"type": "ContactLog"}]},
+                     {"name": "Ball", "components": [{"type": "RigidBody", "isKinematic": true}],
+                      "children": [{"name": "Shell", "components": [{"type": "SphereCollider", "radius": 0.25}]}]})",
+                  kNoGravity)};
+    auto last = [&] { return w.log("/Gate").events.back(); };
+    w.frames(3);
+    ASSERT_EQ(last().kind, "trigger stay");
+    EXPECT_EQ(last().otherBody, "Ball");
+    auto& own = w.object("/Ball/Shell").addComponent<engine::RigidBody>();
+    own.setKinematic(true);
+    w.frames(3);
+    EXPECT_EQ(last().kind, "trigger stay");
+    EXPECT_EQ(last().otherBody, "Shell") << "the shell's own body now";
+    w.engine.destroy(own);
+    w.frames(3);
+    EXPECT_EQ(last().kind, "trigger stay");
+    EXPECT_EQ(last().otherBody, "Ball") << "its parent's again";
+    EXPECT_EQ(w.log("/Gate").count("trigger enter"), 1);
+    EXPECT_EQ(w.log("/Gate").count("trigger exit"), 0);
+}
+
+}  // namespace

@@ -1,8 +1,8 @@
 // The step world leaves out the kinematic velocities of bodies that stand still and the
 // bounds updates that would change nothing. Run side by side with Bullet's own world
 // through the same script (bodies that stop, move again, are teleported, turned, given a
-// bigger shape, taken out and put back; a ball they push; an always-awake trigger object;
-// a static floor moved by code), both must
+// bigger shape, a compound changed in place, taken out and put back; a ball they push; an
+// always-awake trigger object; a static floor moved by code), both must
 // hold the same bits after every step: poses, velocities, every proxy's bounds and
 // stage, the order of the broadphase's stage lists, and the pair cache in its order.
 #include <array>
@@ -27,6 +27,7 @@ using engine::detail::KinematicMotion;
 
 constexpr btScalar kStep = 1.0f / 50;
 constexpr int kKinematic = 4;
+constexpr int kCompound = 2;  // the kinematic body that collides as a compound
 
 btTransform at(btScalar x, btScalar y, btScalar z, btScalar yaw = 0) {
     btTransform t;
@@ -45,6 +46,7 @@ struct Rig {
     btBoxShape floorShape{btVector3(20, 0.5f, 20)};
     btBoxShape triggerShape{btVector3(1, 1, 1)};
     btSphereShape ballShape{0.5f};
+    std::vector<std::unique_ptr<btCollisionShape>> parts;  // the compound's children
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     btCollisionObject floor, trigger;
     std::array<KinematicMotion, kKinematic> motion;
@@ -65,7 +67,15 @@ struct Rig {
         world->addCollisionObject(&trigger, -1, -1);
         trigger.forceActivationState(DISABLE_DEACTIVATION);
         for (int i = 0; i < kKinematic; ++i) {
-            shapes.push_back(std::make_unique<btCapsuleShape>(0.4f, 1.0f));
+            if (i == kCompound) {
+                // As the engine's bodies collide: a compound of their solid colliders.
+                auto compound = std::make_unique<btCompoundShape>();
+                parts.push_back(std::make_unique<btCapsuleShape>(0.4f, 1.0f));
+                compound->addChildShape(at(0, 0.3f, 0), parts.back().get());
+                shapes.push_back(std::move(compound));
+            } else {
+                shapes.push_back(std::make_unique<btCapsuleShape>(0.4f, 1.0f));
+            }
             motion[i].target = at(static_cast<btScalar>(i) * 2, 1, 0);
             btRigidBody::btRigidBodyConstructionInfo info(0, &motion[i], shapes.back().get());
             auto body = std::make_unique<btRigidBody>(info);
@@ -103,6 +113,18 @@ struct Rig {
         bodies[i]->setCollisionShape(shapes[i].get());
         broadphase.getOverlappingPairCache()->cleanProxyFromPairs(bodies[i]->getBroadphaseHandle(), &dispatcher);
         world->updateSingleAabb(bodies[i].get());
+    }
+    // Changes the compound body's shape in place while it stands: a child moved, a child
+    // added, the whole scaled, the margin changed. Its bounds change with each.
+    void reshape(int s) {
+        auto& compound = static_cast<btCompoundShape&>(*shapes[kCompound]);
+        if (s == 20) compound.updateChildTransform(0, at(0.2f, 0.3f, 0));
+        if (s == 22) {
+            parts.push_back(std::make_unique<btSphereShape>(0.6f));
+            compound.addChildShape(at(0, -0.5f, 0), parts.back().get());
+        }
+        if (s == 24) compound.setLocalScaling(btVector3(1.5f, 1.5f, 1.5f));
+        if (s == 26) compound.setMargin(0.1f);
     }
     // The trigger object placed again where it is, as its body's follower is every frame.
     void follow() { world->updateSingleAabb(&trigger); }
@@ -175,8 +197,9 @@ TEST(StepWorld, KinematicBodiesAndBoundsKeepEveryBitOfBulletsOwnWorld) {
         // Body 1 is teleported far away and back.
         if (s == 10) r.move(1, at(50, 1, 50));
         if (s == 30) r.move(1, at(2, 1, 0));
-        // Body 2 turns on the spot for a while, then stands.
+        // Body 2 turns on the spot for a while, then stands while its shape changes.
         if (s >= 5 && s < 15) r.move(2, at(4, 1, 0, 0.1f * static_cast<btScalar>(s)));
+        r.reshape(s);
         // Body 3 stands, grows at step 25, and is placed again where it is at step 35.
         if (s == 25) r.grow(3);
         if (s == 35) r.move(3, at(6, 1, 0));
