@@ -142,7 +142,10 @@ bool AgentPath::movePosition(Vec3 to, const NavMesh& mesh) {
                                                               result.data(), visited.data(), &nvisited, kMaxVisited))) {
         return false;
     }
-    count_ = dtMergeCorridorStartMoved(path_.data(), count_, kMaxPath, visited.data(), nvisited);
+    // Merging in the one polygon visited, the first, changes the path only where that
+    // polygon comes again further on (the merge cuts the loop out): most steps skip it.
+    if (!stays || std::find(path_.begin() + 1, path_.begin() + count_, path_[0]) != path_.begin() + count_)
+        count_ = dtMergeCorridorStartMoved(path_.data(), count_, kMaxPath, visited.data(), nvisited);
     // Stand on the surface; a point off the polygon keeps the height it had. Staying,
     // the first polygon is still the one the target is over.
     float h = pos_[1];
