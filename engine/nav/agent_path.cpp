@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
@@ -168,10 +167,11 @@ int AgentPath::findCorners(const NavMesh& mesh, Corners& out) {
         if ((out.flags[0] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) || dtVdist2DSqr(&out.verts[0], pos_.data()) > dtSqr(kMinTargetDist))
             break;
         --n;
-        if (n) {
-            std::memmove(out.flags.data(), out.flags.data() + 1, sizeof(unsigned char) * static_cast<std::size_t>(n));
-            std::memmove(out.polys.data(), out.polys.data() + 1, sizeof(dtPolyRef) * static_cast<std::size_t>(n));
-            std::memmove(out.verts.data(), out.verts.data() + 3, sizeof(float) * 3 * static_cast<std::size_t>(n));
+        // Each corner one place down; a few at most, so no library call.
+        for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+            out.flags[k] = out.flags[k + 1];
+            out.polys[k] = out.polys[k + 1];
+            for (std::size_t c = 0; c < 3; ++c) out.verts[k * 3 + c] = out.verts[k * 3 + 3 + c];
         }
     }
     // Nothing past an off-mesh connection.

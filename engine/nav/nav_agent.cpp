@@ -210,10 +210,14 @@ void NavAgent::walk(float dt) {
         step = step.normalized() * std::max(room, 0.0f);
     // The slide leaves the corridor's position on the surface of its first polygon.
     path.movePosition(pos + step, mesh);
-    transform().setPosition(path.pos() + Vec3{0, baseOffset, 0});
-    lastPosition_ = transform().position();
+    // Moving does not turn it: the facing is read while the world pose is still fresh,
+    // and the new one is read back once, after both writes.
+    Transform& t = transform();
+    const Quat facing = t.rotation();
+    t.setPosition(path.pos() + Vec3{0, baseOffset, 0});
     if (Vec3 heading = flat(velocity_); heading.length() > 1e-3f)
-        transform().setRotation(rotateTowards(transform().rotation(), Quat::lookRotation(heading), angularSpeed * dt));
+        t.setRotation(rotateTowards(facing, Quat::lookRotation(heading), angularSpeed * dt));
+    lastPosition_ = t.position();
     remaining_ = pathLength(path.pos(), path.corners(mesh), target);
     remainingFrom_ = path.cornersFound();
     if (remaining_ <= stopAt) {
