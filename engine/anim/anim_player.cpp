@@ -30,6 +30,7 @@ AnimPlayer::AnimPlayer(std::shared_ptr<const AnimGraph> graph) : graph_(std::mov
     const std::size_t joints = graph_->joints.size();
     for (const AnimState& s : graph_->states) {
         still_.push_back(std::all_of(s.tracks.begin(), s.tracks.end(), [](const JointTrack& t) { return t.keys.size() == 1; }));
+        moves_.push_back(s.rootMotion.moves());
         StatePose& pose = statePoses_.emplace_back();
         pose.still.assign(joints, Quat::identity());
         std::vector<int> writes(joints, 0);
@@ -115,7 +116,7 @@ RootMotionDelta AnimPlayer::motionOf(const Playing& p, double seconds) const {
     const AnimState& s = stateOf(p);
     const RootMotionDef& r = s.rootMotion;
     RootMotionDelta d;
-    if (!r.moves()) return d;
+    if (!moves_[static_cast<std::size_t>(p.state)]) return d;
     Vec3 v = r.velocity;
     for (auto& [param, per] : r.velocityBy) v += per * params_[static_cast<std::size_t>(param)];
     float turn = r.turnRate;

@@ -123,7 +123,10 @@ private:
     };
     std::vector<StatePose> statePoses_;
     std::vector<KeyArc> arcs_;
-    std::vector<bool> still_;  // by state: every joint it turns holds one key
+    // By state, as bytes (read every step): every joint it turns holds one key; it moves
+    // its object by root motion.
+    std::vector<unsigned char> still_;
+    std::vector<unsigned char> moves_;
     // By state: the transitions that may leave it, in the order they are tried, and
     // whether one of them waits for an exit time.
     std::vector<std::vector<const AnimTransition*>> leaving_;
