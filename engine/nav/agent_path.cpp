@@ -234,7 +234,12 @@ int AgentPath::straightPath(const NavMesh& mesh, Corners& out) {
     std::array<float, 3> end{};
     dtVcopy(end.data(), endAt);
 
-    if (appendVertex(start.data(), DT_STRAIGHTPATH_START, path[0], out) != Append::More) return out.count;
+    // The start goes first into the empty list, as appendVertex would put it.
+    static_assert(kMaxCorners > 1 && DT_STRAIGHTPATH_START != DT_STRAIGHTPATH_END);
+    dtVcopy(out.verts.data(), start.data());
+    out.flags[0] = DT_STRAIGHTPATH_START;
+    out.polys[0] = path[0];
+    out.count = 1;
 
     if (pathSize > 1) {
         float apex[3], portalLeft[3], portalRight[3];
