@@ -46,7 +46,7 @@ AnimPlayer::AnimPlayer(std::shared_ptr<const AnimGraph> graph) : graph_(std::mov
     // Any-state transitions first (not into the state itself), then the state's own.
     const int states = static_cast<int>(graph_->states.size());
     leaving_.resize(graph_->states.size());
-    timed_.assign(graph_->states.size(), false);
+    timed_.assign(graph_->states.size(), 0);
     for (int s = 0; s < states; ++s) {
         auto& list = leaving_[static_cast<std::size_t>(s)];
         for (const AnimTransition& t : graph_->transitions)

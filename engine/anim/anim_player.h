@@ -130,7 +130,7 @@ private:
     // By state: the transitions that may leave it, in the order they are tried, and
     // whether one of them waits for an exit time.
     std::vector<std::vector<const AnimTransition*>> leaving_;
-    std::vector<bool> timed_;
+    std::vector<unsigned char> timed_;
     // Conditions on parameters alone give the same answer until a parameter changes: a
     // state that tried them and stayed does not try them again before that.
     std::uint64_t paramsChanged_ = 0;
