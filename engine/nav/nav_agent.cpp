@@ -184,7 +184,7 @@ void NavAgent::walk(float dt) {
     const Vec3 pos = path.pos();
     const Vec3 target = path.target();
     // Found, and measured, at the end of the last step when nothing moved the agent since.
-    const Corners corners = path.corners(mesh);
+    const Corners& corners = path.corners(mesh);  // read only before the slide below changes them
     if (remainingFrom_ != path.cornersFound()) {
         remaining_ = pathLength(pos, corners, target);
         remainingFrom_ = path.cornersFound();
