@@ -27,18 +27,26 @@ Quat KeyArc::at(float t) const {
 }
 
 AnimPlayer::AnimPlayer(std::shared_ptr<const AnimGraph> graph) : graph_(std::move(graph)) {
+    const std::size_t joints = graph_->joints.size();
     for (const AnimState& s : graph_->states) {
         still_.push_back(std::all_of(s.tracks.begin(), s.tracks.end(), [](const JointTrack& t) { return t.keys.size() == 1; }));
-        auto& starts = arcsAt_.emplace_back();
+        moves_.push_back(s.rootMotion.moves());
+        StatePose& pose = statePoses_.emplace_back();
+        pose.still.assign(joints, Quat::identity());
+        std::vector<int> writes(joints, 0);
+        for (const JointTrack& t : s.tracks) ++writes[static_cast<std::size_t>(t.joint)];
+        const bool once = std::all_of(writes.begin(), writes.end(), [](int n) { return n <= 1; });
         for (const JointTrack& t : s.tracks) {
-            starts.push_back(arcs_.size());
+            const auto joint = static_cast<std::size_t>(t.joint);
+            if (once && t.keys.size() == 1) pose.still[joint] = t.keys.front().rotation;
+            else pose.moving.push_back({t.keys.data(), t.keys.size(), joint, arcs_.size()});
             for (std::size_t k = 1; k < t.keys.size(); ++k) arcs_.emplace_back(t.keys[k - 1].rotation, t.keys[k].rotation);
         }
     }
     // Any-state transitions first (not into the state itself), then the state's own.
     const int states = static_cast<int>(graph_->states.size());
     leaving_.resize(graph_->states.size());
-    timed_.assign(graph_->states.size(), false);
+    timed_.assign(graph_->states.size(), 0);
     for (int s = 0; s < states; ++s) {
         auto& list = leaving_[static_cast<std::size_t>(s)];
         for (const AnimTransition& t : graph_->transitions)
@@ -108,7 +116,7 @@ RootMotionDelta AnimPlayer::motionOf(const Playing& p, double seconds) const {
     const AnimState& s = stateOf(p);
     const RootMotionDef& r = s.rootMotion;
     RootMotionDelta d;
-    if (!r.moves()) return d;
+    if (!moves_[static_cast<std::size_t>(p.state)]) return d;
     Vec3 v = r.velocity;
     for (auto& [param, per] : r.velocityBy) v += per * params_[static_cast<std::size_t>(param)];
     float turn = r.turnRate;
@@ -156,25 +164,25 @@ PoseStamp AnimPlayer::poseStamp() const {
     return s;
 }
 
+// The one key of a track that holds still is what the search below would pick at any
+// time, so the still joints are copied and only the moving tracks are searched.
 void AnimPlayer::sampleState(int state, float at, std::vector<Quat>& out) const {
-    const auto si = static_cast<std::size_t>(state);
-    const AnimState& s = graph_->states[si];
-    const std::vector<std::size_t>& arcsAt = arcsAt_[si];
-    std::fill(out.begin(), out.end(), Quat::identity());
-    for (std::size_t ti = 0; ti < s.tracks.size(); ++ti) {
-        const JointTrack& track = s.tracks[ti];
-        const auto& keys = track.keys;
-        auto after = std::upper_bound(keys.begin(), keys.end(), at, [](float t, const PoseKey& k) { return t < k.time; });
+    const StatePose& pose = statePoses_[static_cast<std::size_t>(state)];
+    std::copy(pose.still.begin(), pose.still.end(), out.begin());
+    for (const MovingTrack& track : pose.moving) {
+        const PoseKey* first = track.keys;
+        const PoseKey* last = track.keys + track.count;
+        const PoseKey* after = std::upper_bound(first, last, at, [](float t, const PoseKey& k) { return t < k.time; });
         Quat q;
-        if (after == keys.begin()) q = keys.front().rotation;
-        else if (after == keys.end()) q = keys.back().rotation;
+        if (after == first) q = first->rotation;
+        else if (after == last) q = (last - 1)->rotation;
         else {
             const PoseKey& a = *(after - 1);
             const PoseKey& b = *after;
-            const auto segment = static_cast<std::size_t>(after - keys.begin()) - 1;
-            q = arcs_[arcsAt[ti] + segment].at((at - a.time) / (b.time - a.time));
+            const auto segment = static_cast<std::size_t>(after - first) - 1;
+            q = arcs_[track.firstArc + segment].at((at - a.time) / (b.time - a.time));
         }
-        out[static_cast<std::size_t>(track.joint)] = q;
+        out[track.joint] = q;
     }
 }
 

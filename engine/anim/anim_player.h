@@ -106,14 +106,31 @@ private:
     void sampleState(int state, float at, std::vector<Quat>& out) const;
 
     std::shared_ptr<const AnimGraph> graph_;
-    // By state, by track: where its arcs (one per pair of neighbouring keys) start.
-    std::vector<std::vector<std::size_t>> arcsAt_;
+    // A track with more than one key: its keys, the joint it turns and where its arcs
+    // (one per pair of neighbouring keys) start.
+    struct MovingTrack {
+        const PoseKey* keys = nullptr;
+        std::size_t count = 0;
+        std::size_t joint = 0;
+        std::size_t firstArc = 0;
+    };
+    // How a state is sampled: the joints that hold still (the identity, or a track's one
+    // key) worked out once, then the moving tracks on top, in track order. A state that
+    // turns a joint by more than one track keeps every track here, in order.
+    struct StatePose {
+        std::vector<Quat> still;
+        std::vector<MovingTrack> moving;
+    };
+    std::vector<StatePose> statePoses_;
     std::vector<KeyArc> arcs_;
-    std::vector<bool> still_;  // by state: every joint it turns holds one key
+    // By state, as bytes (read every step): every joint it turns holds one key; it moves
+    // its object by root motion.
+    std::vector<unsigned char> still_;
+    std::vector<unsigned char> moves_;
     // By state: the transitions that may leave it, in the order they are tried, and
     // whether one of them waits for an exit time.
     std::vector<std::vector<const AnimTransition*>> leaving_;
-    std::vector<bool> timed_;
+    std::vector<unsigned char> timed_;
     // Conditions on parameters alone give the same answer until a parameter changes: a
     // state that tried them and stayed does not try them again before that.
     std::uint64_t paramsChanged_ = 0;

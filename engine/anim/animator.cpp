@@ -3,7 +3,9 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 
 #include "engine/anim/animation.h"
 #include "engine/anim/pose_memo.h"
@@ -13,6 +15,15 @@
 namespace engine {
 
 namespace {
+// sameBits of two rotations, compared as two 64-bit words.
+bool sameWords(const Quat& a, const Quat& b) {
+    static_assert(sizeof(Quat) == 2 * sizeof(std::uint64_t));
+    std::array<std::uint64_t, 2> x{}, y{};
+    std::memcpy(x.data(), &a, sizeof(Quat));
+    std::memcpy(y.data(), &b, sizeof(Quat));
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
+
 std::uint64_t newMachine() {
     static std::atomic<std::uint64_t> made{0};
     return ++made;
@@ -208,9 +219,12 @@ void Animator::refreshPose(PoseMemo* shared) {
     const std::size_t n = std::min(joints_.size(), pose_.size());
     for (std::size_t i = 0; i < n; ++i) {
         BoundJoint& joint = joints_[i];
-        const Quat q = pose_[i];
         GameObject* g = joint.object.get();
-        if (!g || (sameBits(q, joint.setTo) && g->transform.localRotation() == joint.leftAt)) continue;
+        if (!g) continue;
+        const Quat q = pose_[i];
+        // Equal bits are equal values: the float comparison is left for the rare rest.
+        const Quat now = g->transform.localRotation();
+        if (sameWords(q, joint.setTo) && (sameWords(now, joint.leftAt) || now == joint.leftAt)) continue;
         g->transform.setLocalRotation(q);
         joint.setTo = q;
         joint.leftAt = g->transform.localRotation();

@@ -11,10 +11,7 @@ bool sameStamp(const PoseStamp& a, const PoseStamp& b) {
 }
 }  // namespace
 
-void PoseMemo::clear() {
-    for (std::size_t i = 0; i < used_; ++i) entries_[i].graph.reset();
-    used_ = 0;
-}
+void PoseMemo::clear() { used_ = 0; }
 
 const std::vector<Quat>* PoseMemo::find(const AnimGraph* graph, const PoseStamp& stamp) const {
     for (std::size_t i = 0; i < used_; ++i) {
@@ -28,7 +25,7 @@ void PoseMemo::keep(const std::shared_ptr<const AnimGraph>& graph, const PoseSta
     if (used_ == kMaxEntries) return;
     if (used_ == entries_.size()) entries_.emplace_back();
     Entry& e = entries_[used_++];
-    e.graph = graph;
+    if (e.graph != graph) e.graph = graph;  // a slot mostly holds the same graph frame after frame
     e.stamp = stamp;
     e.pose.assign(pose.begin(), pose.end());
 }

@@ -15,7 +15,8 @@ namespace engine {
 
 class PoseMemo {
 public:
-    // Forgets every pose; the storage stays for the next frame.
+    // Forgets every pose; the storage stays for the next frame, and so do the graphs the
+    // slots hold (a slot lets go of its graph when another graph's pose takes it).
     void clear();
     // The pose of `graph` at `stamp` kept since the last clear, or null.
     [[nodiscard]] const std::vector<Quat>* find(const AnimGraph* graph, const PoseStamp& stamp) const;

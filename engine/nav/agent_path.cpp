@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
@@ -142,7 +141,10 @@ bool AgentPath::movePosition(Vec3 to, const NavMesh& mesh) {
                                                               result.data(), visited.data(), &nvisited, kMaxVisited))) {
         return false;
     }
-    count_ = dtMergeCorridorStartMoved(path_.data(), count_, kMaxPath, visited.data(), nvisited);
+    // Merging in the one polygon visited, the first, changes the path only where that
+    // polygon comes again further on (the merge cuts the loop out): most steps skip it.
+    if (!stays || std::find(path_.begin() + 1, path_.begin() + count_, path_[0]) != path_.begin() + count_)
+        count_ = dtMergeCorridorStartMoved(path_.data(), count_, kMaxPath, visited.data(), nvisited);
     // Stand on the surface; a point off the polygon keeps the height it had. Staying,
     // the first polygon is still the one the target is over.
     float h = pos_[1];
@@ -165,10 +167,11 @@ int AgentPath::findCorners(const NavMesh& mesh, Corners& out) {
         if ((out.flags[0] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) || dtVdist2DSqr(&out.verts[0], pos_.data()) > dtSqr(kMinTargetDist))
             break;
         --n;
-        if (n) {
-            std::memmove(out.flags.data(), out.flags.data() + 1, sizeof(unsigned char) * static_cast<std::size_t>(n));
-            std::memmove(out.polys.data(), out.polys.data() + 1, sizeof(dtPolyRef) * static_cast<std::size_t>(n));
-            std::memmove(out.verts.data(), out.verts.data() + 3, sizeof(float) * 3 * static_cast<std::size_t>(n));
+        // Each corner one place down; a few at most, so no library call.
+        for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+            out.flags[k] = out.flags[k + 1];
+            out.polys[k] = out.polys[k + 1];
+            for (std::size_t c = 0; c < 3; ++c) out.verts[k * 3 + c] = out.verts[k * 3 + 3 + c];
         }
     }
     // Nothing past an off-mesh connection.
@@ -231,7 +234,12 @@ int AgentPath::straightPath(const NavMesh& mesh, Corners& out) {
     std::array<float, 3> end{};
     dtVcopy(end.data(), endAt);
 
-    if (appendVertex(start.data(), DT_STRAIGHTPATH_START, path[0], out) != Append::More) return out.count;
+    // The start goes first into the empty list, as appendVertex would put it.
+    static_assert(kMaxCorners > 1 && DT_STRAIGHTPATH_START != DT_STRAIGHTPATH_END);
+    dtVcopy(out.verts.data(), start.data());
+    out.flags[0] = DT_STRAIGHTPATH_START;
+    out.polys[0] = path[0];
+    out.count = 1;
 
     if (pathSize > 1) {
         float apex[3], portalLeft[3], portalRight[3];

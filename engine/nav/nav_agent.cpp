@@ -184,7 +184,7 @@ void NavAgent::walk(float dt) {
     const Vec3 pos = path.pos();
     const Vec3 target = path.target();
     // Found, and measured, at the end of the last step when nothing moved the agent since.
-    const Corners corners = path.corners(mesh);
+    const Corners& corners = path.corners(mesh);  // read only before the slide below changes them
     if (remainingFrom_ != path.cornersFound()) {
         remaining_ = pathLength(pos, corners, target);
         remainingFrom_ = path.cornersFound();
@@ -210,10 +210,14 @@ void NavAgent::walk(float dt) {
         step = step.normalized() * std::max(room, 0.0f);
     // The slide leaves the corridor's position on the surface of its first polygon.
     path.movePosition(pos + step, mesh);
-    transform().setPosition(path.pos() + Vec3{0, baseOffset, 0});
-    lastPosition_ = transform().position();
+    // Moving does not turn it: the facing is read while the world pose is still fresh,
+    // and the new one is read back once, after both writes.
+    Transform& t = transform();
+    const Quat facing = t.rotation();
+    t.setPosition(path.pos() + Vec3{0, baseOffset, 0});
     if (Vec3 heading = flat(velocity_); heading.length() > 1e-3f)
-        transform().setRotation(rotateTowards(transform().rotation(), Quat::lookRotation(heading), angularSpeed * dt));
+        t.setRotation(rotateTowards(facing, Quat::lookRotation(heading), angularSpeed * dt));
+    lastPosition_ = t.position();
     remaining_ = pathLength(path.pos(), path.corners(mesh), target);
     remainingFrom_ = path.cornersFound();
     if (remaining_ <= stopAt) {

@@ -126,6 +126,52 @@ TEST(Corridor, WalksTheLevelExactlyAsDetoursCorridor) {
     GameManager::ResetInstanceForTests();
 }
 
+// A step that stays over the first polygon merges nothing into the corridor, unless the
+// corridor comes back to that polygon further on: then Detour cuts the loop out, and so
+// does the agent's corridor. Corridors that loop are made up here from real neighbours.
+TEST(Corridor, AStepOverAFirstPolygonThatComesAgainCutsTheLoopAsDetourDoes) {
+    auto e = levelEleven();
+    const engine::detail::NavMesh* mesh = engine::Navigation::of(*e).mesh();
+    ASSERT_NE(mesh, nullptr);
+    dtNavMeshQuery& query = mesh->query();
+    constexpr int kMax = engine::detail::AgentPath::kMaxPath;
+    int cut = 0;
+    for (int walk = 0; walk < 60; ++walk) {
+        dtPolyRef startRef = 0, endRef = 0;
+        std::array<float, 3> start{}, goal{};
+        ASSERT_TRUE(dtStatusSucceed(query.findRandomPoint(&mesh->filter(), frand, &startRef, start.data())));
+        ASSERT_TRUE(dtStatusSucceed(query.findRandomPoint(&mesh->filter(), frand, &endRef, goal.data())));
+        std::array<dtPolyRef, kMax> polys{};
+        int n = 0;
+        query.findPath(startRef, endRef, start.data(), goal.data(), &mesh->filter(), polys.data(), &n, kMax);
+        if (n < 3) continue;
+        // There and back again, then on: first, second, first, second, third...
+        std::array<dtPolyRef, kMax> looped{};
+        looped[0] = polys[0];
+        looped[1] = polys[1];
+        std::copy(polys.begin(), polys.begin() + n, looped.begin() + 2);
+        const int m = n + 2;
+        dtPathCorridor theirs;
+        theirs.init(kMax);
+        theirs.reset(startRef, start.data());
+        theirs.setCorridor(goal.data(), looped.data(), m);
+        engine::detail::AgentPath ours;
+        ours.reset(startRef, engine::detail::vec(start.data()));
+        ours.setCorridor(engine::detail::vec(goal.data()), looped.data(), m);
+        // A hair's step: it stays over the first polygon.
+        const std::array<float, 3> to{start[0] + 1e-3f, start[1], start[2]};
+        const bool moved = theirs.movePosition(to.data(), &query, &mesh->filter());
+        ASSERT_EQ(ours.movePosition(engine::detail::vec(to.data()), *mesh), moved) << "walk " << walk;
+        ASSERT_TRUE(sameFloats(ours.posData(), theirs.getPos(), 3)) << "walk " << walk;
+        ASSERT_EQ(ours.polyCount(), theirs.getPathCount()) << "walk " << walk;
+        ASSERT_EQ(ours.firstPoly(), theirs.getFirstPoly()) << "walk " << walk;
+        if (theirs.getPathCount() < m) ++cut;
+    }
+    EXPECT_GT(cut, 10);
+    e.reset();
+    GameManager::ResetInstanceForTests();
+}
+
 // What the corridor's shortcuts rest on, against Detour's own answers on the level mesh:
 // a point over a polygon by the outline's test is its own closest point on the polygon,
 // and the stand height says "over" exactly when Detour's height query answers, with
