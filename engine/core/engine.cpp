@@ -305,6 +305,7 @@ void Engine::destroyNow(GameObject& o) {
         for (std::size_t i = g->components_.size(); i-- > 0;) {
             Component& c = *g->components_[i];
             c.destroying_ = true;
+            GameObject::shapeChanged();
             scheduler_.stopAll(c);
             scheduler_.cancel(c, "");
             if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
@@ -321,6 +322,7 @@ void Engine::destroyComponentNow(Component& c) {
     if (c.destroying_) return;
     if (c.live_) disableComponent(c);
     c.destroying_ = true;
+    GameObject::shapeChanged();
     scheduler_.stopAll(c);
     scheduler_.cancel(c, "");
     if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
@@ -524,6 +526,7 @@ GameObject& Engine::spawn(const GameObject& original, Vec3 position, Quat rotati
     }
     GameObject& ref = *root;
     (parent ? parent->children_ : scene.roots_).push_back(std::move(root));
+    GameObject::shapeChanged();
     ref.transform.setPosition(position);
     ref.transform.setRotation(rotation);
     bool parentActive = !parent || parent->activeInHierarchy_;
