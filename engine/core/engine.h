@@ -81,6 +81,7 @@ public:
     S& addSystem(std::unique_ptr<S> s) {
         S& ref = *s;
         systems_.push_back({&detail::kSystemKey<S>, std::move(s)});
+        for (auto& list : systemHooks_) list.push_back(&ref);
         return ref;
     }
     template <class S>
@@ -187,6 +188,10 @@ private:
     void reportHookError(Component& c, const char* what, const std::exception& e);
     template <class F>
     void forEachSystem(F&& f);
+    // One per-frame hook (an index into systemHooks_ and its System bit) of every system
+    // that may override it.
+    template <class F>
+    void runSystemHook(std::size_t hook, std::uint8_t bit, F&& f);
     friend class TreeWalk;
     friend class GameObject;
     void deferReparent(GameObject& object, GameObject* parent, bool keepWorld);
@@ -201,6 +206,9 @@ private:
     WallClock wallClock_;
     std::unique_ptr<Store> store_;
     std::vector<std::pair<const char*, std::unique_ptr<System>>> systems_;
+    // By per-frame hook (frame begin, physics step, update, late update, render, frame
+    // end): the systems in the order they were added, less those found not to override it.
+    std::vector<System*> systemHooks_[6];
     std::unique_ptr<Scene> scene_;
     std::vector<Component*> hooks_[3];  // by HookList; null = removed
     bool hooksDirty_[3] = {false, false, false};
