@@ -2,6 +2,7 @@
 // every facility through their engine, so two engines can run side by side in a test.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -80,14 +81,24 @@ public:
     template <class S>
     S& addSystem(std::unique_ptr<S> s) {
         S& ref = *s;
+        if (system<S>()) twinSystems_ = true;  // lookups find the first of them
         systems_.push_back({&detail::kSystemKey<S>, std::move(s)});
         for (auto& list : systemHooks_) list.push_back(&ref);
         return ref;
     }
     template <class S>
     [[nodiscard]] S* system() const {
-        for (auto& [key, s] : systems_)
-            if (key == &detail::kSystemKey<S>) return static_cast<S*>(s.get());
+        // Where an S was found last (in any engine): a system keeps its place for the
+        // engine's life, so the usual lookup is one compare rather than a walk of the list.
+        static std::atomic<std::size_t> lastAt{0};
+        const std::size_t at = lastAt.load(std::memory_order_relaxed);
+        if (!twinSystems_ && at < systems_.size() && systems_[at].first == &detail::kSystemKey<S>)
+            return static_cast<S*>(systems_[at].second.get());
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            if (systems_[i].first == &detail::kSystemKey<S>) {
+                lastAt.store(i, std::memory_order_relaxed);
+                return static_cast<S*>(systems_[i].second.get());
+            }
         return nullptr;
     }
     // The engine's S, made from `args` and added if it has none yet: what each facility's
@@ -209,6 +220,7 @@ private:
     // By per-frame hook (frame begin, physics step, update, late update, render, frame
     // end): the systems in the order they were added, less those found not to override it.
     std::vector<System*> systemHooks_[6];
+    bool twinSystems_ = false;  // two systems of one type were added
     std::unique_ptr<Scene> scene_;
     std::vector<Component*> hooks_[3];  // by HookList; null = removed
     bool hooksDirty_[3] = {false, false, false};
