@@ -343,6 +343,7 @@ void Engine::destroyComponentNow(Component& c) {
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
+    GameObject::shapeChanged();  // what its onDestroy looked up may have held it
 }
 
 void Engine::runDestroys() {

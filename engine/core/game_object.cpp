@@ -15,6 +15,7 @@ GameObject::~GameObject() {
     // Children and components go before the object's own liveness is dropped.
     children_.clear();
     components_.clear();
+    shapeChanged();
 }
 
 Engine& GameObject::engine() const { return scene_->engine(); }
