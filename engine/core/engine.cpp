@@ -51,6 +51,7 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     makeCurrent();
     unloadScene();
+    for (auto& list : systemHooks_) list.clear();
     systems_.clear();
     g_current = previousCurrent_ == this ? nullptr : previousCurrent_;
 }
@@ -77,6 +78,19 @@ void Engine::makeCurrent() { g_current = this; }
 template <class F>
 void Engine::forEachSystem(F&& f) {
     for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
+}
+
+// The same order as forEachSystem. A system whose default hook ran leaves the list: it
+// has nothing to do there, then or ever.
+template <class F>
+void Engine::runSystemHook(std::size_t hook, std::uint8_t bit, F&& f) {
+    auto& list = systemHooks_[hook];
+    bool idle = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        f(*list[i]);
+        idle = idle || (list[i]->unused_ & bit);
+    }
+    if (idle) std::erase_if(list, [bit](const System* s) { return (s->unused_ & bit) != 0; });
 }
 
 void Engine::setTimeScale(double scale) { time_.timeScale = std::max(0.0, scale); }
@@ -305,6 +319,7 @@ void Engine::destroyNow(GameObject& o) {
         for (std::size_t i = g->components_.size(); i-- > 0;) {
             Component& c = *g->components_[i];
             c.destroying_ = true;
+            GameObject::shapeChanged();
             scheduler_.stopAll(c);
             scheduler_.cancel(c, "");
             if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
@@ -321,12 +336,14 @@ void Engine::destroyComponentNow(Component& c) {
     if (c.destroying_) return;
     if (c.live_) disableComponent(c);
     c.destroying_ = true;
+    GameObject::shapeChanged();
     scheduler_.stopAll(c);
     scheduler_.cancel(c, "");
     if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
+    GameObject::shapeChanged();  // what its onDestroy looked up may have held it
 }
 
 void Engine::runDestroys() {
@@ -427,7 +444,7 @@ void Engine::runPhysics() {
         time_.inPhysicsStep = true;
         time_.deltaTime = step;
         runHook(HookList::PhysicsStep);
-        forEachSystem([&](System& s) { s.physicsStep(step); });
+        runSystemHook(1, System::kPhysicsStep, [&](System& s) { s.physicsStep(step); });
         time_.physicsTime += step;
         time_.inPhysicsStep = false;
         time_.deltaTime = time_.frameDelta;
@@ -447,19 +464,19 @@ void Engine::frame(double realSeconds) {
     time_.deltaTime = time_.frameDelta;
     time_.time += time_.frameDelta;
 
-    forEachSystem([&](System& s) { s.frameBegin(); });
+    runSystemHook(0, System::kFrameBegin, [](System& s) { s.frameBegin(); });
     runStarts();
     auto physicsStart = std::chrono::steady_clock::now();
     runPhysics();
     physicsSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - physicsStart).count();
     runHook(HookList::Update);
-    forEachSystem([&](System& s) { s.update(); });
+    runSystemHook(2, System::kUpdate, [](System& s) { s.update(); });
     scheduler_.run();
     runHook(HookList::LateUpdate);
-    forEachSystem([&](System& s) { s.lateUpdate(); });
-    forEachSystem([&](System& s) { s.render(); });
+    runSystemHook(3, System::kLateUpdate, [](System& s) { s.lateUpdate(); });
+    runSystemHook(4, System::kRender, [](System& s) { s.render(); });
     runDestroys();
-    forEachSystem([&](System& s) { s.frameEnd(); });
+    runSystemHook(5, System::kFrameEnd, [](System& s) { s.frameEnd(); });
     log_.flush();
 }
 
@@ -524,6 +541,7 @@ GameObject& Engine::spawn(const GameObject& original, Vec3 position, Quat rotati
     }
     GameObject& ref = *root;
     (parent ? parent->children_ : scene.roots_).push_back(std::move(root));
+    GameObject::shapeChanged();
     ref.transform.setPosition(position);
     ref.transform.setRotation(rotation);
     bool parentActive = !parent || parent->activeInHierarchy_;

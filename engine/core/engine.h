@@ -2,6 +2,7 @@
 // every facility through their engine, so two engines can run side by side in a test.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -80,13 +81,24 @@ public:
     template <class S>
     S& addSystem(std::unique_ptr<S> s) {
         S& ref = *s;
+        if (system<S>()) twinSystems_ = true;  // lookups find the first of them
         systems_.push_back({&detail::kSystemKey<S>, std::move(s)});
+        for (auto& list : systemHooks_) list.push_back(&ref);
         return ref;
     }
     template <class S>
     [[nodiscard]] S* system() const {
-        for (auto& [key, s] : systems_)
-            if (key == &detail::kSystemKey<S>) return static_cast<S*>(s.get());
+        // Where an S was found last (in any engine): a system keeps its place for the
+        // engine's life, so the usual lookup is one compare rather than a walk of the list.
+        static std::atomic<std::size_t> lastAt{0};
+        const std::size_t at = lastAt.load(std::memory_order_relaxed);
+        if (!twinSystems_ && at < systems_.size() && systems_[at].first == &detail::kSystemKey<S>)
+            return static_cast<S*>(systems_[at].second.get());
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            if (systems_[i].first == &detail::kSystemKey<S>) {
+                lastAt.store(i, std::memory_order_relaxed);
+                return static_cast<S*>(systems_[i].second.get());
+            }
         return nullptr;
     }
     // The engine's S, made from `args` and added if it has none yet: what each facility's
@@ -187,6 +199,10 @@ private:
     void reportHookError(Component& c, const char* what, const std::exception& e);
     template <class F>
     void forEachSystem(F&& f);
+    // One per-frame hook (an index into systemHooks_ and its System bit) of every system
+    // that may override it.
+    template <class F>
+    void runSystemHook(std::size_t hook, std::uint8_t bit, F&& f);
     friend class TreeWalk;
     friend class GameObject;
     void deferReparent(GameObject& object, GameObject* parent, bool keepWorld);
@@ -201,6 +217,10 @@ private:
     WallClock wallClock_;
     std::unique_ptr<Store> store_;
     std::vector<std::pair<const char*, std::unique_ptr<System>>> systems_;
+    // By per-frame hook (frame begin, physics step, update, late update, render, frame
+    // end): the systems in the order they were added, less those found not to override it.
+    std::vector<System*> systemHooks_[6];
+    bool twinSystems_ = false;  // two systems of one type were added
     std::unique_ptr<Scene> scene_;
     std::vector<Component*> hooks_[3];  // by HookList; null = removed
     bool hooksDirty_[3] = {false, false, false};

@@ -10,10 +10,12 @@ namespace engine {
 GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {}
 
 GameObject::~GameObject() {
+    shapeChanged();
     markDead();
     // Children and components go before the object's own liveness is dropped.
     children_.clear();
     components_.clear();
+    shapeChanged();
 }
 
 Engine& GameObject::engine() const { return scene_->engine(); }
@@ -51,6 +53,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     from.erase(it);
     bool wasActive = activeInHierarchy_;
     parent_ = newParent;
+    shapeChanged();
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
     // Stale at once: its cached pose and those below it were derived from the old parent.
     bumpVersions();
@@ -125,6 +128,7 @@ void GameObject::attach(std::unique_ptr<Component> c, const std::type_info& type
     if (!c->type_) c->type_ = TypeRegistry::global().find(std::type_index(type));
     Component& ref = *c;
     components_.push_back(std::move(c));
+    shapeChanged();
     if (scene_->loaded() && activeInHierarchy_) {
         ref.created_ = true;
         engine().guarded(ref, "onCreate", [&] { ref.onCreate(); });

@@ -2,6 +2,8 @@
 // children. Its scene owns it; it owns its components and children.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,12 +122,20 @@ public:
     }
     [[nodiscard]] Component* getComponentByType(std::string_view typeName) const;
 
+    // A number that changes whenever any object anywhere gets a new parent, gains a
+    // component, starts destroying one, or goes. What a cache learnt by walking up the
+    // tree and looking over components (which canvas, rectangles and groups sit above a
+    // widget) holds for as long as it reads the same; values of fields are not covered.
+    [[nodiscard]] static std::uint64_t shapeVersion() { return shapeVersion_.load(std::memory_order_relaxed); }
+
 private:
     friend class Engine;
     friend class Component;
     friend class Scene;
     void attach(std::unique_ptr<Component> c, const std::type_info& type);
     void bumpVersions();
+    static void shapeChanged() { shapeVersion_.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<std::uint64_t> shapeVersion_{1};
 
     Scene* scene_;
     GameObject* parent_ = nullptr;

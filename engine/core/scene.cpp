@@ -11,6 +11,7 @@ Scene::~Scene() = default;
 GameObject& Scene::createObject(std::string objectName, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(objectName));
     GameObject& ref = *obj;
+    GameObject::shapeChanged();
     if (parent) {
         obj->parent_ = parent;
         parent->children_.push_back(std::move(obj));

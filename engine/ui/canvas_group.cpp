@@ -2,6 +2,7 @@
 #include "engine/ui/canvas_group.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/ui_chain.h"
 
 namespace engine {
 
@@ -13,11 +14,6 @@ GroupState combine(GroupState s, const CanvasGroup* g) {
     return s;
 }
 
-GroupState groupState(const GameObject& object) {
-    GroupState s;
-    for (const GameObject* o = &object; o; o = o->parent())
-        o->forEachComponent<CanvasGroup>([&](const CanvasGroup* g) { s = combine(s, g); });
-    return s;
-}
+GroupState groupState(const GameObject& object) { return uiChainOf(object).groups(); }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_chain.h"
 #include "engine/ui/ui_walk.h"
 
 namespace engine {
@@ -28,15 +29,7 @@ UiSystem& UiSystem::of(Engine& engine) { return engine.systemOrAdd<UiSystem>(eng
 // ---- layout -------------------------------------------------------------------------
 
 Rect UiSystem::layoutUnder(const Canvas& canvas, const GameObject& object) const {
-    // Laid out from the canvas down to the object, one parent at a time.
-    const GameObject* top = &canvas.gameObject();
-    auto layoutDown = [&](auto& self, const GameObject& o) -> Rect {
-        Rect r = &o == top ? canvasArea(canvas, screen_) : self(self, *o.parent());
-        if (&o == top) return r;
-        if (auto* rt = o.getComponent<RectTransform>()) r = rt->layout(r);
-        return r;
-    };
-    return layoutDown(layoutDown, object);
+    return uiChainOf(object).layoutUnder(canvas, screen_);
 }
 
 std::optional<Rect> UiSystem::canvasRect(const GameObject& object) const {
@@ -62,9 +55,10 @@ std::optional<Vec2> UiSystem::posForScreenPoint(const GameObject& widget, Vec2 p
     if (!rt || !parent) return std::nullopt;
     // The parent's canvas is the widget's too: a canvas on the widget itself would sit
     // inside it, and the outermost one lays out and scales.
-    Canvas* canvas = rootCanvas(*parent);
+    const UiChain& chain = uiChainOf(*parent);
+    Canvas* canvas = chain.rootCanvas();
     if (!canvas) return std::nullopt;
-    return rt->posForPoint(layoutUnder(*canvas, *parent), pixel * (1.0f / canvas->scaleFor(screen_)));
+    return rt->posForPoint(chain.layoutUnder(*canvas, screen_), pixel * (1.0f / canvas->scaleFor(screen_)));
 }
 
 bool UiSystem::interactable(const Widget& w) {

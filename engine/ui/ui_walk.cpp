@@ -6,6 +6,7 @@
 
 #include "engine/core/component_cast.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_chain.h"
 
 namespace engine {
 
@@ -48,12 +49,7 @@ Rect canvasArea(const Canvas& canvas, Vec2 screen) {
     return {0, 0, screen.x / s, screen.y / s};
 }
 
-Canvas* rootCanvas(const GameObject& object) {
-    Canvas* found = nullptr;
-    for (const GameObject* o = &object; o; o = o->parent())
-        if (Canvas* c = enabledCanvas(*o)) found = c;
-    return found;
-}
+Canvas* rootCanvas(const GameObject& object) { return uiChainOf(object).rootCanvas(); }
 
 void walkUi(const Scene& scene, Vec2 screen, const std::function<void(const UiNode&)>& visit) {
     std::vector<std::pair<Canvas*, GameObject*>> canvases;

@@ -114,9 +114,9 @@ void TPSController::Move() {
         if (playerState == State::moving) turnTowards({moveVector.x, 0, moveVector.z});
     }
     if (m_Animator) {
-        m_Animator->setBool("aiming", aiming);
-        m_Animator->setFloat("forward", forwardValue);
-        m_Animator->setFloat("turn", turnValue);
+        m_Animator->setBool(aimingParam_, aiming);
+        m_Animator->setFloat(forwardParam_, forwardValue);
+        m_Animator->setFloat(turnParam_, turnValue);
     }
 }
 
@@ -138,9 +138,9 @@ bool TPSController::keyTurn() {
     steeringHeld_ = true;
     moveVector = facing * vertical;
     if (m_Animator) {
-        m_Animator->setBool("aiming", false);
-        m_Animator->setFloat("forward", vertical > 0 ? 1.0f : 0.0f);
-        m_Animator->setFloat("turn", 0);
+        m_Animator->setBool(aimingParam_, false);
+        m_Animator->setFloat(forwardParam_, vertical > 0 ? 1.0f : 0.0f);
+        m_Animator->setFloat(turnParam_, 0);
     }
     return true;
 }

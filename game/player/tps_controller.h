@@ -5,6 +5,7 @@
 // the robot, and walking into water turns it back into the jet ski.
 #pragma once
 
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "game/core/damage.h"
@@ -54,6 +55,8 @@ private:
     engine::Ref<engine::RigidBody> m_Rigidbody;
     engine::Ref<Character> playerHolder;
     engine::Ref<engine::Animator> m_Animator;
+    // What the walk's animations are fed every frame.
+    engine::AnimatorParam aimingParam_{"aiming"}, forwardParam_{"forward"}, turnParam_{"turn"};
     engine::Ref<engine::Camera> m_Cam;
     bool grounded = false;
     // The camera's frame when the stick was pushed, steered by until it is let go.

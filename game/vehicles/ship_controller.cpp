@@ -91,20 +91,20 @@ void ShipController::UpdateInput() {
         if (slider) slider->setActive(true);
         mInput.y = gateOpen_ && Throttle ? Throttle->value() : 0.0f;
     }
-    auto setLean = [this](const char* side, float v) {
+    auto setLean = [this](engine::AnimatorParam& side, float v) {
         if (boatAnimator) boatAnimator->setFloat(side, v);
     };
     if (gated(raw_.right) > 0) {
-        setLean("Left", 0);
-        setLean("Right", 1);
+        setLean(leanLeft_, 0);
+        setLean(leanRight_, 1);
         mInput.x = 1;
     } else {
-        setLean("Right", 0);
+        setLean(leanRight_, 0);
         if (gated(raw_.left) > 0) {
-            setLean("Left", 1);
+            setLean(leanLeft_, 1);
             mInput.x = -1;
         } else {
-            setLean("Left", 0);
+            setLean(leanLeft_, 0);
             mInput.x = 0;
         }
     }

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/layers.h"
+#include "engine/anim/animator.h"
 #include "engine/core/math.h"
 #include "game/vehicles/control_gate.h"
 
@@ -91,6 +92,8 @@ private:
     void reportMissingParts() const;
 
     bool subscribed_ = false;
+    // The craft's lean to each side, set every frame.
+    engine::AnimatorParam leanLeft_{"Left"}, leanRight_{"Right"};
     ControlGate gate_;
     RawAxes raw_;
     bool gateOpen_ = true;

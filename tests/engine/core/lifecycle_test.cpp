@@ -216,4 +216,41 @@ TEST(Systems, ASystemAddedWhileSystemsRunTakesPartFromThenOn) {
     EXPECT_GE(e.system<Counter>()->frames, 1);
 }
 
+// Each hook runs in the order the systems were added, over many frames, whichever hooks
+// each system leaves alone; one added in a hook takes part in that very hook.
+TEST(Systems, HooksRunInTheOrderSystemsWereAddedWhateverEachOverrides) {
+    using Calls = std::vector<std::string>;
+    struct Early : engine::System {
+        Calls* calls = nullptr;
+        void frameBegin() override { calls->push_back("early:begin"); }
+        void frameEnd() override { calls->push_back("early:end"); }
+    };
+    struct Late : engine::System {
+        Calls* calls = nullptr;
+        void update() override { calls->push_back("late:update"); }
+    };
+    struct Both : engine::System {
+        Calls* calls = nullptr;
+        engine::Engine* e = nullptr;
+        void frameBegin() override {
+            calls->push_back("both:begin");
+            if (!e->system<Late>()) e->addSystem(std::make_unique<Late>()).calls = calls;
+        }
+        void update() override { calls->push_back("both:update"); }
+        void frameEnd() override { calls->push_back("both:end"); }
+    };
+    Calls calls;
+    engine::Engine e(test::quietConfig());
+    e.addSystem(std::make_unique<Early>()).calls = &calls;
+    auto& both = e.addSystem(std::make_unique<Both>());
+    both.calls = &calls;
+    both.e = &e;
+    for (int frame = 0; frame < 3; ++frame) {
+        calls.clear();
+        e.frame(1.0 / 60);
+        EXPECT_EQ(calls, (Calls{"early:begin", "both:begin", "both:update", "late:update", "early:end", "both:end"}))
+            << "frame " << frame;
+    }
+}
+
 }  // namespace
