@@ -5,6 +5,7 @@
 #include "engine/assets/texture.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gpu_cache.h"
 #include "engine/render/gl/offscreen_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_world.h"
@@ -258,6 +259,25 @@ TEST_F(Pixels, LowGraphicsQualityDrawsNoShadows) {
 }
 
 }  // namespace
+
+// The GPU copies of meshes: kept while loose renderers draw them, let go once only merged
+// groups (or nothing) draw them, and made again when a renderer draws one loose again.
+TEST_F(Pixels, TheGpuCacheLetsGoOfMeshesNoLooseRendererDraws) {
+    engine::gl::GpuCache cache;
+    std::shared_ptr<const engine::Mesh> box = engine::primitiveMesh("box"), sphere = engine::primitiveMesh("sphere");
+    cache.mesh(box);
+    cache.mesh(sphere);
+    ASSERT_EQ(cache.meshCount(), 2u);
+    std::vector<const engine::Mesh*> loose{sphere.get()};
+    cache.prune(loose);
+    EXPECT_EQ(cache.meshCount(), 1u) << "the box is drawn merged only: its copy goes";
+    EXPECT_FALSE(cache.mesh(sphere).empty()) << "the sphere's copy stays";
+    EXPECT_EQ(cache.meshCount(), 1u);
+    EXPECT_FALSE(cache.mesh(box).empty()) << "drawn loose again, the box is uploaded again";
+    EXPECT_EQ(cache.meshCount(), 2u);
+    cache.prune({});
+    EXPECT_EQ(cache.meshCount(), 0u);
+}
 
 // Still spheres in a grid seen from straight above merge into one group, uploaded member
 // by member. A group that fits 16-bit indices and one that needs 32 bits: every member,
