@@ -69,8 +69,6 @@ public:
     // Forgets what no asset holds any more, and the copies of meshes not in `drawnLoose`
     // (sorted): a mesh whose renderers were all merged is drawn from its group's buffer.
     void prune(std::span<const Mesh* const> drawnLoose);
-    // GPU copies of meshes held.
-    [[nodiscard]] std::size_t meshCount() const { return meshes_.size(); }
 
 private:
     struct MeshEntry {

@@ -3,6 +3,7 @@
 #include "engine/render/gl/renderer.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -173,7 +174,11 @@ void Renderer::draw(Engine& engine, int width, int height) {
             if (r->mesh) d.drawnLoose.push_back(r->mesh.get());
         std::sort(d.drawnLoose.begin(), d.drawnLoose.end());
         d.cache.prune(d.drawnLoose);
+        d.trimNext = 2;
     }
+    // A rebuilt group's old buffers go once the driver has drawn the frames that used
+    // them: two quiet frames after the groups last changed, the heap's free pages go back.
+    if (d.trimNext > 0 && --d.trimNext == 0) malloc_trim(0);
     world.lastFrame.drawCalls = d.drawCalls;
     world.lastFrame.staticBatches = static_cast<int>(d.batches.groups().size());
     world.lastFrame.dynamicRenderers = static_cast<int>(d.batches.loose().size());

@@ -62,6 +62,7 @@ struct Renderer::Impl {
     int drawCalls = 0;
     int frameCount = 0;
     const Scene* shownScene = nullptr;  // the scene the last frame drew
+    int trimNext = 0;  // frames until the heap is trimmed after the groups changed, 0: none due
     std::uint64_t prunedGeneration = 0;  // the merged groups' generation at the last prune
     std::vector<const Mesh*> drawnLoose;  // scratch of the prune: meshes loose renderers draw
     // The stored "graphicsQuality" (0 low, 1 high), read again now and then so the

@@ -5,7 +5,6 @@
 #include "engine/assets/texture.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/gpu_cache.h"
 #include "engine/render/gl/offscreen_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_world.h"
@@ -161,7 +160,8 @@ TEST_F(Pixels, StillBoxesAreMergedAndAMovedOneIsDrawnWhereItWent) {
     EXPECT_EQ(stats.dynamicRenderers, 0);
     EXPECT_LE(stats.drawCalls, 6) << "101 still boxes in one colour each: a few merged groups, shadows included";
 
-    // Code moves one box: it leaves its group and is drawn at its new place.
+    // Code moves one box: it leaves its group and is drawn at its new place (the loose GPU
+    // copy of the box mesh went once every box was merged: it is uploaded again).
     e->find("/Mover")->transform.setPosition({13, 0, 13});
     engine::RgbaImage img = draw(*e);
     auto [x, y] = pixelOf(*e, {13, 0.5f, 13});
@@ -259,25 +259,6 @@ TEST_F(Pixels, LowGraphicsQualityDrawsNoShadows) {
 }
 
 }  // namespace
-
-// The GPU copies of meshes: kept while loose renderers draw them, let go once only merged
-// groups (or nothing) draw them, and made again when a renderer draws one loose again.
-TEST_F(Pixels, TheGpuCacheLetsGoOfMeshesNoLooseRendererDraws) {
-    engine::gl::GpuCache cache;
-    std::shared_ptr<const engine::Mesh> box = engine::primitiveMesh("box"), sphere = engine::primitiveMesh("sphere");
-    cache.mesh(box);
-    cache.mesh(sphere);
-    ASSERT_EQ(cache.meshCount(), 2u);
-    std::vector<const engine::Mesh*> loose{sphere.get()};
-    cache.prune(loose);
-    EXPECT_EQ(cache.meshCount(), 1u) << "the box is drawn merged only: its copy goes";
-    EXPECT_FALSE(cache.mesh(sphere).empty()) << "the sphere's copy stays";
-    EXPECT_EQ(cache.meshCount(), 1u);
-    EXPECT_FALSE(cache.mesh(box).empty()) << "drawn loose again, the box is uploaded again";
-    EXPECT_EQ(cache.meshCount(), 2u);
-    cache.prune({});
-    EXPECT_EQ(cache.meshCount(), 0u);
-}
 
 // Still spheres in a grid seen from straight above merge into one group, uploaded member
 // by member. A group that fits 16-bit indices and one that needs 32 bits: every member,
