@@ -235,8 +235,10 @@ void GpuCache::bindTexture(const std::shared_ptr<Texture>& t) {
     }
 }
 
-void GpuCache::prune() {
-    std::erase_if(meshes_, [](auto& kv) { return kv.second.source.expired(); });
+void GpuCache::prune(std::span<const Mesh* const> drawnLoose) {
+    std::erase_if(meshes_, [&](auto& kv) {
+        return kv.second.source.expired() || !std::binary_search(drawnLoose.begin(), drawnLoose.end(), kv.first);
+    });
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
             glDeleteTextures(1, &it->second.id);

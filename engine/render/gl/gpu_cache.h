@@ -66,8 +66,9 @@ public:
     const GpuMesh& mesh(const std::shared_ptr<const Mesh>& mesh);
     // Binds to the current texture unit; null binds plain white.
     void bindTexture(const std::shared_ptr<Texture>& texture);
-    // Forgets what no asset holds any more.
-    void prune();
+    // Forgets what no asset holds any more, and the copies of meshes not in `drawnLoose`
+    // (sorted): a mesh whose renderers were all merged is drawn from its group's buffer.
+    void prune(std::span<const Mesh* const> drawnLoose);
 
 private:
     struct MeshEntry {

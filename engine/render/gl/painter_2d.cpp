@@ -17,6 +17,7 @@ void Painter2D::begin(int width, int height, int& drawCalls) {
     program_.use();
     program_.set("uScreen", static_cast<float>(width), static_cast<float>(height));
     program_.set("uTexture", 0);
+    program_.set("uFont", 1);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -42,27 +43,29 @@ void Painter2D::use(const std::shared_ptr<Texture>& texture, Mode mode, GLuint p
 void Painter2D::flush() {
     if (indices_.empty()) return;
     program_.use();
+    // Every draw binds the same two units: the driver keeps a copy of the fragment
+    // state for each change within a frame, so fewer changes mean less memory per frame.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, font_.texture());
     glActiveTexture(GL_TEXTURE0);
-    if (mode_ == Mode::Glyphs) glBindTexture(GL_TEXTURE_2D, font_.texture());
-    else if (mode_ == Mode::Picture) glBindTexture(GL_TEXTURE_2D, picture_);
+    if (mode_ == Mode::Picture) glBindTexture(GL_TEXTURE_2D, picture_);
     else cache_.bindTexture(texture_);
-    program_.set("uMode", mode_ == Mode::Glyphs ? 1 : 0);
     mesh_.upload(vertices_, indices_, true);
     mesh_.draw(*drawCalls_);
     vertices_.clear();
     indices_.clear();
 }
 
-void Painter2D::vertex(Vec2 p, Vec2 uv, Color c) {
-    vertices_.push_back({{p.x, p.y, 0}, {0, 0, 1}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}});
+void Painter2D::vertex(Vec2 p, Vec2 uv, Color c, bool glyph) {
+    vertices_.push_back({{p.x, p.y, 0}, {glyph ? 1.0f : 0.0f, 0, 1}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}});
 }
 
-void Painter2D::quad(Vec2 a, Vec2 b, Vec2 ua, Vec2 ub, Color c) {
+void Painter2D::quad(Vec2 a, Vec2 b, Vec2 ua, Vec2 ub, Color c, bool glyph) {
     auto base = static_cast<std::uint32_t>(vertices_.size());
-    vertex(a, ua, c);
-    vertex({b.x, a.y}, {ub.x, ua.y}, c);
-    vertex(b, ub, c);
-    vertex({a.x, b.y}, {ua.x, ub.y}, c);
+    vertex(a, ua, c, glyph);
+    vertex({b.x, a.y}, {ub.x, ua.y}, c, glyph);
+    vertex(b, ub, c, glyph);
+    vertex({a.x, b.y}, {ua.x, ub.y}, c, glyph);
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -130,14 +133,13 @@ void Painter2D::disc(Vec2 centre, float radius, Color color) {
 
 float Painter2D::text(Vec2 baseline, std::string_view text, float size, Color color, bool bold) {
     if (color.a <= 0) return font_.width(text, size, bold);
-    use(nullptr, Mode::Glyphs);
     float s = size / FontAtlas::kBakeSize;
     float x = baseline.x;
     for (std::size_t i = 0; i < text.size();) {
         const Glyph& g = font_.glyph(FontAtlas::nextChar(text, i), bold);
         if (g.x1 > g.x0)
             quad({x + g.x0 * s, baseline.y + g.y0 * s}, {x + g.x1 * s, baseline.y + g.y1 * s}, {g.u0, g.v0},
-                 {g.u1, g.v1}, color);
+                 {g.u1, g.v1}, color, true);
         x += g.advance * s;
     }
     return x - baseline.x;

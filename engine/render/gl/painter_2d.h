@@ -40,11 +40,13 @@ public:
     [[nodiscard]] const FontAtlas& font() const { return font_; }
 
 private:
-    enum class Mode { Image, Glyphs, Picture };
+    // What unit 0 holds for the quads gathered: an asset's texture or a picture the
+    // backend drew. Text takes any: its glyphs come from the font atlas on unit 1.
+    enum class Mode { Image, Picture };
     void use(const std::shared_ptr<Texture>& texture, Mode mode, GLuint picture = 0);
     void flush();
-    void vertex(Vec2 p, Vec2 uv, Color c);
-    void quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c);
+    void vertex(Vec2 p, Vec2 uv, Color c, bool glyph = false);
+    void quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c, bool glyph = false);
 
     GpuCache& cache_;
     const FontAtlas& font_;

@@ -2,6 +2,8 @@
 // then the flat layer. Draw calls are counted into the render world's figures.
 #include "engine/render/gl/renderer.h"
 
+#include <algorithm>
+#include <malloc.h>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -161,10 +163,22 @@ void Renderer::draw(Engine& engine, int width, int height) {
     if (world.overlayShown()) d.drawOverlay(world, world.frameFigures, width, height);
 
     // What the last scene alone used goes at once (the asset library lets go of it as the
-    // next scene comes in), and every few seconds what a scene stopped using.
+    // next scene comes in), every few seconds what a scene stopped using, and once the
+    // merged groups changed, the loose copies of meshes now drawn merged.
     const bool newScene = engine.scene() != d.shownScene;
     d.shownScene = engine.scene();
-    if (++d.frameCount % 300 == 0 || newScene) d.cache.prune();
+    if (++d.frameCount % 300 == 0 || newScene || d.batches.generation() != d.prunedGeneration) {
+        d.prunedGeneration = d.batches.generation();
+        d.drawnLoose.clear();
+        for (const MeshRenderer* r : d.batches.loose())
+            if (r->mesh) d.drawnLoose.push_back(r->mesh.get());
+        std::sort(d.drawnLoose.begin(), d.drawnLoose.end());
+        d.cache.prune(d.drawnLoose);
+        d.trimNext = 2;
+    }
+    // A rebuilt group's old buffers go once the driver has drawn the frames that used
+    // them: two quiet frames after the groups last changed, the heap's free pages go back.
+    if (d.trimNext > 0 && --d.trimNext == 0) malloc_trim(0);
     world.lastFrame.drawCalls = d.drawCalls;
     world.lastFrame.staticBatches = static_cast<int>(d.batches.groups().size());
     world.lastFrame.dynamicRenderers = static_cast<int>(d.batches.loose().size());

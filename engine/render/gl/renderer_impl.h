@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/gl/font_atlas.h"
@@ -61,6 +62,9 @@ struct Renderer::Impl {
     int drawCalls = 0;
     int frameCount = 0;
     const Scene* shownScene = nullptr;  // the scene the last frame drew
+    int trimNext = 0;  // frames until the heap is trimmed after the groups changed, 0: none due
+    std::uint64_t prunedGeneration = 0;  // the merged groups' generation at the last prune
+    std::vector<const Mesh*> drawnLoose;  // scratch of the prune: meshes loose renderers draw
     // The stored "graphicsQuality" (0 low, 1 high), read again now and then so the
     // settings panel's change shows without a restart.
     int quality = 1;

@@ -188,18 +188,23 @@ void main() {
 }
 )";
 
-// The 2D layer: pixel coordinates from the bottom left; a texture (glyphs, sprites) tinted
-// by the vertex colour. uMode 1 samples the red channel as coverage (font atlas).
+// The 2D layer: pixel coordinates from the bottom left; a texture (sprites) tinted by the
+// vertex colour. A glyph's vertices say so in their normal's x: its colour takes the font
+// atlas's red channel (on unit 1) as coverage, so text shares a draw with the images
+// around it.
 inline constexpr const char* kFlatVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vGlyph;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vGlyph = aNormal.x;
     gl_Position = vec4(aPosition.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -207,12 +212,16 @@ void main() {
 inline constexpr const char* kFlatFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+flat in float vGlyph;
 uniform sampler2D uTexture;
-uniform int uMode;
+uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    fragColor = uMode == 1 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
+    if (vGlyph > 0.5) {
+        fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
+    } else {
+        fragColor = texture(uTexture, vUv) * vColor;
+    }
 }
 )";
 

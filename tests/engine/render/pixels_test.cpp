@@ -160,7 +160,8 @@ TEST_F(Pixels, StillBoxesAreMergedAndAMovedOneIsDrawnWhereItWent) {
     EXPECT_EQ(stats.dynamicRenderers, 0);
     EXPECT_LE(stats.drawCalls, 6) << "101 still boxes in one colour each: a few merged groups, shadows included";
 
-    // Code moves one box: it leaves its group and is drawn at its new place.
+    // Code moves one box: it leaves its group and is drawn at its new place (the loose GPU
+    // copy of the box mesh went once every box was merged: it is uploaded again).
     e->find("/Mover")->transform.setPosition({13, 0, 13});
     engine::RgbaImage img = draw(*e);
     auto [x, y] = pixelOf(*e, {13, 0.5f, 13});

@@ -89,6 +89,29 @@ TEST_F(UiPixels, TextIsDrawnInsideItsWidget) {
     EXPECT_EQ(count(*e, draw(*e), "/Canvas/Label", white).inside, 0);
 }
 
+TEST_F(UiPixels, PanelsAndTheirCaptionsShareOneDraw) {
+    // Four plain panels, each with a caption over it: text alternating with untextured
+    // quads. Drawn in order in one call, each caption still shows on its own panel.
+    std::string widgets = "[";
+    for (int i = 0; i < 4; ++i) {
+        widgets += std::string(i ? "," : "") + R"({ "name": "Panel)" + std::to_string(i) +
+                   R"(", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "pos": [)" +
+                   std::to_string(40 + i * 300) + R"(, 200], "size": [260, 200] },
+          "components": [ { "type": "Image", "color": [1, 0, 0] } ],
+          "children": [ { "name": "Caption", "rect": { "size": [260, 200] },
+                          "components": [ { "type": "Text", "text": "GO", "fontSize": 80, "color": [1, 1, 1],
+                                            "align": "center" } ] } ] })";
+    }
+    auto e = scene(widgets + "]");
+    engine::RgbaImage img = draw(*e);
+    EXPECT_EQ(engine::RenderWorld::of(*e).lastFrame.drawCalls, 1);
+    for (int i = 0; i < 4; ++i) {
+        const std::string panel = "/Canvas/Panel" + std::to_string(i);
+        EXPECT_GT(count(*e, img, (panel + "/Caption").c_str(), white).inside, 300) << panel << ": its caption";
+        EXPECT_GT(count(*e, img, panel.c_str(), red).inside, 10000) << panel << ": red around the caption";
+    }
+}
+
 TEST_F(UiPixels, CanvasGroupOpacityFadesAndHides) {
     auto e = scene(R"([
       { "name": "Panel", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
