@@ -41,6 +41,24 @@ std::unique_ptr<engine::Engine> levelEleven() {
     return e;
 }
 
+// A path between two random points of the mesh, as Detour's search finds it.
+struct RandomPath {
+    dtPolyRef startRef = 0, endRef = 0;
+    std::array<float, 3> start{}, goal{};
+    std::array<dtPolyRef, engine::detail::AgentPath::kMaxPath> polys{};
+    int n = 0;
+};
+
+RandomPath randomPath(const engine::detail::NavMesh& mesh) {
+    dtNavMeshQuery& query = mesh.query();
+    RandomPath p;
+    EXPECT_TRUE(dtStatusSucceed(query.findRandomPoint(&mesh.filter(), frand, &p.startRef, p.start.data())));
+    EXPECT_TRUE(dtStatusSucceed(query.findRandomPoint(&mesh.filter(), frand, &p.endRef, p.goal.data())));
+    query.findPath(p.startRef, p.endRef, p.start.data(), p.goal.data(), &mesh.filter(), p.polys.data(), &p.n,
+                   engine::detail::AgentPath::kMaxPath);
+    return p;
+}
+
 TEST(Corridor, WalksTheLevelExactlyAsDetoursCorridor) {
     auto e = levelEleven();
     const engine::detail::NavMesh* mesh = engine::Navigation::of(*e).mesh();
@@ -52,13 +70,7 @@ TEST(Corridor, WalksTheLevelExactlyAsDetoursCorridor) {
 
     int steps = 0, turns = 0, longest = 0, onPortal = 0;
     for (int walk = 0; walk < 150; ++walk) {
-        dtPolyRef startRef = 0, endRef = 0;
-        std::array<float, 3> start{}, goal{};
-        ASSERT_TRUE(dtStatusSucceed(query.findRandomPoint(&mesh->filter(), frand, &startRef, start.data())));
-        ASSERT_TRUE(dtStatusSucceed(query.findRandomPoint(&mesh->filter(), frand, &endRef, goal.data())));
-        std::array<dtPolyRef, kMax> polys{};
-        int n = 0;
-        query.findPath(startRef, endRef, start.data(), goal.data(), &mesh->filter(), polys.data(), &n, kMax);
+        auto [startRef, endRef, start, goal, polys, n] = randomPath(*mesh);
         if (n == 0) continue;
         if (polys[static_cast<std::size_t>(n - 1)] != endRef) {
             std::array<float, 3> near{};
@@ -137,13 +149,7 @@ TEST(Corridor, AStepOverAFirstPolygonThatComesAgainCutsTheLoopAsDetourDoes) {
     constexpr int kMax = engine::detail::AgentPath::kMaxPath;
     int cut = 0;
     for (int walk = 0; walk < 60; ++walk) {
-        dtPolyRef startRef = 0, endRef = 0;
-        std::array<float, 3> start{}, goal{};
-        ASSERT_TRUE(dtStatusSucceed(query.findRandomPoint(&mesh->filter(), frand, &startRef, start.data())));
-        ASSERT_TRUE(dtStatusSucceed(query.findRandomPoint(&mesh->filter(), frand, &endRef, goal.data())));
-        std::array<dtPolyRef, kMax> polys{};
-        int n = 0;
-        query.findPath(startRef, endRef, start.data(), goal.data(), &mesh->filter(), polys.data(), &n, kMax);
+        auto [startRef, endRef, start, goal, polys, n] = randomPath(*mesh);
         if (n < 3) continue;
         // There and back again, then on: first, second, first, second, third...
         std::array<dtPolyRef, kMax> looped{};
