@@ -338,6 +338,32 @@ TEST(TriggerListeners, AddedMeanwhileHearFromTheNextStepAndDestroyedOnesNoMore) 
     EXPECT_EQ(t.w.engine.scene()->find("/Gate"), nullptr);
 }
 
+TEST(TriggerListeners, AnExitHandlerThatDestroysTheOtherSideLeavesItUntold) {
+    // Whichever side hears the exit first destroys the other at once: the other side, gone,
+    // is not told (nor read) for the rest of that delivery.
+    Ears t;
+    auto destroyOnExit = [&t](const char* other) {
+        return [&t, other](Ear& self, const std::string& kind) {
+            if (kind != "exit") return;
+            if (engine::GameObject* g = self.engine().scene()->find(other)) self.engine().destroyImmediate(*g);
+            t.journal.push_back("- destroyed " + std::string(other));
+        };
+    };
+    t.add("/Gate", "gate").then = destroyOnExit("/Ball");
+    t.add("/Ball", "ball").then = destroyOnExit("/Gate");
+    t.w.frames(3);
+    t.w.object("/Ball").transform.setPosition({0, 0, 10});
+    t.w.frames(3);
+    std::vector<std::string> lines;
+    for (const auto& l : t.journal)
+        if (l.find("stay") == std::string::npos) lines.push_back(l.substr(l.find(' ') + 1));
+    ASSERT_EQ(lines.size(), 2U);
+    const bool gateFirst = lines[0] == "gate exit";
+    EXPECT_EQ(lines[1], gateFirst ? "destroyed /Ball" : "destroyed /Gate");
+    EXPECT_EQ(t.w.engine.scene()->find("/Gate") == nullptr, !gateFirst);
+    EXPECT_EQ(t.w.engine.scene()->find("/Ball") == nullptr, gateFirst);
+}
+
 TEST(TriggerListeners, AnEventCausedByAHandlerReachesTheListAsItIsThen) {
     // The gate's first listener adds a third and switches the ball off in the same stay:
     // the exit that causes is told at once, while the stay is still being told, and the
