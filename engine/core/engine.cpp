@@ -2,6 +2,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 
 #include "engine/store/store.h"
@@ -81,10 +82,10 @@ void Engine::forEachSystem(F&& f) {
 }
 
 // The same order as forEachSystem. A system whose default hook ran leaves the list: it
-// has nothing to do there, then or ever.
+// has nothing to do there, then or ever. Each hook's list sits at the place of its bit.
 template <class F>
-void Engine::runSystemHook(std::size_t hook, std::uint8_t bit, F&& f) {
-    auto& list = systemHooks_[hook];
+void Engine::runSystemHook(std::uint8_t bit, F&& f) {
+    auto& list = systemHooks_[std::countr_zero(bit)];
     bool idle = false;
     for (std::size_t i = 0; i < list.size(); ++i) {
         f(*list[i]);
@@ -444,7 +445,7 @@ void Engine::runPhysics() {
         time_.inPhysicsStep = true;
         time_.deltaTime = step;
         runHook(HookList::PhysicsStep);
-        runSystemHook(1, System::kPhysicsStep, [&](System& s) { s.physicsStep(step); });
+        runSystemHook(System::kPhysicsStep, [&](System& s) { s.physicsStep(step); });
         time_.physicsTime += step;
         time_.inPhysicsStep = false;
         time_.deltaTime = time_.frameDelta;
@@ -464,19 +465,19 @@ void Engine::frame(double realSeconds) {
     time_.deltaTime = time_.frameDelta;
     time_.time += time_.frameDelta;
 
-    runSystemHook(0, System::kFrameBegin, [](System& s) { s.frameBegin(); });
+    runSystemHook(System::kFrameBegin, [](System& s) { s.frameBegin(); });
     runStarts();
     auto physicsStart = std::chrono::steady_clock::now();
     runPhysics();
     physicsSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - physicsStart).count();
     runHook(HookList::Update);
-    runSystemHook(2, System::kUpdate, [](System& s) { s.update(); });
+    runSystemHook(System::kUpdate, [](System& s) { s.update(); });
     scheduler_.run();
     runHook(HookList::LateUpdate);
-    runSystemHook(3, System::kLateUpdate, [](System& s) { s.lateUpdate(); });
-    runSystemHook(4, System::kRender, [](System& s) { s.render(); });
+    runSystemHook(System::kLateUpdate, [](System& s) { s.lateUpdate(); });
+    runSystemHook(System::kRender, [](System& s) { s.render(); });
     runDestroys();
-    runSystemHook(5, System::kFrameEnd, [](System& s) { s.frameEnd(); });
+    runSystemHook(System::kFrameEnd, [](System& s) { s.frameEnd(); });
     log_.flush();
 }
 

@@ -199,10 +199,9 @@ private:
     void reportHookError(Component& c, const char* what, const std::exception& e);
     template <class F>
     void forEachSystem(F&& f);
-    // One per-frame hook (an index into systemHooks_ and its System bit) of every system
-    // that may override it.
+    // One per-frame hook (its System bit) of every system that may override it.
     template <class F>
-    void runSystemHook(std::size_t hook, std::uint8_t bit, F&& f);
+    void runSystemHook(std::uint8_t bit, F&& f);
     friend class TreeWalk;
     friend class GameObject;
     void deferReparent(GameObject& object, GameObject* parent, bool keepWorld);

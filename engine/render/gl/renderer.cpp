@@ -3,10 +3,12 @@
 #include "engine/render/gl/renderer.h"
 
 #include <algorithm>
-#include <malloc.h>
 #include <array>
 #include <chrono>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/game_object.h"
 #include "engine/render/gl/renderer_impl.h"
@@ -167,18 +169,23 @@ void Renderer::draw(Engine& engine, int width, int height) {
     // merged groups changed, the loose copies of meshes now drawn merged.
     const bool newScene = engine.scene() != d.shownScene;
     d.shownScene = engine.scene();
-    if (++d.frameCount % 300 == 0 || newScene || d.batches.generation() != d.prunedGeneration) {
+    const bool regrouped = d.batches.generation() != d.prunedGeneration;
+    if (++d.frameCount % 300 == 0 || newScene || regrouped) {
         d.prunedGeneration = d.batches.generation();
         d.drawnLoose.clear();
         for (const MeshRenderer* r : d.batches.loose())
             if (r->mesh) d.drawnLoose.push_back(r->mesh.get());
         std::sort(d.drawnLoose.begin(), d.drawnLoose.end());
         d.cache.prune(d.drawnLoose);
-        d.trimNext = 2;
+        if (newScene || regrouped) d.trimNext = 2;
     }
     // A rebuilt group's old buffers go once the driver has drawn the frames that used
     // them: two quiet frames after the groups last changed, the heap's free pages go back.
-    if (d.trimNext > 0 && --d.trimNext == 0) malloc_trim(0);
+    if (d.trimNext > 0 && --d.trimNext == 0) {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
     world.lastFrame.drawCalls = d.drawCalls;
     world.lastFrame.staticBatches = static_cast<int>(d.batches.groups().size());
     world.lastFrame.dynamicRenderers = static_cast<int>(d.batches.loose().size());
